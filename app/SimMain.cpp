@@ -1,0 +1,198 @@
+// quayside-sim: the game without a window. Boots the whole start-up against a
+// data folder, runs simulated seconds at a fixed step, applies scripted player
+// actions, then loses focus and quits like a player closing the game, and
+// prints the state as JSON.
+//
+//   quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC] [--seed N]
+//                [--at SECONDS --do "ACTION"]... [--dump]
+//   quayside-sim balance [--out DIR]
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/core/GameApp.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/SimDump.h"
+#include "game/economy/BalanceReport.h"
+#include "game/economy/EconomyActions.h"
+
+namespace {
+
+struct ScheduledAction {
+    double at = 0;
+    std::string action;
+};
+
+struct Options {
+    std::filesystem::path dataDir;
+    double seconds = 0;
+    double step = 1.0 / 30.0;
+    bool dump = false;
+    bool hasNow = false;
+    int64_t now = 0;
+    uint64_t seed = 1;
+    std::vector<ScheduledAction> actions;
+    std::string command;
+    std::filesystem::path out = "docs";
+};
+
+int Usage(const char* error) {
+    if (error) std::fprintf(stderr, "quayside-sim: %s\n", error);
+    std::fprintf(stderr,
+                 "usage: quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC_SECONDS] [--seed N]\n"
+                 "                    [--at SECONDS] [--do \"ACTION\"]... [--dump] [--quiet]\n"
+                 "       quayside-sim balance [--out DIR]\n");
+    return 2;
+}
+
+bool ParseNumber(const char* text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text, &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+std::filesystem::path FreshTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quayside-sim-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data())) return {};
+    return std::filesystem::path(buf.data());
+}
+
+// Writes docs/balance.md and the progression plot beside it.
+bool WriteBalanceReport(const std::filesystem::path& outDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(outDir, ec);
+    std::ofstream md(outDir / "balance.md");
+    std::ofstream svg(outDir / "balance.svg");
+    if (!md || !svg) {
+        std::fprintf(stderr, "quayside-sim: cannot write the balance report into %s\n", outDir.string().c_str());
+        return false;
+    }
+    md << BalanceMarkdown();
+    svg << BalanceSvg();
+    return bool(md) && bool(svg);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    double nextAt = 0;
+    bool quiet = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                Usage((std::string(name) + " needs a value").c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        double number = 0;
+        if (arg == "--data-dir") opt.dataDir = value("--data-dir");
+        else if (arg == "--seconds") {
+            if (!ParseNumber(value("--seconds"), opt.seconds) || opt.seconds < 0) return Usage("bad --seconds");
+        } else if (arg == "--step") {
+            if (!ParseNumber(value("--step"), opt.step) || opt.step <= 0 || opt.step > 10) return Usage("bad --step");
+        } else if (arg == "--now") {
+            if (!ParseNumber(value("--now"), number)) return Usage("bad --now");
+            opt.hasNow = true;
+            opt.now = static_cast<int64_t>(number);
+        } else if (arg == "--seed") {
+            if (!ParseNumber(value("--seed"), number) || number < 0) return Usage("bad --seed");
+            opt.seed = static_cast<uint64_t>(number);
+        } else if (arg == "--at") {
+            if (!ParseNumber(value("--at"), nextAt) || nextAt < 0) return Usage("bad --at");
+        } else if (arg == "--do") {
+            opt.actions.push_back({nextAt, value("--do")});
+        } else if (arg == "--dump") opt.dump = true;
+        else if (arg == "--quiet") quiet = true;
+        else if (arg == "--out") opt.out = value("--out");
+        else if (arg == "balance" && opt.command.empty()) opt.command = arg;
+        else if (arg == "--help" || arg == "-h") return Usage(nullptr), 0;
+        else return Usage(("unknown argument " + arg).c_str());
+    }
+    if (quiet) engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+
+    if (opt.command == "balance") return WriteBalanceReport(opt.out) ? 0 : 1;
+
+    if (opt.dataDir.empty()) {
+        opt.dataDir = FreshTempDir();
+        if (opt.dataDir.empty()) return Usage("cannot make a temporary data folder");
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(opt.dataDir, ec);
+
+    // Wall time moves with simulated time so that boosts, countdowns and
+    // absences behave as they would for a player.
+    auto clockOwned = std::make_unique<engine::FakeClock>(
+        opt.hasNow ? opt.now : engine::SystemClock().UtcSeconds(), opt.hasNow ? 0 : engine::SystemClock().LocalOffsetSeconds());
+    engine::FakeClock* clock = clockOwned.get();
+    engine::Clock::Set(std::move(clockOwned));
+
+    BootOptions boot;
+    boot.dataDir = opt.dataDir;
+    boot.seed = opt.seed;
+    GameApp::Boot(boot);
+
+    // Start-up runs over the first frames (one table per frame); give it time
+    // before the clock of the run starts.
+    const float step = static_cast<float>(opt.step);
+    for (int guard = 0; !GameApp::Started() && guard < 1000; ++guard) {
+        GameApp::Frame(step);
+        clock->AdvanceSeconds(step);
+    }
+    if (!GameApp::Started()) {
+        std::fprintf(stderr, "quayside-sim: start-up did not reach Main\n");
+        return 1;
+    }
+
+    nlohmann::json actionLog = nlohmann::json::array();
+    size_t nextAction = 0;
+    std::stable_sort(opt.actions.begin(), opt.actions.end(),
+                     [](const ScheduledAction& a, const ScheduledAction& b) { return a.at < b.at; });
+    auto runDue = [&](double t) {
+        while (nextAction < opt.actions.size() && opt.actions[nextAction].at <= t + 1e-9) {
+            std::string message;
+            const bool ok = ApplyEconomyAction(opt.actions[nextAction].action, message);
+            if (!ok) std::fprintf(stderr, "refused: %s: %s\n", opt.actions[nextAction].action.c_str(), message.c_str());
+            actionLog.push_back({{"at", opt.actions[nextAction].at},
+                                 {"action", opt.actions[nextAction].action},
+                                 {"ok", ok},
+                                 {"message", message}});
+            ++nextAction;
+        }
+    };
+
+    const long long frames = static_cast<long long>(std::llround(opt.seconds / opt.step));
+    double simTime = 0;
+    runDue(simTime);
+    for (long long f = 0; f < frames; ++f) {
+        GameApp::Frame(step);
+        clock->AdvanceSeconds(step);
+        simTime += opt.step;
+        runDue(simTime);
+    }
+    runDue(1e300);  // actions scheduled past the end still run, in order
+
+    GameApp::FocusChanged(false);
+    GameApp::Quit();
+
+    if (opt.dump) {
+        nlohmann::json dump = SimDump();
+        dump["dataDir"] = opt.dataDir.string();
+        dump["simSeconds"] = simTime;
+        dump["actions"] = actionLog;
+        std::cout << dump.dump(2) << std::endl;
+    }
+    return 0;
+}

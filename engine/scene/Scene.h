@@ -1,0 +1,105 @@
+#pragma once
+// Scene: owns every GameObject, keeps the ordered list of roots, runs the
+// per-frame component callbacks and frees destroyed objects at the end of a
+// frame. The game uses one scene, Scene::Current(); tests may make their own.
+//
+// Frame use (see Engine::Tick): RunStart, RunUpdate, ..., RunLateUpdate, ...,
+// FlushDestroyed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    // Frees what is left without calling any component callback.
+    ~Scene();
+
+    static Scene& Current();
+
+    // A new active object, the last child of `parent` (or the last root).
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Roots in sibling order.
+    const std::vector<Transform*>& roots() const { return m_roots; }
+    int rootCount() const { return static_cast<int>(m_roots.size()); }
+    // Object by path from the roots ("Pool/Ship(Clone)"); the first step names a root.
+    GameObject* Find(std::string_view path) const;
+    // First object with this name, roots and their subtrees in order.
+    GameObject* FindRecursive(std::string_view name) const;
+
+    // True while `go` belongs to this scene and has not been freed (it may be
+    // marked destroyed and waiting for the end of the frame).
+    bool IsAlive(const GameObject* go) const;
+    // The object with this instance id, nullptr once it has been freed.
+    GameObject* FindById(uint64_t id) const;
+    int objectCount() const { return static_cast<int>(m_alive.size()); }
+
+    // First component of type T in creation order; by default only on
+    // objects active in the hierarchy.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Component* c : m_components)
+            if (c && !c->m_removed && !c->gameObject()->destroyed() &&
+                (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (T* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (Component* c : m_components)
+            if (c && !c->m_removed && !c->gameObject()->destroyed() &&
+                (includeInactive || c->gameObject()->activeInHierarchy()))
+                if (T* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+
+    // Destroys everything at once: OnDisable and OnDestroy of every component,
+    // then frees all objects. For tests and shutdown.
+    void Clear();
+
+    // Frame steps.
+    // Start of every component that is active and enabled and not yet started
+    // (also those added while this runs).
+    void RunStart();
+    // Update of started, active and enabled components in creation order.
+    void RunUpdate();
+    void RunLateUpdate();
+    // Frees the objects and components destroyed during the frame.
+    void FlushDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+
+    void RegisterComponent(Component* c);
+    void QueueDestroy(GameObject* go);
+    void QueueRemove(Component* c);
+    void DestroyNow(GameObject* go);
+    void FreeComponent(GameObject* go, Component* c);
+    void Compact();
+
+    std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order; freed slots are null
+    std::unordered_map<const GameObject*, uint64_t> m_alive;
+    std::unordered_map<uint64_t, GameObject*> m_byId;
+    std::vector<Transform*> m_roots;
+    std::vector<Component*> m_components;  // creation order; freed slots are null
+    std::vector<Component*> m_pendingStart;
+    std::vector<GameObject*> m_destroyQueue;
+    std::vector<std::pair<GameObject*, Component*>> m_removeQueue;
+    int m_freedSlots = 0;
+    bool m_clearing = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#include "game/core/GameApp.h"
+
+#include "engine/core/Analytics.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "engine/core/Singleton.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Launch.h"
+#include "game/save/JsonDic.h"
+
+Launch* GameApp::Boot(const BootOptions& options) {
+    // Without a data folder the store already installed is used (in memory
+    // unless the caller put another there).
+    if (!options.dataDir.empty()) {
+        engine::Prefs::Set(std::make_unique<engine::FilePreferenceStore>(options.dataDir));
+        engine::Analytics::SetPath(options.dataDir);
+    }
+    if (options.seed) engine::Random::Seed(*options.seed);
+    auto* go = engine::Scene::Current().CreateGameObject("Launch");
+    return go->AddComponent<Launch>();
+}
+
+void GameApp::Frame(float unscaledSeconds) { engine::Engine::Get().Tick(unscaledSeconds); }
+
+void GameApp::FocusChanged(bool focus) {
+    if (Launch* launch = Launch::Instance()) launch->OnApplicationFocus(focus);
+}
+
+void GameApp::Quit() {
+    if (Launch* launch = Launch::Instance()) launch->OnApplicationQuit();
+}
+
+bool GameApp::Started() {
+    Launch* launch = Launch::Instance();
+    return launch && launch->Started();
+}
+
+void GameApp::Shutdown() {
+    engine::Engine::Get().Reset();
+    engine::SingletonRegistry::ResetAll();
+    JsonDic::Dic().Clear();
+}

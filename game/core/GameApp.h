@@ -1,0 +1,29 @@
+#pragma once
+// Boots the whole game in this process, the same way for the window, the
+// headless simulator and the integration tests: install the store, create the
+// start-up object, then run frames.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+class Launch;
+
+struct BootOptions {
+    // Folder of the preference store and the analytics sink. Empty: keep the installed store (tests).
+    std::filesystem::path dataDir;
+    std::optional<uint64_t> seed;
+};
+
+class GameApp {
+public:
+    // Creates the start-up object; the start-up routine runs from the first frame.
+    static Launch* Boot(const BootOptions& options);
+    // One frame of `unscaledSeconds` real time through the engine's fixed frame order.
+    static void Frame(float unscaledSeconds);
+    static void FocusChanged(bool focus);
+    static void Quit();
+    // True once start-up has reached Main.
+    static bool Started();
+    // Frees the scene and every singleton so the next Boot starts like a new process (tests).
+    static void Shutdown();
+};

@@ -1,0 +1,119 @@
+#include "game/core/Launch.h"
+
+#include <locale>
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/Send.h"
+#include "game/core/TimeMgr.h"
+#include "game/data/LanguageMgr.h"
+#include "game/data/RefDataMgr.h"
+#include "game/data/SettingsMgr.h"
+#include "game/economy/BoostMgr.h"
+#include "game/economy/CEOMgr.h"
+#include "game/economy/CurrencyMgr.h"
+#include "game/economy/FactoryMgr.h"
+#include "game/economy/GradeMgr.h"
+#include "game/economy/OfflineMgr.h"
+#include "game/economy/ResetWorldMgr.h"
+#include "game/economy/UpgradeMgr.h"
+#include "game/save/LocalSave.h"
+#include "game/save/SaveMgr.h"
+
+void Launch::Awake() {
+    engine::Log::Info("Launch Awake");
+    engine::Log::Info(std::string(" Factory Version:") + kVersion);
+    // Numbers and dates are written and read in one fixed form ("." decimals,
+    // no grouping) whatever the player's locale.
+    std::locale::global(std::locale::classic());
+    if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+    engine::Application::SetScreenNeverSleeps(true);
+    engine::Application::SetVSyncCount(1);
+}
+
+void Launch::Start() { CoDelegator::Coroutine(InitClient(), "InitClient"); }
+
+engine::Routine Launch::InitClient() {
+    GameStateMgr::Instance().SwitchState(GameState::Loading);
+    const engine::RoutineHandle tables = CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
+    co_yield engine::WaitRoutine{tables};
+    InitLogic();
+}
+
+void Launch::InitLogic() {
+    LanguageMgr::Instance().Init();            // 1
+    SettingsMgr::Instance().Init();            // 2
+    ObjectPool::Instance().Init();             // 3
+    TimeMgr::Instance().Init();                // 4
+    ResetWorldMgr::Instance().Init();          // 5
+    BattleMgr::Instance().Init();              // 6
+    GradeMgr::Instance().Init();               // 7
+    CurrencyMgr::Instance().Init();            // 8
+    // 9  MissionMgr.Init: missions come with their own subsystem.
+    CEOMgr::Instance().Init();                 // 10
+    UpgradeMgr::Instance().Init();             // 11
+    // 12 AchievementMgr.InitDic, InitMsg: achievements come with missions.
+    BoostMgr::Instance().Init();               // 13
+    // 14 SpinMgr.Init: the spin wheel and shop.
+    OfflineMgr::Instance().Init();             // 15
+    // 16 CarMgr.Init: the vehicle fleet.
+    FactoryMgr::Instance().Init();             // 17
+    // 18 FarmMgr.Init, 19 RateMgr.Init, 20 TipMgr.Init, 21 NoAdsMgr.Init,
+    // 22 MyAdManager.Init, 23 ShopMgr.Init: their subsystems add them here.
+
+    // Every manager has read DayInterval for its start-up daily reset; record
+    // today so the daily cycle (RefreshDaily, the countdown) runs from here.
+    TimeMgr::Instance().CommitStartupDay();
+
+    InitView();                                // 24
+    // 25 GuideMgr.Init: the tutorial.
+    AStartScan();                              // 26
+    m_started = true;
+    GameStateMgr::Instance().SwitchState(GameState::Main);  // 27
+}
+
+void Launch::InitView() {
+    // FactoryViewMgr.Init and CameraViewMgr.Init: the port views and camera
+    // join here with the world presentation.
+}
+
+void Launch::AStartScan() {
+    // The navigation graph is scanned here once the factory maps exist.
+}
+
+void Launch::Update() {
+    TimeMgr::Instance().Update();
+    if (BattleMgr::Instance().state != BattleState::Game) return;
+    FactoryMgr::Instance().Update();
+    BoostMgr::Instance().Update();
+    // TipMgr, GuideMgr.m_Update and FarmMgr.m_Update tick here once they exist.
+    UpdateView();
+}
+
+void Launch::UpdateView() {
+    // FactoryViewMgr and CameraViewMgr tick here once they exist.
+}
+
+void Launch::SaveData() {
+    if (IsDeleteKey) return;
+    Send::SendMsg(SendType::SaveGame);
+}
+
+void Launch::OnApplicationFocus(bool focus) {
+    OfflineMgr::Instance().OnPause(!focus);
+    if (focus) Send::SendMsg(SendType::FocusOn);
+    else SaveData();
+    // The records are written after the SaveGame handlers have stored their
+    // values, so the flush that follows carries both.
+    SaveMgr::Instance()->OnApplicationFocus(focus);
+}
+
+void Launch::OnApplicationQuit() {
+    OfflineMgr::Instance().OnPause(true);
+    SaveData();
+    if (!IsDeleteKey) LocalSave::SaveAll();
+}

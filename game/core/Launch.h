@@ -1,0 +1,45 @@
+#pragma once
+// The start-up object: creates and initialises every manager in one fixed
+// order, ticks them every frame once play has started, and saves on focus
+// loss and on quit. Nothing else drives the managers.
+//
+//   Awake ........ process set-up (culture, screen, vsync, runner components)
+//   Start ........ first frame: runs InitClient as a routine
+//   InitClient ... loading state, tables, then InitLogic
+//   InitLogic .... the managers in their binding order, then the Main state
+//   Update ....... the per-frame step
+//   OnApplicationFocus / OnApplicationQuit ... saving
+#include "engine/core/Routine.h"
+#include "game/core/SingletonMonoBehavior.h"
+
+class Launch : public SingletonMonoBehavior<Launch> {
+public:
+    static const char* TypeName() { return "Launch"; }
+    static constexpr const char* kVersion = "1.3.0";
+
+    // Set by the debug tools right after they wipe the store, so the wiped
+    // store is not written again while the process runs.
+    bool IsDeleteKey = false;
+
+    void Awake() override;
+    // Runs the start-up routine. The start-up object does not run the
+    // duplicate-instance check: its creation step stands in for it.
+    void Start() override;
+    void Update() override;
+
+    engine::Routine InitClient();
+    void InitLogic();
+    void InitView();
+    void UpdateView();
+    void SaveData();
+    void AStartScan();
+
+    void OnApplicationFocus(bool focus);
+    void OnApplicationQuit();
+
+    // True once InitLogic has completed (the game reached Main).
+    bool Started() const { return m_started; }
+
+private:
+    bool m_started = false;
+};

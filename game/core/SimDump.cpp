@@ -1,0 +1,43 @@
+#include "game/core/SimDump.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/TimeMgr.h"
+#include "game/data/SettingsMgr.h"
+#include "game/economy/EconomyActions.h"
+#include "game/save/JsonDic.h"
+#include "game/ui/WindowMgr.h"
+
+nlohmann::json SimDump() {
+    nlohmann::json dump;
+    dump["gameState"] = GameStateName(GameStateMgr::Instance().curState);
+    dump["battleState"] = static_cast<int>(BattleMgr::Instance().state);
+    dump["openWindows"] = WindowMgr::Instance().OpenWindows();
+
+    auto& time = TimeMgr::Instance();
+    dump["time"] = {{"countMinute", time.CountMinute()},
+                    {"lastDateTime", TimeMgr::FormatDate(time.LastDateTime())},
+                    {"dayInterval", time.DayInterval},
+                    {"timeStamp", TimeMgr::GetTimeStamp()}};
+    dump["settings"] = {{"curLang", SettingsMgr::Instance().CurLang()},
+                        {"openMusic", SettingsMgr::Instance().OpenMusic()},
+                        {"openVirate", SettingsMgr::Instance().OpenVirate()}};
+    dump["economy"] = DumpEconomy();
+
+    // Everything the preference store holds, so a second run can be compared key by key.
+    nlohmann::json store = nlohmann::json::object();
+    auto& prefs = engine::Prefs::Get();
+    for (const auto& key : prefs.Keys()) {
+        if (key == JsonDic::SAVE_KEY) continue;
+        store[key] = prefs.GetString(key, "");
+    }
+    dump["store"] = store;
+    nlohmann::json records = nlohmann::json::object();
+    const auto& dic = JsonDic::Dic();
+    for (size_t i = 0; i < dic.Count(); ++i) {
+        auto parsed = nlohmann::json::parse(dic.Values()[i], nullptr, false);
+        records[dic.Keys()[i]] = parsed.is_discarded() ? nlohmann::json(dic.Values()[i]) : parsed;
+    }
+    dump["records"] = records;
+    return dump;
+}

@@ -1,0 +1,70 @@
+#include "support/TestEnv.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/core/GameApp.h"
+
+void FreshProcess::SetUp() {
+    GameApp::Shutdown();
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    engine::Log::Clear();
+    engine::Prefs::Set(std::make_unique<engine::MemoryPreferenceStore>());
+    auto clock = std::make_unique<engine::FakeClock>(1767268800);  // 2026-01-01 12:00 UTC
+    m_clock = clock.get();
+    engine::Clock::Set(std::move(clock));
+}
+
+void FreshProcess::TearDown() {
+    GameApp::Shutdown();
+    engine::Clock::Set(nullptr);
+}
+
+void GameHarness::Boot(const std::filesystem::path& dataDir) {
+    m_dataDir = dataDir;
+    BootOptions options;
+    options.dataDir = dataDir;
+    options.seed = 7;
+    GameApp::Boot(options);
+    for (int i = 0; i < 200 && !GameApp::Started(); ++i) {
+        GameApp::Frame(1.0f / 30.0f);
+        clock().AdvanceSeconds(1.0 / 30.0);
+    }
+    ASSERT_TRUE(GameApp::Started()) << "start-up did not reach Main";
+}
+
+void GameHarness::Run(double seconds, float step) {
+    const long frames = static_cast<long>(seconds / step + 0.5);
+    for (long i = 0; i < frames; ++i) {
+        GameApp::Frame(step);
+        clock().AdvanceSeconds(step);
+    }
+}
+
+void GameHarness::Restart() {
+    GameApp::FocusChanged(false);
+    GameApp::Quit();
+    const int64_t now = clock().UtcSeconds();
+    const std::filesystem::path dir = m_dataDir;
+    if (dir.empty()) {
+        // An in-memory store survives the restart by being handed over.
+        auto store = engine::Prefs::Release();
+        GameApp::Shutdown();
+        engine::Prefs::Set(std::move(store));
+    } else {
+        GameApp::Shutdown();
+    }
+    clock().SetUtcSeconds(now);
+    Boot(dir);
+}
+
+std::filesystem::path GameHarness::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quayside-test-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data()) ? std::filesystem::path(buf.data()) : std::filesystem::path();
+}

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Quayside (release) and starts the game. Arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)"
+if [ -x build/release/app/quayside ]; then
+  exec build/release/app/quayside "$@"
+else
+  exec build/release/app/quayside-sim --seconds 30 --dump "$@"
+fi
