@@ -30,11 +30,20 @@ RoutineRunner& RoutineRunner::Main() {
 RoutineHandle RoutineRunner::Start(Routine routine, std::string name, const void* owner) {
     if (!routine.Valid()) return {};
     RoutineHandle handle{m_nextId++};
-    Entry entry{handle, std::move(name), owner, std::move(routine)};
-    // The first step runs before the entry joins the list, so a routine that
-    // finishes at once leaves nothing behind.
-    if (!entry.routine.Step()) return handle;
-    m_entries.push_back(std::move(entry));
+    // The entry joins the list before the first step, so a Stop made during
+    // that step (by handle, name or owner, say by a component that hides its
+    // own object) reaches this routine too. The list is not compacted while
+    // the step runs, so the index stays valid; a routine that finishes at
+    // once is dropped again and leaves nothing behind.
+    m_entries.push_back(Entry{handle, std::move(name), owner, Routine{}});
+    const size_t index = m_entries.size() - 1;
+    ++m_ticking;
+    const bool more = routine.Step();
+    --m_ticking;
+    Entry& e = m_entries[index];
+    e.routine = std::move(routine);
+    if (!more) e.alive = false;
+    Compact();
     return handle;
 }
 

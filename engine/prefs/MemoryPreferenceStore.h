@@ -1,8 +1,7 @@
 #pragma once
 // MemoryPreferenceStore: the preference store kept in memory only; Flush
-// always succeeds. The file store builds on it.
+// always succeeds. The file store keeps its values in one.
 #include <map>
-#include <variant>
 
 #include "engine/prefs/PreferenceStore.h"
 
@@ -10,7 +9,7 @@ namespace engine {
 
 class MemoryPreferenceStore : public PreferenceStore {
 public:
-    using Value = std::variant<int32_t, float, std::string>;
+    using Value = PrefValue;
 
     bool HasKey(const std::string& key) const override;
     PrefType TypeOf(const std::string& key) const override;
@@ -26,10 +25,6 @@ public:
     std::vector<std::string> Keys() const override;
 
     const std::map<std::string, Value>& Entries() const { return m_values; }
-
-protected:
-    // Called after every change (the file store marks itself dirty).
-    virtual void Changed() {}
     void ReplaceAll(std::map<std::string, Value> values) { m_values = std::move(values); }
 
 private:

@@ -13,11 +13,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace engine {
 
 enum class PrefType { None = 0, Int = 1, Float = 2, String = 3 };
+// One stored value.
+using PrefValue = std::variant<int32_t, float, std::string>;
 
 class PreferenceStore {
 public:
@@ -55,5 +58,5 @@ private:
 
 }  // namespace engine
 
-#include "engine/prefs/FilePreferenceStore.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/FilePreferenceStore.h"    // IWYU pragma: export
+#include "engine/prefs/MemoryPreferenceStore.h"  // IWYU pragma: export

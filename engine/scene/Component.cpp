@@ -7,13 +7,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return m_gameObject->transform(); }
-
-bool Component::isActiveAndEnabled() const {
-    return m_enabled && !m_removed && m_gameObject && m_gameObject->activeInHierarchy() && !m_gameObject->destroyed();
+Transform& Component::transform() const {
+    return m_gameObject->transform();
 }
 
-bool Component::destroyed() const { return m_removed || (m_gameObject && m_gameObject->destroyed()); }
+bool Component::isActiveAndEnabled() const {
+    return m_enabled && !m_removed && m_gameObject && m_gameObject->activeInHierarchy() &&
+           !m_gameObject->destroyed();
+}
+
+bool Component::destroyed() const {
+    return m_removed || (m_gameObject && m_gameObject->destroyed());
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;

@@ -58,8 +58,8 @@ private:
     bool m_awoken = false;
     bool m_enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool m_started = false;
-    bool m_removed = false;       // RemoveComponent asked; freed at the end of the frame
-    size_t m_slot = 0;            // index in the scene's creation-order list
+    bool m_removed = false;  // RemoveComponent asked; freed at the end of the frame
+    size_t m_slot = 0;       // index in the scene's creation-order list
 };
 
 }  // namespace engine

@@ -61,7 +61,8 @@ void GameObject::RefreshActive() {
     if (!now) RoutineRunner::Main().StopOwner(this);
     std::vector<Transform*> children = m_transform.m_children;
     for (Transform* child : children)
-        if (m_scene->IsAlive(child->gameObject()) && child->parent() == &m_transform) child->gameObject()->RefreshActive();
+        if (m_scene->IsAlive(child->gameObject()) && child->parent() == &m_transform)
+            child->gameObject()->RefreshActive();
 }
 
 void GameObject::Destroy(GameObject* go) {

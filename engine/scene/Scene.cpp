@@ -36,7 +36,8 @@ Scene& Scene::Current() {
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
     if (parent && parent->gameObject()->scene() != this) {
-        Log::Error("Scene.CreateGameObject: parent of \"" + name + "\" belongs to another scene; created as a root");
+        Log::Error("Scene.CreateGameObject: parent of \"" + name +
+                   "\" belongs to another scene; created as a root");
         parent = nullptr;
     }
     const uint64_t id = g_nextObjectId++;
@@ -73,7 +74,9 @@ GameObject* Scene::FindRecursive(std::string_view name) const {
     return nullptr;
 }
 
-bool Scene::IsAlive(const GameObject* go) const { return go && m_alive.count(go) != 0; }
+bool Scene::IsAlive(const GameObject* go) const {
+    return go && m_alive.count(go) != 0;
+}
 
 GameObject* Scene::FindById(uint64_t id) const {
     auto it = m_byId.find(id);
@@ -102,7 +105,8 @@ void Scene::RunStart() {
         m_pendingStart[i] = nullptr;
         c->Start();
     }
-    m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), nullptr), m_pendingStart.end());
+    m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), nullptr),
+                         m_pendingStart.end());
 }
 
 void Scene::RunUpdate() {
@@ -136,7 +140,9 @@ void Scene::QueueDestroy(GameObject* go) {
     m_destroyQueue.push_back(go);
 }
 
-void Scene::QueueRemove(Component* c) { m_removeQueue.emplace_back(c->gameObject(), c); }
+void Scene::QueueRemove(Component* c) {
+    m_removeQueue.emplace_back(c->gameObject(), c);
+}
 
 void Scene::FlushDestroyed() {
     // Callbacks may destroy more; keep going until both queues are empty.
@@ -153,7 +159,8 @@ void Scene::FlushDestroyed() {
     Compact();
 }
 
-static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out, std::unordered_set<GameObject*>& seen) {
+static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out,
+                           std::unordered_set<GameObject*>& seen) {
     if (!seen.insert(go).second) return;
     out.push_back(go);
     for (Transform* child : go->transform().children()) CollectSubtree(child->gameObject(), out, seen);
@@ -194,14 +201,16 @@ void Scene::DestroyNow(GameObject* root) {
         }
         done = end;
         for (size_t i = 0; i < end; ++i)
-            for (Transform* child : doomed[i]->transform().children()) CollectSubtree(child->gameObject(), doomed, seen);
+            for (Transform* child : doomed[i]->transform().children())
+                CollectSubtree(child->gameObject(), doomed, seen);
     }
     // Unhook everything from the hierarchy before anything is freed.
     for (GameObject* go : doomed) go->transform().DetachFromParent();
     std::unordered_set<const Component*> freed;
     for (GameObject* go : doomed) {
         for (auto& c : go->m_components) {
-            if (c->m_slot < m_components.size() && m_components[c->m_slot] == c.get()) m_components[c->m_slot] = nullptr;
+            if (c->m_slot < m_components.size() && m_components[c->m_slot] == c.get())
+                m_components[c->m_slot] = nullptr;
             freed.insert(c.get());
         }
         m_alive.erase(go);
@@ -247,13 +256,15 @@ void Scene::Compact() {
         for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
         m_freedSlots = 0;
     }
-    const size_t liveComponents =
-        static_cast<size_t>(std::count_if(m_components.begin(), m_components.end(), [](Component* c) { return c; }));
+    const size_t liveComponents = static_cast<size_t>(
+        std::count_if(m_components.begin(), m_components.end(), [](Component* c) { return c; }));
     if (m_components.size() > 64 && liveComponents * 2 < m_components.size()) {
-        m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr), m_components.end());
+        m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr),
+                           m_components.end());
         for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
     }
-    m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), nullptr), m_pendingStart.end());
+    m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), nullptr),
+                         m_pendingStart.end());
 }
 
 void Scene::Clear() {

@@ -20,9 +20,13 @@ void Transform::SetLocalRotation(Quaternion q) {
     MarkDirty();
 }
 
-Vector3 Transform::localEulerAngles() const { return m_localRotation.ToEuler(); }
+Vector3 Transform::localEulerAngles() const {
+    return m_localRotation.ToEuler();
+}
 
-void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::FromEuler(degrees)); }
+void Transform::SetLocalEulerAngles(Vector3 degrees) {
+    SetLocalRotation(Quaternion::FromEuler(degrees));
+}
 
 void Transform::SetLocalScale(Vector3 s) {
     m_localScale = s;
@@ -95,9 +99,13 @@ void Transform::SetRotation(Quaternion q) {
     SetLocalRotation(m_parent ? m_parent->rotation().Inverse() * q : q);
 }
 
-Vector3 Transform::eulerAngles() const { return rotation().ToEuler(); }
+Vector3 Transform::eulerAngles() const {
+    return rotation().ToEuler();
+}
 
-void Transform::SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::FromEuler(degrees)); }
+void Transform::SetEulerAngles(Vector3 degrees) {
+    SetRotation(Quaternion::FromEuler(degrees));
+}
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     if (m_parent) {
@@ -156,13 +164,13 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == m_parent) return true;
     if (parent) {
         if (parent->m_gameObject->scene() != m_gameObject->scene()) {
-            Log::Error("Transform.SetParent: \"" + m_gameObject->name + "\" and \"" + parent->m_gameObject->name +
-                       "\" are in different scenes");
+            Log::Error("Transform.SetParent: \"" + m_gameObject->name + "\" and \"" +
+                       parent->m_gameObject->name + "\" are in different scenes");
             return false;
         }
         if (parent->IsChildOf(this)) {
-            Log::Error("Transform.SetParent: \"" + parent->m_gameObject->name + "\" is \"" + m_gameObject->name +
-                       "\" or below it; a transform cannot be its own ancestor");
+            Log::Error("Transform.SetParent: \"" + parent->m_gameObject->name + "\" is \"" +
+                       m_gameObject->name + "\" or below it; a transform cannot be its own ancestor");
             return false;
         }
     }
@@ -256,6 +264,8 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
 
 }  // namespace engine

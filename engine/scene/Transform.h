@@ -63,7 +63,9 @@ public:
 
     void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
     // Turns by Euler angles in degrees about the local axes.
-    void Rotate(Vector3 eulerDegrees) { SetLocalRotation(m_localRotation * Quaternion::FromEuler(eulerDegrees)); }
+    void Rotate(Vector3 eulerDegrees) {
+        SetLocalRotation(m_localRotation * Quaternion::FromEuler(eulerDegrees));
+    }
     // Turns so that forward points at `worldTarget`.
     void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
 

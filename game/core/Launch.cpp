@@ -1,6 +1,7 @@
 #include "game/core/Launch.h"
 
 #include <locale>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -45,33 +46,42 @@ engine::Routine Launch::InitClient() {
 }
 
 void Launch::InitLogic() {
-    LanguageMgr::Instance().Init();            // 1
-    SettingsMgr::Instance().Init();            // 2
-    ObjectPool::Instance().Init();             // 3
-    TimeMgr::Instance().Init();                // 4
-    ResetWorldMgr::Instance().Init();          // 5
-    BattleMgr::Instance().Init();              // 6
-    GradeMgr::Instance().Init();               // 7
-    CurrencyMgr::Instance().Init();            // 8
-    // 9  MissionMgr.Init: missions come with their own subsystem.
-    CEOMgr::Instance().Init();                 // 10
-    UpgradeMgr::Instance().Init();             // 11
-    // 12 AchievementMgr.InitDic, InitMsg: achievements come with missions.
-    BoostMgr::Instance().Init();               // 13
-    // 14 SpinMgr.Init: the spin wheel and shop.
-    OfflineMgr::Instance().Init();             // 15
-    // 16 CarMgr.Init: the vehicle fleet.
-    FactoryMgr::Instance().Init();             // 17
-    // 18 FarmMgr.Init, 19 RateMgr.Init, 20 TipMgr.Init, 21 NoAdsMgr.Init,
-    // 22 MyAdManager.Init, 23 ShopMgr.Init: their subsystems add them here.
+    // The binding order: offline income (reached through Main) is computed only
+    // after every manager has restored its state, and the views are built only
+    // after all models exist.
+    const std::pair<const char*, void (*)()> steps[] = {
+        {"LanguageMgr", [] { LanguageMgr::Instance().Init(); }},      // 1
+        {"SettingsMgr", [] { SettingsMgr::Instance().Init(); }},      // 2
+        {"ObjectPool", [] { ObjectPool::Instance().Init(); }},        // 3
+        {"TimeMgr", [] { TimeMgr::Instance().Init(); }},              // 4
+        {"ResetWorldMgr", [] { ResetWorldMgr::Instance().Init(); }},  // 5
+        {"BattleMgr", [] { BattleMgr::Instance().Init(); }},          // 6
+        {"GradeMgr", [] { GradeMgr::Instance().Init(); }},            // 7
+        {"CurrencyMgr", [] { CurrencyMgr::Instance().Init(); }},      // 8
+        // 9  MissionMgr: missions come with their own subsystem.
+        {"CEOMgr", [] { CEOMgr::Instance().Init(); }},                // 10
+        {"UpgradeMgr", [] { UpgradeMgr::Instance().Init(); }},        // 11
+        // 12 AchievementMgr.InitDic and InitMsg: achievements come with missions.
+        {"BoostMgr", [] { BoostMgr::Instance().Init(); }},            // 13
+        // 14 SpinMgr: the spin wheel and shop.
+        {"OfflineMgr", [] { OfflineMgr::Instance().Init(); }},        // 15
+        // 16 CarMgr: the vehicle fleet.
+        {"FactoryMgr", [] { FactoryMgr::Instance().Init(); }},        // 17
+        // 18 FarmMgr, 19 RateMgr, 20 TipMgr, 21 NoAdsMgr, 22 MyAdManager,
+        // 23 ShopMgr: their subsystems add them here.
+    };
+    for (const auto& [name, init] : steps) {
+        init();
+        m_initOrder.push_back(name);
+    }
 
     // Every manager has read DayInterval for its start-up daily reset; record
     // today so the daily cycle (RefreshDaily, the countdown) runs from here.
     TimeMgr::Instance().CommitStartupDay();
 
-    InitView();                                // 24
+    InitView();    // 24
     // 25 GuideMgr.Init: the tutorial.
-    AStartScan();                              // 26
+    AStartScan();  // 26
     m_started = true;
     GameStateMgr::Instance().SwitchState(GameState::Main);  // 27
 }

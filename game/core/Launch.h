@@ -9,6 +9,9 @@
 //   InitLogic .... the managers in their binding order, then the Main state
 //   Update ....... the per-frame step
 //   OnApplicationFocus / OnApplicationQuit ... saving
+#include <string>
+#include <vector>
+
 #include "engine/core/Routine.h"
 #include "game/core/SingletonMonoBehavior.h"
 
@@ -39,7 +42,10 @@ public:
 
     // True once InitLogic has completed (the game reached Main).
     bool Started() const { return m_started; }
+    // The managers in the order InitLogic initialised them.
+    const std::vector<std::string>& InitOrder() const { return m_initOrder; }
 
 private:
     bool m_started = false;
+    std::vector<std::string> m_initOrder;
 };

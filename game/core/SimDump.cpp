@@ -29,7 +29,11 @@ nlohmann::json SimDump() {
     auto& prefs = engine::Prefs::Get();
     for (const auto& key : prefs.Keys()) {
         if (key == JsonDic::SAVE_KEY) continue;
-        store[key] = prefs.GetString(key, "");
+        switch (prefs.TypeOf(key)) {
+            case engine::PrefType::Int: store[key] = prefs.GetInt(key, 0); break;
+            case engine::PrefType::Float: store[key] = prefs.GetFloat(key, 0); break;
+            default: store[key] = prefs.GetString(key, ""); break;
+        }
     }
     dump["store"] = store;
     nlohmann::json records = nlohmann::json::object();

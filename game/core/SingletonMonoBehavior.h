@@ -53,7 +53,9 @@ public:
 
     // T's own TypeName() when it has one, else the simple name of the C++ type.
     static std::string InstanceName() {
-        if constexpr (requires { { T::TypeName() } -> std::convertible_to<std::string>; })
+        if constexpr (requires {
+                          { T::TypeName() } -> std::convertible_to<std::string>;
+                      })
             return T::TypeName();
         else
             return Util::SimpleTypeName<T>();

@@ -31,9 +31,15 @@ void ReplaceComponent(Transform* trans, size_t axis, float v, Get get, Put put) 
 
 }  // namespace
 
-void Util::SetPosX(Transform* t, float v) { ReplaceComponent(t, 0, v, &Transform::position, &Transform::SetPosition); }
-void Util::SetPosY(Transform* t, float v) { ReplaceComponent(t, 1, v, &Transform::position, &Transform::SetPosition); }
-void Util::SetPosZ(Transform* t, float v) { ReplaceComponent(t, 2, v, &Transform::position, &Transform::SetPosition); }
+void Util::SetPosX(Transform* t, float v) {
+    ReplaceComponent(t, 0, v, &Transform::position, &Transform::SetPosition);
+}
+void Util::SetPosY(Transform* t, float v) {
+    ReplaceComponent(t, 1, v, &Transform::position, &Transform::SetPosition);
+}
+void Util::SetPosZ(Transform* t, float v) {
+    ReplaceComponent(t, 2, v, &Transform::position, &Transform::SetPosition);
+}
 void Util::SetLocalPosX(Transform* t, float v) {
     ReplaceComponent(t, 0, v, &Transform::localPosition, &Transform::SetLocalPosition);
 }
@@ -43,9 +49,15 @@ void Util::SetLocalPosY(Transform* t, float v) {
 void Util::SetLocalPosZ(Transform* t, float v) {
     ReplaceComponent(t, 2, v, &Transform::localPosition, &Transform::SetLocalPosition);
 }
-void Util::SetRotX(Transform* t, float a) { ReplaceComponent(t, 0, a, &Transform::eulerAngles, &Transform::SetEulerAngles); }
-void Util::SetRotY(Transform* t, float a) { ReplaceComponent(t, 1, a, &Transform::eulerAngles, &Transform::SetEulerAngles); }
-void Util::SetRotZ(Transform* t, float a) { ReplaceComponent(t, 2, a, &Transform::eulerAngles, &Transform::SetEulerAngles); }
+void Util::SetRotX(Transform* t, float a) {
+    ReplaceComponent(t, 0, a, &Transform::eulerAngles, &Transform::SetEulerAngles);
+}
+void Util::SetRotY(Transform* t, float a) {
+    ReplaceComponent(t, 1, a, &Transform::eulerAngles, &Transform::SetEulerAngles);
+}
+void Util::SetRotZ(Transform* t, float a) {
+    ReplaceComponent(t, 2, a, &Transform::eulerAngles, &Transform::SetEulerAngles);
+}
 void Util::SetLocalRotX(Transform* t, float a) {
     ReplaceComponent(t, 0, a, &Transform::localEulerAngles, &Transform::SetLocalEulerAngles);
 }
@@ -58,13 +70,21 @@ void Util::SetLocalRotZ(Transform* t, float a) {
 void Util::SetScale(Transform* t, float s) {
     if (t) t->SetLocalScale({s, s, s});
 }
-void Util::SetScaleX(Transform* t, float v) { ReplaceComponent(t, 0, v, &Transform::localScale, &Transform::SetLocalScale); }
-void Util::SetScaleY(Transform* t, float v) { ReplaceComponent(t, 1, v, &Transform::localScale, &Transform::SetLocalScale); }
-void Util::SetScaleZ(Transform* t, float v) { ReplaceComponent(t, 2, v, &Transform::localScale, &Transform::SetLocalScale); }
+void Util::SetScaleX(Transform* t, float v) {
+    ReplaceComponent(t, 0, v, &Transform::localScale, &Transform::SetLocalScale);
+}
+void Util::SetScaleY(Transform* t, float v) {
+    ReplaceComponent(t, 1, v, &Transform::localScale, &Transform::SetLocalScale);
+}
+void Util::SetScaleZ(Transform* t, float v) {
+    ReplaceComponent(t, 2, v, &Transform::localScale, &Transform::SetLocalScale);
+}
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -150,8 +170,8 @@ bool Util::TryDoubleParse(std::string_view str, double& value) {
 
 std::string Util::SimpleTypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     std::string name = (status == 0 && demangled) ? demangled.get() : type.name();
     // Drop template arguments, then any namespace or enclosing class.
     size_t angle = name.find('<');

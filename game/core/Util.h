@@ -69,7 +69,9 @@ public:
 
     // Overwrites vec with setVec.
     static void Set(engine::Vector3& vec, const engine::Vector3& setVec) { vec = setVec; }
-    static engine::Vector3 Add(const engine::Vector3& vec, float x, float y, float z) { return vec + engine::Vector3{x, y, z}; }
+    static engine::Vector3 Add(const engine::Vector3& vec, float x, float y, float z) {
+        return vec + engine::Vector3{x, y, z};
+    }
     static engine::Vector3 Subtract(const engine::Vector3& vec, float x, float y, float z) {
         return vec - engine::Vector3{x, y, z};
     }

@@ -116,25 +116,39 @@ void FloorInfo::RefreshData() {
 
 // ---------------------------------------------------------------- economy values
 
+float FloorInfo::ProductTimeAtLevel(int level) const {
+    if (level < 1) return 0;
+    const float blend = std::clamp(static_cast<float>(level - 1) / 25.0f, 0.0f, 1.0f);
+    const float speed = BASE_SPEED + (MAX_SPEED - BASE_SPEED) * blend;
+    const float base = GetFloorIndex() >= 8 ? 6.0f : 4.0f;
+    return base / speed + SHIP_INTERVAL_TIME;
+}
+
 float FloorInfo::GetSpeed() {
     if (m_level < 1) return 1;
     const float blend = std::clamp(static_cast<float>(m_level - 1) / 25.0f, 0.0f, 1.0f);
     const float speed = BASE_SPEED + (MAX_SPEED - BASE_SPEED) * blend;
-    const float base = GetFloorIndex() >= 8 ? 6.0f : 4.0f;
-    productTime = base / speed + SHIP_INTERVAL_TIME;
+    productTime = ProductTimeAtLevel(m_level);
     return speed * efficiencyMul;
 }
 
-double FloorInfo::GetGain() const {
+double FloorInfo::GainAtLevel(int level, double prestigeProfit) const {
     double base = 0;
-    if (m_level >= 1) {
-        const float levelTerm = static_cast<float>(m_level - 1) * BASE_LEVEL_GAIN + BASE_GAIN;
+    if (level >= 1) {
+        const float levelTerm = static_cast<float>(level - 1) * BASE_LEVEL_GAIN + BASE_GAIN;
         const float ceoTerm = 1.0f + CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits);
         base = EconomyMath::Pow10(FloorID() - 1) * static_cast<double>(levelTerm) * static_cast<double>(ceoTerm) *
                static_cast<double>(BASE_DATA_MUL);
     }
-    const double value = base * productPriceMul * revenueMul * CurPrestigeProfit * achieveProfit;
-    return EconomyMath::Finite(value, "floor gain");
+    return base * productPriceMul * revenueMul * prestigeProfit * achieveProfit;
+}
+
+double FloorInfo::GetGain() const { return EconomyMath::Finite(GainAtLevel(m_level, CurPrestigeProfit), "floor gain"); }
+
+double FloorInfo::IncomeAtLevel(int level, double prestigeProfit) const {
+    const float time = ProductTimeAtLevel(level);
+    if (time <= 0) return 0;
+    return GainAtLevel(level, prestigeProfit) / time;
 }
 
 double FloorInfo::GetPerSecondIncome() const {
@@ -170,12 +184,15 @@ double FloorInfo::GetUnlockCost() const {
     return EconomyMath::Finite(cost, "floor unlock cost");
 }
 
-double FloorInfo::GetUpgradeCost() const {
+double FloorInfo::UpgradeCostAtLevel(int level, double prestigeProfit) const {
     const int n = FloorID() % MAX_FLOOR_COUNT;
     const CEOSkillType k = (n >= 1 && n <= 5) ? CEOSkillType::UpgradePrice1 : CEOSkillType::UpgradePrice2;
-    const double cost = EconomyMath::Pow10(FloorID()) * 4.0 * m_refFloor->GrindRate * 3.0 * m_level *
-                        (1.0 + static_cast<double>(CEOMgr::Instance().GetTypeAddition(k))) * CurPrestigeProfit;
-    return EconomyMath::Finite(cost, "floor upgrade cost");
+    return EconomyMath::Pow10(FloorID()) * 4.0 * m_refFloor->GrindRate * 3.0 * level *
+           (1.0 + static_cast<double>(CEOMgr::Instance().GetTypeAddition(k))) * prestigeProfit;
+}
+
+double FloorInfo::GetUpgradeCost() const {
+    return EconomyMath::Finite(UpgradeCostAtLevel(m_level, CurPrestigeProfit), "floor upgrade cost");
 }
 
 float FloorInfo::GetUnlockTimeProgress() const {

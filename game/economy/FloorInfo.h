@@ -97,6 +97,13 @@ public:
     double GetUnlockCost() const;
     // Price of going from the current level to the next.
     double GetUpgradeCost() const;
+    // The same values for another level or prestige factor with the floor's
+    // current inputs (research, CEOs, achievements), for previews and balance work.
+    double GainAtLevel(int level, double prestigeProfit) const;
+    float ProductTimeAtLevel(int level) const;
+    // gain / cycle time at `level` without the speed boost; 0 below level 1.
+    double IncomeAtLevel(int level, double prestigeProfit) const;
+    double UpgradeCostAtLevel(int level, double prestigeProfit) const;
     // 0..1 share of the countdown that has passed (wall clock).
     float GetUnlockTimeProgress() const;
     // 4 to the power lv; lv 0 means the current prestige level.

@@ -1,41 +1,78 @@
 #pragma once
-// Opens and closes windows by class name. A window is built on first use and
-// kept for the rest of the process; each belongs to a group (the game state
-// that owns it) so a state switch can close a whole group at once.
+// WindowMgr: creates every window on first use from its template
+// ("ui/Win_" + class name), keeps it for the rest of the process, opens and
+// closes windows by class name, remembers the open ones in opening order,
+// closes whole groups at once and hands out the masks behind modal windows.
 //
-// This first version only creates each window as a named, inactive scene
-// object under the interface root and tracks which are open; the window
-// framework builds them from their templates.
+//   GetWindow / InstantiateWin   - creation (a failed one is remembered as null)
+//   OpenWindow / CloseWindow     - by class name or by type
+//   CloseGroupWindow             - every open window of one group
+//   GetMask                      - a free mask, made when none is free
+//   CloseTopWindow               - the back key (Esc) closes the top window
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/core/Singleton.h"
+#include "game/core/Util.h"
+#include "game/ui/MaskItemView.h"
 
-namespace engine {
-class GameObject;
-}
+class BaseWindow;
 
 class WindowMgr : public Singleton<WindowMgr> {
 public:
-    struct WindowRecord {
-        engine::GameObject* go = nullptr;
-        int group = -1;
-        bool open = false;
-    };
+    WindowMgr();
 
-    engine::GameObject* OpenWindow(const std::string& className);
-    void CloseWindow(const std::string& className);
+    // Every window created so far, by class name; a failed creation is null.
+    std::map<std::string, BaseWindow*> allList;
+    // Class names of the open windows, in the order they were opened.
+    std::vector<std::string> openList;
+    // Every mask ever made, free or in use.
+    std::vector<std::unique_ptr<MaskItemView>> maskItemViewList;
+
+    void Init() {}
+    // Forgets every window and mask (the scene objects are left alone).
+    void Clear();
+
+    // The window `name`, created (closed) on first use; null when it cannot be made.
+    BaseWindow* GetWindow(const std::string& name);
+
+    // Opens the window of class `className` (a no-op when it is open already).
+    // Returns the window, null when it does not exist.
+    BaseWindow* OpenWindow(const std::string& className);
+    template <class T>
+    T* OpenWindow() {
+        return dynamic_cast<T*>(OpenWindow(Util::SimpleTypeName<T>()));
+    }
+    // Closes the window of class `winName` (a no-op when it is closed).
+    void CloseWindow(const std::string& winName);
+    template <class T>
+    void CloseWindow() {
+        CloseWindow(Util::SimpleTypeName<T>());
+    }
+    // Closes every open window whose WindowInfo.group is `group`.
     void CloseGroupWindow(int group);
+
+    // True from the start of opening to the start of closing.
     bool IsOpen(const std::string& className) const;
     // Open windows in opening order.
-    std::vector<std::string> OpenWindows() const;
+    std::vector<std::string> OpenWindows() const { return openList; }
 
-    // The group a window belongs to (the game state whose windows it is).
-    static int GroupOf(const std::string& className);
+    // The first free mask, or a new one from "ui/Prefab/WindowMask"; null
+    // when that template is missing.
+    MaskItemView* GetMask();
+
+    // The back key: closes the most recently opened window of the Normal or
+    // Modal layer other than the two main-screen windows. False when there is
+    // none (the loading screen, toasts and fades never close this way).
+    bool CloseTopWindow();
 
 private:
-    std::map<std::string, WindowRecord> m_windows;
-    std::vector<std::string> m_openOrder;
-    engine::GameObject* m_root = nullptr;
+    BaseWindow* InstantiateWin(const std::string& name);
+    // The window stored under `name` unless its object has been freed.
+    BaseWindow* Live(const std::string& name);
+
+    // Object ids of the windows, to notice one that the scene has freed.
+    std::map<std::string, uint64_t> m_windowIds;
 };

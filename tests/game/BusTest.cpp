@@ -10,6 +10,7 @@ namespace {
 
 // A subscriber that records what it received and can act on the bus while handling.
 struct Listener {
+    Listener(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
     std::vector<std::string>* log = nullptr;
     std::string name;
     std::function<void()> during;

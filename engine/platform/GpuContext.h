@@ -1,0 +1,48 @@
+#pragma once
+// One small interface over the places the renderer can draw into, one file
+// per backend behind it:
+//   SdlWindowContext  - a desktop window with an OpenGL ES 3.0 context (SDL2)
+//   OffscreenContext  - no display: EGL surfaceless on Mesa, drawing into a
+//                       framebuffer object of the requested size
+// The renderer asks only for the framebuffer to draw into, its size in pixels
+// and a present at the end of the frame.
+#include <cstdint>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+struct IntSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const IntSize&) const = default;
+};
+
+class GpuContext {
+public:
+    virtual ~GpuContext() = default;
+
+    virtual const char* BackendName() const = 0;
+    // Size of what the renderer draws into, in pixels.
+    virtual IntSize DrawableSize() const = 0;
+    // Size in window coordinates (differs from the drawable on high-DPI screens).
+    virtual IntSize WindowSize() const = 0;
+    // GL framebuffer object the frame is drawn into (0 is the window's own).
+    virtual uint32_t Framebuffer() const = 0;
+    virtual bool MakeCurrent() = 0;
+    // Ends the frame: swaps the window, or resolves the offscreen target.
+    virtual void Present() = 0;
+    // The finished frame as RGBA8, top row first. For a window call it before
+    // Present (the back buffer is undefined after a swap).
+    virtual bool ReadPixels(Image& out) = 0;
+
+    // "GL_VERSION | GL_RENDERER | GL_VENDOR" of the current context, for logs.
+    static std::string DescribeGl();
+
+protected:
+    // glReadPixels of `framebuffer` into `out`, flipped to top row first.
+    static bool ReadFramebuffer(uint32_t framebuffer, IntSize size, Image& out);
+};
+
+}  // namespace engine

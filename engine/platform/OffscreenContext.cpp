@@ -1,0 +1,215 @@
+#include "engine/platform/OffscreenContext.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+
+namespace engine {
+
+namespace {
+
+std::string EglErrorText(const char* what) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " (EGL error 0x%04x)", static_cast<unsigned>(eglGetError()));
+    return std::string(what) + buf;
+}
+
+bool HasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const std::string all = std::string(" ") + list + " ";
+    return all.find(std::string(" ") + name + " ") != std::string::npos;
+}
+
+// Mesa's surfaceless platform needs no X, Wayland or DRM node; it is what a
+// container or CI machine has. Anything else falls back to the default display.
+EGLDisplay OpenDisplay(bool* surfaceless) {
+    *surfaceless = false;
+    const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
+        auto getPlatformDisplay =
+            reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay) {
+            EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+            if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) {
+                *surfaceless = true;
+                return d;
+            }
+        }
+    }
+    EGLDisplay d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (d != EGL_NO_DISPLAY && eglInitialize(d, nullptr, nullptr)) return d;
+    return EGL_NO_DISPLAY;
+}
+
+}  // namespace
+
+std::unique_ptr<OffscreenContext> OffscreenContext::Create(const OffscreenOptions& options) {
+    if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384) {
+        Log::Error("Offscreen: bad size " + std::to_string(options.width) + "x" + std::to_string(options.height));
+        return nullptr;
+    }
+    auto ctx = std::make_unique<OffscreenContext>(PrivateTag{});
+    bool surfaceless = false;
+    EGLDisplay display = OpenDisplay(&surfaceless);
+    if (display == EGL_NO_DISPLAY) {
+        Log::Error(EglErrorText("Offscreen: no EGL display"));
+        return nullptr;
+    }
+    ctx->m_display = display;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        Log::Error(EglErrorText("Offscreen: EGL has no OpenGL ES"));
+        return nullptr;
+    }
+    const char* displayExt = eglQueryString(display, EGL_EXTENSIONS);
+    const bool needSurface = !HasExtension(displayExt, "EGL_KHR_surfaceless_context");
+
+    const EGLint configAttrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
+                                  needSurface ? EGL_PBUFFER_BIT : 0, EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttrs, &config, 1, &count) || count == 0) {
+        Log::Error(EglErrorText("Offscreen: no EGL config for OpenGL ES 3"));
+        return nullptr;
+    }
+    const EGLint contextAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttrs);
+    if (context == EGL_NO_CONTEXT) {
+        Log::Error(EglErrorText("Offscreen: cannot create an OpenGL ES 3.0 context"));
+        return nullptr;
+    }
+    ctx->m_context = context;
+    if (needSurface) {
+        const EGLint pbufferAttrs[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display, config, pbufferAttrs);
+        if (surface == EGL_NO_SURFACE) {
+            Log::Error(EglErrorText("Offscreen: cannot create a pbuffer"));
+            return nullptr;
+        }
+        ctx->m_surface = surface;
+    }
+    if (!ctx->MakeCurrent()) return nullptr;
+
+    ctx->m_size = {options.width, options.height};
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    ctx->m_samples = options.samples > 1 ? std::min(options.samples, static_cast<int>(maxSamples)) : 0;
+    if (!ctx->CreateTargets()) return nullptr;
+
+    Log::Info(std::string("Offscreen: EGL ") + eglQueryString(display, EGL_VERSION) + " " +
+              eglQueryString(display, EGL_VENDOR) + (surfaceless ? ", surfaceless platform" : ", default display") +
+              (needSurface ? ", pbuffer" : ", no surface") + "; GL " + DescribeGl() + "; " +
+              std::to_string(options.width) + "x" + std::to_string(options.height) +
+              (ctx->m_samples ? ", " + std::to_string(ctx->m_samples) + "x MSAA" : ", no MSAA"));
+    return ctx;
+}
+
+OffscreenContext::~OffscreenContext() {
+    if (!m_display) return;
+    if (m_context && MakeCurrent()) DestroyTargets();
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (m_surface) eglDestroySurface(m_display, m_surface);
+    if (m_context) eglDestroyContext(m_display, m_context);
+    // The display is shared by every context of the process; it stays initialised.
+}
+
+bool OffscreenContext::MakeCurrent() {
+    EGLSurface s = m_surface ? m_surface : EGL_NO_SURFACE;
+    if (!eglMakeCurrent(m_display, s, s, m_context)) {
+        Log::Error(EglErrorText("Offscreen: eglMakeCurrent failed"));
+        return false;
+    }
+    return true;
+}
+
+bool OffscreenContext::CreateTargets() {
+    auto makeRb = [&](GLenum format, int samples) {
+        GLuint rb = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, m_size.width, m_size.height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, m_size.width, m_size.height);
+        return rb;
+    };
+    m_colorRb = makeRb(GL_RGBA8, m_samples);
+    m_depthRb = makeRb(GL_DEPTH24_STENCIL8, m_samples);
+    glGenFramebuffers(1, &m_drawFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthRb);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("Offscreen: the framebuffer is incomplete");
+        return false;
+    }
+    if (m_samples > 1) {
+        m_resolveRb = makeRb(GL_RGBA8, 0);
+        glGenFramebuffers(1, &m_resolveFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("Offscreen: the resolve framebuffer is incomplete");
+            return false;
+        }
+    } else {
+        m_resolveFbo = m_drawFbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+    return GlCheck("Offscreen targets");
+}
+
+void OffscreenContext::DestroyTargets() {
+    if (m_resolveFbo && m_resolveFbo != m_drawFbo) glDeleteFramebuffers(1, &m_resolveFbo);
+    if (m_drawFbo) glDeleteFramebuffers(1, &m_drawFbo);
+    GLuint rbs[] = {m_colorRb, m_depthRb, m_resolveRb};
+    glDeleteRenderbuffers(3, rbs);
+    m_drawFbo = m_resolveFbo = m_colorRb = m_depthRb = m_resolveRb = 0;
+}
+
+bool OffscreenContext::Resize(int width, int height) {
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
+        Log::Error("Offscreen: bad size " + std::to_string(width) + "x" + std::to_string(height));
+        return false;
+    }
+    if (!MakeCurrent()) return false;
+    DestroyTargets();
+    m_size = {width, height};
+    return CreateTargets();
+}
+
+void OffscreenContext::Resolve() {
+    if (m_resolveFbo == m_drawFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
+    glBlitFramebuffer(0, 0, m_size.width, m_size.height, 0, 0, m_size.width, m_size.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+}
+
+void OffscreenContext::Present() {
+    Resolve();
+    glFlush();
+}
+
+bool OffscreenContext::ReadPixels(Image& out) {
+    Resolve();
+    const bool ok = ReadFramebuffer(m_resolveFbo, m_size, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+    return ok;
+}
+
+bool OffscreenContext::SaveScreenshot(const std::filesystem::path& path) {
+    Image image;
+    if (!ReadPixels(image)) return false;
+    if (!image.SavePng(path)) return false;
+    Log::Info("Screenshot written to " + path.string());
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/platform/SdlWindowContext.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+
+namespace engine {
+
+std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& options) {
+    if (options.logicalWidth <= 0 || options.logicalHeight <= 0) {
+        Log::Error("Window: bad logical size");
+        return nullptr;
+    }
+    // GLES through EGL on X11 too, the same path as Wayland and the offscreen backend.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Window: SDL video is not available: ") + SDL_GetError());
+        return nullptr;
+    }
+    auto ctx = std::make_unique<SdlWindowContext>(PrivateTag{});
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    if (options.samples > 1) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
+    }
+
+    // Portrait at the logical size, scaled down until it fits the usable
+    // area of the screen (a 1080p monitor is shorter than 1280 points).
+    int w = options.logicalWidth, h = options.logicalHeight;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double scale = std::min({1.0, 0.92 * usable.w / w, 0.92 * usable.h / h});
+        w = std::max(1, static_cast<int>(std::lround(w * scale)));
+        h = std::max(1, static_cast<int>(std::lround(h * scale)));
+    }
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    ctx->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!ctx->m_window && options.samples > 1) {
+        // Some drivers refuse multisampled windows; a plain one is better than none.
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        ctx->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                         flags);
+    }
+    if (!ctx->m_window) {
+        Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
+        return nullptr;
+    }
+    ctx->m_glContext = SDL_GL_CreateContext(ctx->m_window);
+    if (!ctx->m_glContext) {
+        Log::Error(std::string("Window: cannot create an OpenGL ES 3.0 context: ") + SDL_GetError());
+        return nullptr;
+    }
+    if (!ctx->MakeCurrent()) return nullptr;
+    // Adaptive vsync where the driver has it, plain vsync otherwise.
+    if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!options.vsync) SDL_GL_SetSwapInterval(0);
+
+    const IntSize drawable = ctx->DrawableSize();
+    Log::Info(std::string("Window: SDL ") + SDL_GetCurrentVideoDriver() + ", " + std::to_string(w) + "x" +
+              std::to_string(h) + " points, " + std::to_string(drawable.width) + "x" +
+              std::to_string(drawable.height) + " pixels, swap interval " +
+              std::to_string(SDL_GL_GetSwapInterval()) + "; GL " + DescribeGl());
+    return ctx;
+}
+
+SdlWindowContext::~SdlWindowContext() {
+    if (m_glContext) SDL_GL_DeleteContext(m_glContext);
+    if (m_window) SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+IntSize SdlWindowContext::DrawableSize() const {
+    IntSize s;
+    SDL_GL_GetDrawableSize(m_window, &s.width, &s.height);
+    return s;
+}
+
+IntSize SdlWindowContext::WindowSize() const {
+    IntSize s;
+    SDL_GetWindowSize(m_window, &s.width, &s.height);
+    return s;
+}
+
+bool SdlWindowContext::MakeCurrent() {
+    if (SDL_GL_MakeCurrent(m_window, m_glContext) != 0) {
+        Log::Error(std::string("Window: cannot make the GL context current: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+void SdlWindowContext::Present() { SDL_GL_SwapWindow(m_window); }
+
+bool SdlWindowContext::ReadPixels(Image& out) { return ReadFramebuffer(0, DrawableSize(), out); }
+
+bool SdlWindowContext::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) m_quit = true;
+        if (listener) listener(e);
+    }
+    return !m_quit;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// A mesh on the GPU: one vertex buffer of flat-shaded triangles and the
+// vertex array that describes it. Owned by one object, moves only.
+#include <cstdint>
+
+#include "engine/render/MeshData.h"
+
+namespace engine {
+
+class Mesh {
+public:
+    Mesh() = default;
+    ~Mesh();
+    Mesh(Mesh&& o) noexcept;
+    Mesh& operator=(Mesh&& o) noexcept;
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    bool Upload(const MeshData& data);
+    void Draw() const;
+    void Destroy();
+    int VertexCount() const { return m_vertexCount; }
+
+private:
+    uint32_t m_vao = 0;
+    uint32_t m_vbo = 0;
+    int m_vertexCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+// The renderer: reads what the scene and the interface hand it and draws a
+// frame with OpenGL ES 3.0 (the WebGL 2 subset) into a GpuContext.
+//
+//   BeginFrame          clear colour and depth, viewport to the drawable
+//   DrawScene           3D pass: flat-shaded meshes with vertex colours, one
+//                       directional light with hemisphere ambient, linear fog,
+//                       blob shadows, then world-space canvases
+//   DrawCanvas          2D pass: one screen canvas, batched quads in submission order
+//   EndFrame            end of frame bookkeeping (layout cache trim); the
+//                       caller then presents through its context
+//
+// State changes are kept low: one program per pass, textures bound only when
+// a batch needs another, one streaming buffer for all interface geometry.
+#include <memory>
+#include <vector>
+
+#include "engine/platform/GpuContext.h"
+#include "engine/render/MeshLibrary.h"
+#include "engine/render/SceneDrawList.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextSystem.h"
+#include "engine/render/UiBatcher.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine {
+
+struct RendererOptions {
+    // The sprite atlas index; empty uses SpriteAtlas::DefaultPath(). A missing
+    // atlas is reported and the interface drawn with solid colours only.
+    std::filesystem::path atlasPath;
+    bool loadText = true;  // find the fonts (tests of the 3D pass skip it)
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int meshDraws = 0;
+    int uiBatches = 0;
+    int triangles = 0;
+    int textureBinds = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Builds shaders, buffers and textures in `context` (which must stay alive
+    // and current). False (logged) when the GPU cannot do what is needed.
+    bool Init(GpuContext& context, const RendererOptions& options = {});
+
+    void BeginFrame(const Color& clearColor);
+    void DrawScene(const SceneDrawList& scene);
+    // A screen canvas of `canvasSize` units stretched over the whole drawable.
+    void DrawCanvas(const UiDrawList& list, Vector2 canvasSize);
+    void EndFrame();
+
+    const RenderStats& Stats() const { return m_stats; }
+    IntSize Viewport() const { return m_viewport; }
+    TextSystem& Text() { return m_text; }
+    SpriteAtlas& Sprites() { return m_sprites; }
+    MeshLibrary& Meshes() { return m_meshes; }
+    // Seconds Init took, for start-up measurements.
+    double InitSeconds() const { return m_initSeconds; }
+
+private:
+    bool BuildShaders();
+    void DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix);
+    void SyncGlyphPages();
+    void BindTexture(const Texture& t);
+    const Texture& TextureFor(UiTextureRef ref) const;
+    void DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj);
+
+    GpuContext* m_context = nullptr;
+    IntSize m_viewport;
+    ShaderProgram m_meshShader;
+    ShaderProgram m_uiShader;
+    MeshLibrary m_meshes;
+    SpriteAtlas m_sprites;
+    TextSystem m_text;
+    std::unique_ptr<UiBatcher> m_batcher;
+    Texture m_white;
+    Texture m_shadowTexture;
+    std::vector<Texture> m_glyphPages;
+    uint32_t m_glyphGeneration = 0;
+    uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
+    uint32_t m_shadowVao = 0, m_shadowVbo = 0;
+    uint32_t m_boundTexture = 0;
+    RenderStats m_stats;
+    double m_initSeconds = 0;
+    bool m_ready = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// What the scene hands to the renderer for the 3D pass each frame: camera,
+// light, fog, mesh instances, blob shadows and world-space canvases. Plain
+// data, no GL, so scene code that also runs headless can build it.
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/UiDrawList.h"
+
+namespace engine {
+
+struct RenderCamera {
+    Matrix4 view;
+    Matrix4 projection;
+    Vector3 position;
+
+    // A perspective camera at `position` with `rotation` (looking along its +z).
+    static RenderCamera Perspective(Vector3 position, Quaternion rotation, float fovYDegrees, float aspect,
+                                    float zNear = 0.3f, float zFar = 1000.0f) {
+        RenderCamera cam;
+        cam.position = position;
+        cam.view = Matrix4::LookAt(position, position + rotation * Vector3::forward(), rotation * Vector3::up());
+        cam.projection = Matrix4::Perspective(fovYDegrees, aspect, zNear, zFar);
+        return cam;
+    }
+    static RenderCamera LookingAt(Vector3 position, Vector3 target, float fovYDegrees, float aspect,
+                                  float zNear = 0.3f, float zFar = 1000.0f) {
+        RenderCamera cam;
+        cam.position = position;
+        cam.view = Matrix4::LookAt(position, target);
+        cam.projection = Matrix4::Perspective(fovYDegrees, aspect, zNear, zFar);
+        return cam;
+    }
+    Matrix4 ViewProjection() const { return projection * view; }
+};
+
+struct DirectionalLight {
+    Vector3 direction = Vector3{0.45f, -1.0f, 0.35f}.normalized();  // the way the light travels
+    // Chosen so a face turned straight at a high sun comes out near its own
+    // colour, without washing out light colours.
+    Color color = {0.62f, 0.60f, 0.56f, 1};
+    // Hemisphere ambient: faces pointing up get `sky`, faces pointing down `ground`.
+    Color ambientSky = {0.44f, 0.47f, 0.52f, 1};
+    Color ambientGround = {0.30f, 0.29f, 0.29f, 1};
+};
+
+struct FogSettings {
+    bool enabled = true;
+    Color color = {0.70f, 0.84f, 0.93f, 1};
+    float start = 60;  // distance from the camera where fog begins
+    float end = 220;   // distance where everything is fog colour
+};
+
+struct MeshDraw {
+    std::string mesh;  // "Box", "Cylinder", "Cone", "Plane" or a content mesh path
+    Matrix4 world;
+    Color tint = Color::white();
+};
+
+// A soft dark disc on the ground under an object.
+struct BlobShadow {
+    Vector3 position;  // centre, on the ground
+    float radius = 1;
+    float strength = 0.35f;  // darkness at the centre, 0..1
+};
+
+struct WorldCanvasDraw {
+    const UiDrawList* list = nullptr;
+    Matrix4 canvasToWorld;  // canvas units to world space
+    float pixelsPerUnit = 2;  // how finely its text is rasterised
+};
+
+class SceneDrawList {
+public:
+    RenderCamera camera;
+    DirectionalLight light;
+    FogSettings fog;
+
+    void Clear() {
+        m_meshes.clear();
+        m_shadows.clear();
+        m_canvases.clear();
+    }
+    void AddMesh(std::string mesh, const Matrix4& world, const Color& tint = Color::white()) {
+        m_meshes.push_back({std::move(mesh), world, tint});
+    }
+    void AddShadow(Vector3 position, float radius, float strength = 0.35f) {
+        m_shadows.push_back({position, radius, strength});
+    }
+    // Drawn after the meshes, depth-tested against them, in the order added.
+    void AddWorldCanvas(const UiDrawList* list, const Matrix4& canvasToWorld, float pixelsPerUnit = 2) {
+        m_canvases.push_back({list, canvasToWorld, pixelsPerUnit});
+    }
+
+    const std::vector<MeshDraw>& Meshes() const { return m_meshes; }
+    const std::vector<BlobShadow>& Shadows() const { return m_shadows; }
+    const std::vector<WorldCanvasDraw>& Canvases() const { return m_canvases; }
+
+private:
+    std::vector<MeshDraw> m_meshes;
+    std::vector<BlobShadow> m_shadows;
+    std::vector<WorldCanvasDraw> m_canvases;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/render/SpriteAtlas.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+
+namespace engine {
+
+std::filesystem::path SpriteAtlas::DefaultPath() {
+    if (const char* env = std::getenv("QUAYSIDE_ATLAS"); env && *env) return env;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto beside = exe.parent_path() / "atlas" / "UI.json";
+        if (std::filesystem::is_regular_file(beside, ec)) return beside;
+    }
+#ifdef QS_UI_ATLAS
+    return QS_UI_ATLAS;
+#else
+    return "atlas/UI.json";
+#endif
+}
+
+bool SpriteAtlas::LoadIndex(std::string_view json, std::string_view where) {
+    const std::string at = "SpriteAtlas \"" + std::string(where) + "\": ";
+    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error(at + "not valid JSON");
+        return false;
+    }
+    const auto num = [](const nlohmann::json& o, const char* key, float& out) {
+        auto it = o.find(key);
+        if (it == o.end() || !it->is_number()) return false;
+        out = it->get<float>();
+        return true;
+    };
+    float w = 0, h = 0;
+    if (!num(doc, "width", w) || !num(doc, "height", h) || w < 1 || h < 1) {
+        Log::Error(at + "needs a positive \"width\" and \"height\"");
+        return false;
+    }
+    auto sprites = doc.find("sprites");
+    if (sprites == doc.end() || !sprites->is_object()) {
+        Log::Error(at + "needs a \"sprites\" object");
+        return false;
+    }
+    std::unordered_map<std::string, Sprite> parsed;
+    for (auto it = sprites->begin(); it != sprites->end(); ++it) {
+        const auto& s = it.value();
+        Sprite sp;
+        sp.name = it.key();
+        float x = 0, y = 0, pw = 0, ph = 0;
+        if (!s.is_object() || !num(s, "x", x) || !num(s, "y", y) || !num(s, "w", pw) || !num(s, "h", ph) ||
+            !num(s, "width", sp.width) || !num(s, "height", sp.height)) {
+            Log::Error(at + "sprite \"" + sp.name + "\" lacks x, y, w, h, width or height");
+            return false;
+        }
+        if (x < 0 || y < 0 || pw <= 0 || ph <= 0 || x + pw > w || y + ph > h || sp.width <= 0 || sp.height <= 0) {
+            Log::Error(at + "sprite \"" + sp.name + "\" lies outside the atlas");
+            return false;
+        }
+        if (auto b = s.find("border"); b != s.end()) {
+            if (!b->is_array() || b->size() != 4 || !(*b)[0].is_number() || !(*b)[1].is_number() ||
+                !(*b)[2].is_number() || !(*b)[3].is_number()) {
+                Log::Error(at + "sprite \"" + sp.name + "\" has a bad border");
+                return false;
+            }
+            sp.borderLeft = (*b)[0].get<float>();
+            sp.borderBottom = (*b)[1].get<float>();
+            sp.borderRight = (*b)[2].get<float>();
+            sp.borderTop = (*b)[3].get<float>();
+            if (sp.borderLeft < 0 || sp.borderBottom < 0 || sp.borderRight < 0 || sp.borderTop < 0 ||
+                sp.borderLeft + sp.borderRight > sp.width || sp.borderBottom + sp.borderTop > sp.height) {
+                Log::Error(at + "sprite \"" + sp.name + "\" has borders larger than itself");
+                return false;
+            }
+        }
+        sp.u0 = x / w;
+        sp.u1 = (x + pw) / w;
+        sp.v1 = y / h;         // top edge: the picture's rows run downwards
+        sp.v0 = (y + ph) / h;  // bottom edge
+        parsed.emplace(sp.name, std::move(sp));
+    }
+    m_sprites = std::move(parsed);
+    m_width = static_cast<int>(w);
+    m_height = static_cast<int>(h);
+    m_reported.clear();
+    return true;
+}
+
+bool SpriteAtlas::Load(const std::filesystem::path& jsonPath) {
+    auto text = ReadFile(jsonPath);
+    if (!text) {
+        Log::Error("SpriteAtlas: cannot read \"" + jsonPath.string() + "\"");
+        return false;
+    }
+    if (!LoadIndex(*text, jsonPath.string())) return false;
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    const std::string imageName = doc.value("image", std::string("UI.png"));
+    Image image;
+    if (!image.LoadPng(jsonPath.parent_path() / imageName)) return false;
+    if (image.Width() != m_width || image.Height() != m_height) {
+        Log::Error("SpriteAtlas: \"" + imageName + "\" does not match the size in \"" + jsonPath.string() + "\"");
+        return false;
+    }
+    image.Premultiply();
+    m_image = std::move(image);
+    return true;
+}
+
+bool SpriteAtlas::Upload() {
+    if (m_image.Empty()) {
+        Log::Error("SpriteAtlas: no picture loaded to upload");
+        return false;
+    }
+    // Sprites are drawn smaller than they are rasterised (high-DPI first), so mipmaps.
+    return m_texture.Create(m_image.Width(), m_image.Height(), TextureFormat::Rgba8, m_image.Pixels().data(),
+                            {true, true});
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+    auto it = m_sprites.find(std::string(name));
+    if (it != m_sprites.end()) return &it->second;
+    if (m_reported.insert(std::string(name)).second)
+        Log::Error("SpriteAtlas: no sprite \"" + std::string(name) + "\"");
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The interface sprites: one atlas picture plus a JSON index, both made at
+// build time from the SVG files under content/Atlas/UI by tools/atlas.
+//
+// Index format ("UI.json"):
+//   { "image": "UI.png", "width": 1024, "height": 512, "scale": 2,
+//     "sprites": { "btn_green": { "x": 0, "y": 0, "w": 240, "h": 112,
+//                                 "width": 120, "height": 56,
+//                                 "border": [24, 28, 24, 24] }, ... } }
+// x, y, w, h are atlas pixels (y from the top row); width and height are the
+// sprite's size in canvas units; border is left, bottom, right, top in canvas
+// units (the nine-slice insets; zeros for sprites that do not slice).
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct Sprite {
+    std::string name;
+    // Texture coordinates of the sprite's corners: (u0, v0) bottom-left and
+    // (u1, v1) top-right as seen on screen (v runs down the picture, so v0 > v1).
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float width = 0, height = 0;                            // canvas units
+    float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  // canvas units
+    bool HasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
+};
+
+class SpriteAtlas {
+public:
+    // Where the built atlas is: $QUAYSIDE_ATLAS (the JSON file), then
+    // "atlas/UI.json" beside the executable, then the build tree's copy.
+    static std::filesystem::path DefaultPath();
+
+    // Reads the index and the picture (premultiplied on load). False, with the
+    // reason logged, when either is missing or malformed.
+    bool Load(const std::filesystem::path& jsonPath);
+    // Parses an index without a picture (tests, tools); sizes come from the index.
+    bool LoadIndex(std::string_view json, std::string_view where);
+    // Creates the GL texture from the loaded picture; needs a current context.
+    bool Upload();
+
+    // The sprite called `name`, or null (reported once per name).
+    const Sprite* Find(std::string_view name) const;
+    bool Has(std::string_view name) const { return m_sprites.count(std::string(name)) != 0; }
+    size_t Count() const { return m_sprites.size(); }
+    const Texture& GetTexture() const { return m_texture; }
+    const Image& Picture() const { return m_image; }
+    int AtlasWidth() const { return m_width; }
+    int AtlasHeight() const { return m_height; }
+
+private:
+    std::unordered_map<std::string, Sprite> m_sprites;
+    mutable std::unordered_set<std::string> m_reported;
+    Image m_image;
+    Texture m_texture;
+    int m_width = 0;
+    int m_height = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,265 @@
+#include "engine/render/UiBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/TextSystem.h"
+
+namespace engine {
+
+uint32_t PackPremultiplied(const Color& c) {
+    const float a = Mathf::Clamp01(c.a);
+    auto ch = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return ch(c.r * a) | (ch(c.g * a) << 8) | (ch(c.b * a) << 16) | (ch(a) << 24);
+}
+
+UiBatcher::UiBatcher(const SpriteAtlas* sprites, TextSystem* text) : m_sprites(sprites), m_text(text) {
+    // A white sprite in the atlas lets solid rectangles share the sprites' batch.
+    if (m_sprites && m_sprites->Has("white")) m_white = m_sprites->Find("white");
+}
+
+void UiBatcher::Build(const UiDrawList& list, float pixelScale) {
+    m_vertices.clear();
+    m_indices.clear();
+    m_batches.clear();
+    m_clipStack.clear();
+    m_pixelScale = pixelScale > 0 ? pixelScale : 1;
+    for (const UiDrawCommand& cmd : list.Commands()) {
+        switch (cmd.kind) {
+            case UiDrawCommand::Kind::Image: AddImage(cmd); break;
+            case UiDrawCommand::Kind::Text: AddText(cmd); break;
+            case UiDrawCommand::Kind::PushClip:
+                m_clipStack.push_back(m_clipStack.empty() ? cmd.rect : UiRect::Intersect(m_clipStack.back(), cmd.rect));
+                break;
+            case UiDrawCommand::Kind::PopClip:
+                if (!m_clipStack.empty()) m_clipStack.pop_back();
+                break;
+        }
+    }
+}
+
+void UiBatcher::UseTexture(UiTextureRef tex) {
+    if (m_batches.empty() || !(m_batches.back().texture == tex)) {
+        UiBatch b;
+        b.texture = tex;
+        b.firstIndex = static_cast<uint32_t>(m_indices.size());
+        m_batches.push_back(b);
+    }
+}
+
+void UiBatcher::Clip(Poly& poly, const HalfPlane& h) {
+    Poly out;
+    for (int i = 0; i < poly.n; ++i) {
+        const PolyVertex& a = poly.p[i];
+        const PolyVertex& b = poly.p[(i + 1) % poly.n];
+        const float da = h.nx * a.x + h.ny * a.y + h.d;
+        const float db = h.nx * b.x + h.ny * b.y + h.d;
+        if (da >= 0 && out.n < 24) out.p[out.n++] = a;
+        if ((da >= 0) != (db >= 0) && out.n < 24) {
+            const float t = da / (da - db);
+            out.p[out.n++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
+                              a.v + (b.v - a.v) * t};
+        }
+    }
+    poly = out;
+}
+
+void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex) {
+    if (!xf.IsIdentity())
+        for (int i = 0; i < poly.n; ++i) {
+            const Vector2 p = xf.Apply({poly.p[i].x, poly.p[i].y});
+            poly.p[i].x = p.x;
+            poly.p[i].y = p.y;
+        }
+    if (!m_clipStack.empty()) {
+        const UiRect& c = m_clipStack.back();
+        float x0 = poly.p[0].x, x1 = x0, y0 = poly.p[0].y, y1 = y0;
+        for (int i = 1; i < poly.n; ++i) {
+            x0 = std::min(x0, poly.p[i].x), x1 = std::max(x1, poly.p[i].x);
+            y0 = std::min(y0, poly.p[i].y), y1 = std::max(y1, poly.p[i].y);
+        }
+        if (x1 <= c.x || x0 >= c.xMax() || y1 <= c.y || y0 >= c.yMax()) return;  // wholly outside
+        if (x0 < c.x) Clip(poly, {1, 0, -c.x});
+        if (x1 > c.xMax()) Clip(poly, {-1, 0, c.xMax()});
+        if (y0 < c.y) Clip(poly, {0, 1, -c.y});
+        if (y1 > c.yMax()) Clip(poly, {0, -1, c.yMax()});
+    }
+    if (poly.n < 3) return;
+    UseTexture(tex);
+    const uint32_t base = static_cast<uint32_t>(m_vertices.size());
+    for (int i = 0; i < poly.n; ++i) m_vertices.push_back({poly.p[i].x, poly.p[i].y, poly.p[i].u, poly.p[i].v, color});
+    for (int i = 1; i + 1 < poly.n; ++i) {
+        m_indices.push_back(base);
+        m_indices.push_back(base + static_cast<uint32_t>(i));
+        m_indices.push_back(base + static_cast<uint32_t>(i) + 1);
+    }
+    m_batches.back().indexCount = static_cast<uint32_t>(m_indices.size()) - m_batches.back().firstIndex;
+}
+
+void UiBatcher::EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1, const UiAffine& xf,
+                         uint32_t color, UiTextureRef tex, const HalfPlane* cuts, int cutCount) {
+    if (r.width <= 0 || r.height <= 0) return;
+    Poly poly;
+    poly.n = 4;
+    // Counter-clockwise on screen; culling is off for the interface anyway.
+    poly.p[0] = {r.x, r.y, u0, v0};
+    poly.p[1] = {r.xMax(), r.y, u1, v0};
+    poly.p[2] = {r.xMax(), r.yMax(), u1, v1};
+    poly.p[3] = {r.x, r.yMax(), u0, v1};
+    for (int i = 0; i < cutCount && poly.n >= 3; ++i) Clip(poly, cuts[i]);
+    if (poly.n >= 3) EmitPoly(poly, xf, color, tex);
+}
+
+void UiBatcher::AddImage(const UiDrawCommand& cmd) {
+    const UiImage& img = cmd.image;
+    if (cmd.color.a <= 0 || cmd.rect.width <= 0 || cmd.rect.height <= 0) return;
+    const Sprite* sprite = nullptr;
+    UiTextureRef tex{UiTextureKind::White, 0};
+    if (!img.sprite.empty()) {
+        sprite = m_sprites ? m_sprites->Find(img.sprite) : nullptr;
+        if (!sprite) return;  // reported by the atlas
+        tex = {UiTextureKind::Sprites, 0};
+    } else if (m_white) {
+        tex = {UiTextureKind::Sprites, 0};
+    }
+    const uint32_t color = PackPremultiplied(cmd.color);
+
+    // Texture coordinates of the whole sprite (the centre of the white sprite for solid colours).
+    float su0 = 0, sv0 = 0, su1 = 1, sv1 = 1;
+    if (sprite) {
+        su0 = sprite->u0, sv0 = sprite->v0, su1 = sprite->u1, sv1 = sprite->v1;
+    } else if (m_white) {
+        const float cu = (m_white->u0 + m_white->u1) * 0.5f, cv = (m_white->v0 + m_white->v1) * 0.5f;
+        su0 = su1 = cu;
+        sv0 = sv1 = cv;
+    }
+
+    UiRect r = cmd.rect;
+    if (img.preserveAspect && sprite && img.type != ImageType::Sliced && sprite->height > 0) {
+        const float aspect = sprite->width / sprite->height;
+        if (r.width / r.height > aspect) {
+            const float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            const float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
+        }
+    }
+
+    // Fill cuts, in element space.
+    HalfPlane cuts[4];
+    int cutCount = 0;
+    const bool filled = img.type == ImageType::Filled || (img.type == ImageType::Sliced && img.fillAmount < 1);
+    float amount = Mathf::Clamp01(img.fillAmount);
+    bool radialTwoPieces = false;
+    HalfPlane second[2];
+    if (filled) {
+        if (amount <= 0) return;
+        if (amount < 1) {
+            if (img.fillMethod == FillMethod::Horizontal) {
+                const float edge = img.fillOrigin == 1 ? r.xMax() - r.width * amount : r.x + r.width * amount;
+                cuts[cutCount++] = img.fillOrigin == 1 ? HalfPlane{1, 0, -edge} : HalfPlane{-1, 0, edge};
+            } else if (img.fillMethod == FillMethod::Vertical) {
+                const float edge = img.fillOrigin == 1 ? r.yMax() - r.height * amount : r.y + r.height * amount;
+                cuts[cutCount++] = img.fillOrigin == 1 ? HalfPlane{0, 1, -edge} : HalfPlane{0, -1, edge};
+            } else {
+                // Radial: a wedge around the centre, measured in the rect's own
+                // proportions so a quarter fill is exactly one quadrant. Wedges
+                // wider than half a turn are drawn as two convex pieces.
+                const Vector2 c = r.center();
+                const float sx = 2 / r.width, sy = 2 / r.height;
+                static const float kStart[4] = {-90, 0, 90, 180};
+                const float start = kStart[Mathf::Clamp(img.fillOrigin, 0, 3)];
+                const float sweep = amount * 360;
+                // Counter-clockwise wedge [a0, a1] in degrees.
+                float a0 = start, a1 = start + sweep;
+                if (img.fillClockwise) a0 = start - sweep, a1 = start;
+                // Point p is inside [a, a + <=180] when cross(dirA, p) >= 0 and cross(p, dirB) >= 0.
+                auto planesFor = [&](float from, float to, HalfPlane* out) {
+                    const float fa = from * Mathf::Deg2Rad, fb = to * Mathf::Deg2Rad;
+                    const float ax = std::cos(fa), ay = std::sin(fa), bx = std::cos(fb), by = std::sin(fb);
+                    // cross(a, q) = ax*qy - ay*qx with q = ((x - cx)*sx, (y - cy)*sy)
+                    out[0] = {-ay * sx, ax * sy, ay * sx * c.x - ax * sy * c.y};
+                    // cross(q, b) = qx*by - qy*bx
+                    out[1] = {by * sx, -bx * sy, -by * sx * c.x + bx * sy * c.y};
+                };
+                if (sweep <= 180) {
+                    planesFor(a0, a1, cuts);
+                    cutCount = 2;
+                } else {
+                    planesFor(a0, a0 + 180, cuts);
+                    cutCount = 2;
+                    planesFor(a0 + 180, a1, second);
+                    radialTwoPieces = true;
+                }
+            }
+        }
+    }
+
+    auto emitAll = [&](const HalfPlane* cs, int count) {
+        if (img.type == ImageType::Sliced && sprite && sprite->HasBorder()) {
+            // Nine cells: borders keep their size (scaled down together when
+            // the rect is smaller than both borders), the middle stretches.
+            float bl = sprite->borderLeft * img.borderScale, br = sprite->borderRight * img.borderScale;
+            float bb = sprite->borderBottom * img.borderScale, bt = sprite->borderTop * img.borderScale;
+            if (bl + br > r.width && bl + br > 0) {
+                const float k = r.width / (bl + br);
+                bl *= k, br *= k;
+            }
+            if (bb + bt > r.height && bb + bt > 0) {
+                const float k = r.height / (bb + bt);
+                bb *= k, bt *= k;
+            }
+            const float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
+            const float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
+            const float du = su1 - su0, dv = sv1 - sv0;
+            const float us[4] = {su0, su0 + du * sprite->borderLeft / sprite->width,
+                                 su1 - du * sprite->borderRight / sprite->width, su1};
+            const float vs[4] = {sv0, sv0 + dv * sprite->borderBottom / sprite->height,
+                                 sv1 - dv * sprite->borderTop / sprite->height, sv1};
+            for (int j = 0; j < 3; ++j)
+                for (int i = 0; i < 3; ++i) {
+                    if (i == 1 && j == 1 && !img.fillCenter) continue;
+                    EmitQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1], vs[j + 1],
+                             cmd.transform, color, tex, cs, count);
+                }
+        } else {
+            EmitQuad(r, su0, sv0, su1, sv1, cmd.transform, color, tex, cs, count);
+        }
+    };
+    emitAll(cuts, cutCount);
+    if (radialTwoPieces) emitAll(second, 2);
+}
+
+void UiBatcher::AddText(const UiDrawCommand& cmd) {
+    if (!m_text || cmd.text.empty() || cmd.color.a <= 0) return;
+    const TextLayout& layout =
+        m_text->Layout(cmd.text, cmd.style, {cmd.rect.width, cmd.rect.height}, m_pixelScale);
+    // Glyphs land on whole pixels when nothing scales or turns the element.
+    float ox = cmd.rect.x, oy = cmd.rect.y;
+    const UiAffine& xf = cmd.transform;
+    if (xf.a == 1 && xf.d == 1 && xf.IsAxisAligned()) {
+        ox = std::round((ox + xf.tx) * m_pixelScale) / m_pixelScale - xf.tx;
+        oy = std::round((oy + xf.ty) * m_pixelScale) / m_pixelScale - xf.ty;
+    }
+    auto emit = [&](float dx, float dy, const Color& c) {
+        const uint32_t color = PackPremultiplied(c);
+        for (const GlyphQuad& q : layout.quads) {
+            const UiRect r{q.rect.x + ox + dx, q.rect.y + oy + dy, q.rect.width, q.rect.height};
+            EmitQuad(r, q.u0, q.v0, q.u1, q.v1, xf, color, {UiTextureKind::GlyphPage, q.page}, nullptr, 0);
+        }
+    };
+    if (cmd.style.shadowColor.a > 0) {
+        Color sc = cmd.style.shadowColor;
+        sc.a *= cmd.color.a;
+        const float dx = std::round(cmd.style.shadowOffset.x * m_pixelScale) / m_pixelScale;
+        const float dy = std::round(cmd.style.shadowOffset.y * m_pixelScale) / m_pixelScale;
+        emit(dx, dy, sc);
+    }
+    emit(0, 0, cmd.color);
+}
+
+}  // namespace engine

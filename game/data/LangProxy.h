@@ -1,0 +1,48 @@
+#pragma once
+// LangProxy: keeps one text element in the current language. It holds the
+// language key shown (and its format arguments) and re-renders the element
+// the moment the language changes, so no window has to refresh its labels.
+// A label authored with a language key as its text translates itself: with
+// no key set, the proxy takes the element's text as the key.
+//
+// Texts are normally set through UIUtil::SetText / SetTextFormat, which add
+// the proxy when it is missing.
+#include <string>
+
+#include "game/core/BroadcastCallBack.h"
+#include "game/data/StringFormat.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Text;
+}
+
+class LangProxy : public engine::Component {
+public:
+    ~LangProxy() override;
+
+    // The language key shown ("" until set or taken from the element).
+    std::string baseKey;
+    // Format arguments of the key (empty: the text is shown unformatted).
+    FormatArgs objs;
+    engine::Text* txt = nullptr;
+    bool hasInit = false;
+
+    void Awake() override { Init(); }
+    void OnEnable() override { Init(); }
+    void OnDestroy() override { Unregister(); }
+
+    // Once: finds the text element, takes its text as the key when none is
+    // set, shows it, and starts following language changes.
+    void Init();
+    void SetData(const std::string& _key, const FormatArgs& _objs = {});
+    // The element's text = the key in the current language, formatted with objs.
+    void SetText();
+    void OnLangChange(const MsgArgs& objs);
+
+    static void Register();
+
+private:
+    void Unregister();
+    bool m_registered = false;
+};

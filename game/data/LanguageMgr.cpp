@@ -1,0 +1,26 @@
+#include "game/data/LanguageMgr.h"
+
+#include "game/core/Send.h"
+#include "game/data/SettingsMgr.h"
+#include "game/save/LocalSave.h"
+
+void LanguageMgr::Init() {
+    languageDic = SettingsMgr::SupportedLanguages();
+    const int lang = LocalSave::HasKey(SettingsMgr::CUR_LANGUAGE_KEY)
+                         ? LocalSave::GetInt(SettingsMgr::CUR_LANGUAGE_KEY, Language::English)
+                         : SettingsMgr::ChooseLanguage(SystemLanguage());
+    SetCurLang(lang);
+}
+
+void LanguageMgr::SetCurLang(int lang) {
+    curLang = lang;
+    LocalSave::SetInt(SettingsMgr::CUR_LANGUAGE_KEY, lang);
+    Send::SendMsg(SendType::LangChange);
+}
+
+std::string LanguageMgr::GetLangDes() const {
+    if (curLang == Language::Chinese || curLang == Language::ChineseSimplified) return "简体中文";
+    for (const auto& [number, name] : SettingsMgr::SupportedLanguages())
+        if (number == curLang) return name;
+    return "English";
+}

@@ -1,0 +1,32 @@
+#include "game/economy/BoostInfo.h"
+
+#include "engine/core/Log.h"
+#include "game/core/Send.h"
+#include "game/data/RefBoost.h"
+#include "game/economy/BoostMgr.h"
+#include "game/save/LocalSave.h"
+
+BoostInfo::BoostInfo(const RefBoost* _ref) : index(_ref->Index), refBoost(_ref) {
+    m_boostBackpack = LocalSave::GetInt(BOOST_BACKPACK_KEY + std::to_string(index), 0);
+}
+
+void BoostInfo::SetBoostBackpack(int value) {
+    m_boostBackpack = value;
+    LocalSave::SetInt(BOOST_BACKPACK_KEY + std::to_string(index), m_boostBackpack);
+    Send::SendMsg(SendType::BoostBackpackChange);
+}
+
+bool BoostInfo::Use(int count) {
+    if (count < 0 || m_boostBackpack - count < 0) {
+        engine::Log::Error("Not much boost_" + std::to_string(index));
+        return false;
+    }
+    SetBoostBackpack(m_boostBackpack - count);
+    BoostMgr::Instance().AddTime(refBoost->BoostType, static_cast<int64_t>(refBoost->Time) * count);
+    return true;
+}
+
+void BoostInfo::Add(bool showTip) {
+    (void)showTip;
+    SetBoostBackpack(m_boostBackpack + 1);
+}

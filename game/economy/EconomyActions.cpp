@@ -1,0 +1,418 @@
+// The scripted player of quayside-sim and its state dump.
+//
+//   parsing ........... words and numbers of one action
+//   floor actions ..... unlock, upgrade, prestige, earn
+//   factory actions ... collect, switch
+//   spending .......... research, hire, ceo-upgrade, boost
+//   rewards ........... reward ..., offline ...
+//   DumpEconomy ....... the JSON state
+#include "game/economy/EconomyActions.h"
+
+#include <sstream>
+#include <vector>
+
+#include "game/core/Send.h"
+#include "game/core/TimeMgr.h"
+#include "game/data/RefBoost.h"
+#include "game/data/RefCEO.h"
+#include "game/data/RefFloor.h"
+#include "game/data/RefUpgrade.h"
+#include "game/data/RefWorld.h"
+#include "game/economy/BoostMgr.h"
+#include "game/economy/CEOMgr.h"
+#include "game/economy/CurrencyMgr.h"
+#include "game/economy/FactoryMgr.h"
+#include "game/economy/GradeMgr.h"
+#include "game/economy/OfflineMgr.h"
+#include "game/economy/ResetWorldMgr.h"
+#include "game/economy/UpgradeMgr.h"
+#include "game/save/LocalSave.h"
+#include "game/save/SaveMgr.h"
+
+namespace {
+
+// ---------------------------------------------------------------- parsing
+
+std::vector<std::string> Words(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+bool ToInt(const std::string& text, int& value) {
+    int64_t parsed = 0;
+    if (!LocalSave::TryParseLong(text, parsed) || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool Refuse(std::string& message, std::string text) {
+    message = std::move(text);
+    return false;
+}
+
+bool Accept(std::string& message, std::string text) {
+    message = std::move(text);
+    return true;
+}
+
+std::string Amount(double value) { return LocalSave::FormatWhole(value); }
+
+// The floor with global id `floorID`, or null.
+FloorInfo* FindFloor(int floorID) {
+    const RefFloor* row = RefFloor::cacheMap.Find(floorID);
+    if (!row) return nullptr;
+    FactoryInfo* factory = FactoryMgr::Instance().FindFactory(row->Factory);
+    return factory ? factory->GetFloorInfoFromID(floorID) : nullptr;
+}
+
+// A floor the player can reach: it exists and belongs to the shown factory.
+FloorInfo* ShownFloor(const std::string& word, std::string& message) {
+    int id = 0;
+    if (!ToInt(word, id)) {
+        message = "FLOOR must be a floor id: " + word;
+        return nullptr;
+    }
+    FloorInfo* floor = FindFloor(id);
+    if (!floor) {
+        message = "No floor " + word;
+        return nullptr;
+    }
+    if (!floor->GetFactoryInfo()->IsCurrntChooseFactory()) {
+        message = "Floor " + word + " is not in the current factory";
+        return nullptr;
+    }
+    return floor;
+}
+
+// ---------------------------------------------------------------- floor actions
+
+bool Unlock(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: unlock FLOOR");
+    FloorInfo* floor = ShownFloor(w[1], message);
+    if (!floor) return false;
+    if (floor->State == FloorState::Unlock) return Refuse(message, "Already unlocked");
+    // The lock panel offers one floor: the first of the factory still to unlock.
+    if (floor->GetFactoryInfo()->GetLastFloor(false) != floor) return Refuse(message, "Unlock the floors below first");
+    if (!floor->CanUnlock()) return Refuse(message, "Not much cash");
+    const bool unlocked = floor->TryUnlock(false, false);
+    if (unlocked) return Accept(message, "unlocked floor " + w[1]);
+    if (floor->State == FloorState::WaitCutDown)
+        return Accept(message, "countdown started: " + std::to_string(static_cast<int>(floor->TotalUnlockTime)) + " min");
+    return Refuse(message, "Not much cash");
+}
+
+bool Upgrade(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2 && w.size() != 3) return Refuse(message, "usage: upgrade FLOOR [N]");
+    FloorInfo* floor = ShownFloor(w[1], message);
+    if (!floor) return false;
+    int times = 1;
+    if (w.size() == 3 && (!ToInt(w[2], times) || times < 1)) return Refuse(message, "N must be a positive number");
+    if (floor->State != FloorState::Unlock) return Refuse(message, "Floor locked");
+    int done = 0;
+    std::string stop;
+    for (; done < times; ++done) {
+        if (floor->IsMax()) {
+            stop = "Max";
+            break;
+        }
+        if (!floor->TryUpgrade()) {
+            stop = "Not much cash";
+            break;
+        }
+    }
+    if (done == 0) return Refuse(message, stop);
+    message = "level " + std::to_string(floor->Level());
+    if (!stop.empty()) message += " (" + std::to_string(done) + " of " + std::to_string(times) + ": " + stop + ")";
+    return true;
+}
+
+bool Prestige(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: prestige FLOOR");
+    FloorInfo* floor = ShownFloor(w[1], message);
+    if (!floor) return false;
+    // The floor panel offers prestige only at the top level and below the floor's last stage.
+    if (!floor->IsMax()) return Refuse(message, "Not max level");
+    if (floor->IsPrestigeMax()) return Refuse(message, "Prestige max");
+    floor->PrestigeUpgrade();
+    return Accept(message, "stage " + std::to_string(floor->PrestigeLv()));
+}
+
+bool Earn(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2 && w.size() != 3) return Refuse(message, "usage: earn N [FLOOR]");
+    int count = 0;
+    if (!ToInt(w[1], count) || count < 0) return Refuse(message, "N must be a number of containers");
+    FloorInfo* floor = nullptr;
+    if (w.size() == 3) {
+        floor = ShownFloor(w[2], message);
+        if (!floor) return false;
+    } else if (FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory()) {
+        floor = factory->GetLastFloor(true);
+    }
+    if (!floor || floor->State != FloorState::Unlock) return Refuse(message, "Floor locked");
+    for (int i = 0; i < count; ++i) floor->AddCoin();
+    return Accept(message, "pile " + Amount(floor->GetFactoryInfo()->Coin()));
+}
+
+// ---------------------------------------------------------------- factory actions
+
+bool Collect(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 1) return Refuse(message, "usage: collect");
+    FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
+    if (!factory) return Refuse(message, "No current factory");
+    const double pile = factory->Coin();
+    factory->CollectCoin();
+    return Accept(message, "collected " + Amount(pile));
+}
+
+// One arrow tap: the views save the records and switch the current factory.
+bool Step(bool isNext) {
+    auto& factories = FactoryMgr::Instance();
+    const int id = factories.GetNextFactoryID(isNext);
+    if (id == 0 || !factories.FindFactory(id)) return false;
+    SaveMgr::Instance()->CoSaveData();
+    factories.SetCurFactoryID(id);
+    return true;
+}
+
+bool Switch(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: switch next|prev|FACTORY");
+    auto& factories = FactoryMgr::Instance();
+    if (w[1] == "next" || w[1] == "prev") {
+        if (!Step(w[1] == "next")) return Refuse(message, "No factory that way");
+        return Accept(message, "factory " + std::to_string(factories.CurFactoryID()));
+    }
+    int target = 0;
+    if (!ToInt(w[1], target)) return Refuse(message, "FACTORY must be next, prev or a factory id");
+    if (!factories.FindFactory(target)) return Refuse(message, "No factory " + w[1]);
+    const int start = factories.CurFactoryID();
+    while (factories.CurFactoryID() != target) {
+        if (!Step(target > factories.CurFactoryID())) {
+            const int reached = factories.CurFactoryID();
+            if (reached == start) return Refuse(message, "Factory " + w[1] + " is not reachable");
+            return Refuse(message, "Stopped at factory " + std::to_string(reached) + ": the next one is locked");
+        }
+    }
+    return Accept(message, "factory " + std::to_string(target));
+}
+
+// ---------------------------------------------------------------- spending
+
+bool Research(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: research INDEX");
+    int index = 0;
+    if (!ToInt(w[1], index)) return Refuse(message, "INDEX must be a research row");
+    UpgradeInfo* info = UpgradeMgr::Instance().Find(index, FactoryMgr::Instance().CurFactoryID());
+    if (!info) return Refuse(message, "No research " + w[1] + " in this factory");
+    if (info->IsMax()) return Refuse(message, "Max");
+    if (!info->CanUpgrade())
+        return Refuse(message, info->GetRefUpgrade().UpgradeType == UpgradeType::Epic ? "Not much diamonds"
+                                                                                      : "Not much cash");
+    info->Upgrade(false);
+    return Accept(message, "research " + w[1] + " level " + std::to_string(info->Lv()));
+}
+
+bool Hire(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 1) return Refuse(message, "usage: hire");
+    auto& ceos = CEOMgr::Instance();
+    if (!ceos.HasCEOLock()) return Refuse(message, "Every CEO is hired");
+    if (!ceos.CanHire(0)) return Refuse(message, "Not much diamonds");
+    CEOInfo* hired = ceos.RandomHire(false);
+    if (!hired) return Refuse(message, "Every CEO is hired");
+    return Accept(message, "hired CEO " + std::to_string(hired->GetRefCEO().Index));
+}
+
+bool CeoUpgrade(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: ceo-upgrade INDEX");
+    int index = 0;
+    if (!ToInt(w[1], index)) return Refuse(message, "INDEX must be a CEO row");
+    CEOInfo* info = CEOMgr::Instance().GetInfo(index);
+    if (!info) return Refuse(message, "No CEO " + w[1]);
+    if (info->Lv() < 1) return Refuse(message, "CEO not hired");
+    if (info->IsMax()) return Refuse(message, "Max");
+    if (!info->CanUpgrade()) return Refuse(message, "Not much diamonds");
+    info->Upgrade(false);
+    return Accept(message, "CEO " + w[1] + " level " + std::to_string(info->Lv()));
+}
+
+bool Boost(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: boost INDEX");
+    int index = 0;
+    if (!ToInt(w[1], index)) return Refuse(message, "INDEX must be a boost row");
+    BoostInfo* info = BoostMgr::Instance().GetInfo(index);
+    if (!info) return Refuse(message, "No boost " + w[1]);
+    if (!info->Use(1)) return Refuse(message, "Not much boost_" + w[1]);
+    return Accept(message, "boost x" + LocalSave::FormatDouble(BoostMgr::Instance().GetTotalMul()));
+}
+
+// ---------------------------------------------------------------- rewards
+
+bool Reward(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: reward speed|autocollect|adforklift|adtruck");
+    // The flying reward window sends these after its rewarded video.
+    if (w[1] == "speed") Send::SendMsg(SendType::OpenBoost);
+    else if (w[1] == "autocollect") Send::SendMsg(SendType::OpenAutoCollect);
+    else if (w[1] == "adforklift") Send::SendMsg(SendType::OpenADForklift);
+    else if (w[1] == "adtruck") Send::SendMsg(SendType::OpenADTruck);
+    else return Refuse(message, "No reward " + w[1]);
+    return Accept(message, "started " + w[1]);
+}
+
+bool Offline(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Refuse(message, "usage: offline once|video|diamond");
+    OfflineOffer& offer = OfflineMgr::Instance().Offer();
+    if (!offer.Available()) return Refuse(message, "No offline reward");
+    const double reward = offer.reward;
+    if (w[1] == "once") offer.CollectOnce();
+    else if (w[1] == "video") offer.CollectVideo();
+    else if (w[1] == "diamond") {
+        if (!offer.CollectDiamond(message)) return false;
+    } else return Refuse(message, "usage: offline once|video|diamond");
+    return Accept(message, "collected " + Amount(reward * offer.collectedMul));
+}
+
+// ---------------------------------------------------------------- dump helpers
+
+const char* StateName(FloorState state) {
+    switch (state) {
+        case FloorState::Lock: return "Lock";
+        case FloorState::Unlock: return "Unlock";
+        case FloorState::WaitCutDown: return "WaitCutDown";
+        case FloorState::CompleteCutDown: return "CompleteCutDown";
+    }
+    return "?";
+}
+
+nlohmann::json DumpFloor(const FloorInfo& floor) {
+    return {{"floorId", floor.FloorID()},
+            {"number", floor.GetFloorID()},
+            {"state", StateName(floor.State)},
+            {"level", floor.Level()},
+            {"prestige", floor.PrestigeLv()},
+            {"gain", floor.gain},
+            {"cycleTime", floor.productTime},
+            {"incomePerSecond", floor.GetPerSecondIncome()},
+            {"unlockCost", floor.GetUnlockCost()},
+            {"upgradeCost", floor.GetUpgradeCost()},
+            {"unlockMinutes", floor.TotalUnlockTime},
+            {"unlockTime", floor.UnlockTime()},
+            {"countdownProgress", floor.GetUnlockTimeProgress()},
+            {"containers", floor.ContainerCount()}};
+}
+
+}  // namespace
+
+bool ApplyEconomyAction(const std::string& action, std::string& message) {
+    message.clear();
+    const std::vector<std::string> w = Words(action);
+    if (w.empty()) return Refuse(message, "empty action");
+    const std::string& verb = w[0];
+    if (verb == "unlock") return Unlock(w, message);
+    if (verb == "upgrade") return Upgrade(w, message);
+    if (verb == "prestige") return Prestige(w, message);
+    if (verb == "earn") return Earn(w, message);
+    if (verb == "collect") return Collect(w, message);
+    if (verb == "switch") return Switch(w, message);
+    if (verb == "research") return Research(w, message);
+    if (verb == "hire") return Hire(w, message);
+    if (verb == "ceo-upgrade") return CeoUpgrade(w, message);
+    if (verb == "boost") return Boost(w, message);
+    if (verb == "reward") return Reward(w, message);
+    if (verb == "offline") return Offline(w, message);
+    return Refuse(message, "unknown action: " + verb);
+}
+
+nlohmann::json DumpEconomy() {
+    nlohmann::json dump;
+    auto& currency = CurrencyMgr::Instance();
+    dump["balances"] = {{"gold", currency.Gold()}, {"diamond", currency.Diamond()}};
+
+    auto& factories = FactoryMgr::Instance();
+    const RefWorld* world = factories.GetRefWorld();
+    dump["world"] = {{"current", factories.CurWorldID()},
+                     {"startFactory", world ? nlohmann::json(world->StartFactory) : nlohmann::json()},
+                     {"endFactory", world ? nlohmann::json(world->EndFactory) : nlohmann::json()},
+                     {"showNextWorld", factories.ShowNextWorld()},
+                     {"resetCount", ResetWorldMgr::Instance().ResetWorldLevel()},
+                     {"resetPending", ResetWorldMgr::Instance().IsReset}};
+    dump["currentFactory"] = factories.CurFactoryID();
+    dump["incomePerSecond"] = factories.FactorysPerSecondIncome();
+    dump["grade"] = GradeMgr::Instance().CurGrade();
+
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& factory : factories.FactoryDic()) {
+        nlohmann::json floors = nlohmann::json::array();
+        for (const auto& floor : factory->FloorDic()) floors.push_back(DumpFloor(*floor));
+        list.push_back({{"factoryId", factory->FactoryID},
+                        {"pile", factory->Coin()},
+                        {"incomePerSecond", factory->FloorsPerSecondIncome()},
+                        {"unlocked", factory->IsUnlock()},
+                        {"completed", factory->IsCompleted()},
+                        {"floors", floors}});
+    }
+    dump["factories"] = list;
+
+    dump["timedRewards"] = {
+        {"speed", {{"open", factories.BoostOpen}, {"secondsLeft", factories.BoostOpen ? factories.GetBoostTime() : 0}}},
+        {"autoCollect",
+         {{"open", factories.AutoCollect}, {"secondsLeft", factories.AutoCollect ? factories.GetDoubleIncomeTime() : 0}}},
+        {"adForklift",
+         {{"open", factories.ADForkliftOpen},
+          {"secondsLeft", factories.ADForkliftOpen ? factories.GetADForkliftTime() : 0}}},
+        {"adTruck",
+         {{"open", factories.ADTruckOpen}, {"secondsLeft", factories.ADTruckOpen ? factories.GetADTruckTime() : 0}}}};
+
+    // Research: every copy that has a level, and the rows the research window shows now.
+    nlohmann::json research = nlohmann::json::array();
+    for (const auto& [type, copies] : UpgradeMgr::Instance().UpgradeDic()) {
+        for (const auto& info : copies) {
+            const bool shown = type == UpgradeType::Epic || info->FactoryID() == factories.CurFactoryID();
+            if (info->Lv() == 0 && !shown) continue;
+            research.push_back({{"index", info->GetRefUpgrade().Index},
+                                {"factory", info->FactoryID()},
+                                {"type", EnumName(type)},
+                                {"profitType", EnumName(info->GetRefUpgrade().ProfitType)},
+                                {"level", info->Lv()},
+                                {"max", info->GetRefUpgrade().Max},
+                                {"cost", info->GetCost()},
+                                {"unlocked", info->IsUnLock()}});
+        }
+    }
+    dump["research"] = research;
+
+    auto& boosts = BoostMgr::Instance();
+    const int64_t now = TimeMgr::GetTimeStamp();
+    nlohmann::json timers = nlohmann::json::array();
+    for (const auto& timer : boosts.TimerList())
+        timers.push_back({{"type", timer->TypeName()},
+                          {"multiple", timer->multiple},
+                          {"inUse", timer->inUse},
+                          {"secondsLeft", timer->inUse ? timer->TotalTime() - now : 0}});
+    nlohmann::json stock = nlohmann::json::array();
+    for (const auto& info : boosts.InfoList())
+        stock.push_back({{"index", info->index}, {"count", info->BoostBackpack()}});
+    dump["boosts"] = {{"totalMul", boosts.GetTotalMul()}, {"timers", timers}, {"stock", stock}};
+
+    auto& ceos = CEOMgr::Instance();
+    nlohmann::json ceoList = nlohmann::json::array();
+    for (const auto& info : ceos.InfoList())
+        ceoList.push_back({{"index", info->GetRefCEO().Index}, {"level", info->Lv()}, {"upgradeCost", info->GetCost()}});
+    nlohmann::json additions = nlohmann::json::object();
+    for (const auto& [type, name] : EnumInfo<CEOSkillType>::entries) additions[std::string(name)] = ceos.GetTypeAddition(type);
+    dump["ceos"] = {{"hireCount", ceos.HireCount()},
+                    {"nextHireCost", ceos.GetHireCost(0)},
+                    {"list", ceoList},
+                    {"additions", additions}};
+
+    auto& offline = OfflineMgr::Instance();
+    const OfflineOffer& offer = offline.Offer();
+    dump["offline"] = {{"offlineDate", offline.OfflineDate()},
+                       {"offer",
+                        {{"available", offer.Available()},
+                         {"offTime", offer.offTime},
+                         {"reward", offer.reward},
+                         {"diamondCost", offer.diamondCost},
+                         {"collectedMul", offer.collectedMul}}}};
+    return dump;
+}

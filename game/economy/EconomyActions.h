@@ -1,0 +1,31 @@
+#pragma once
+// The economy as a player drives it, for quayside-sim and the tests: one text
+// action at a time, through the same checks and model calls a window makes,
+// and the whole economic state as JSON.
+//
+//   unlock FLOOR            the lock panel's button on floor FLOOR (its FloorID)
+//   upgrade FLOOR [N]       the floor panel's upgrade button, N times (default 1)
+//   prestige FLOOR          the prestige window after its rewarded video
+//   collect                 the main screen's collect button (current factory)
+//   switch FACTORY          the dock arrows: next, prev, or a factory id (one step at a time)
+//   research INDEX          the research window's buy button on row INDEX
+//   hire                    the CEO window's hire button
+//   ceo-upgrade INDEX       the level-up button of CEO INDEX
+//   boost INDEX             use one boost item of boost row INDEX from the stock
+//   reward speed|autocollect|adforklift|adtruck   a flying reward after its video
+//   offline once|video|diamond                    take the offline offer
+//   earn N [FLOOR]          N containers landed by FLOOR's crane (default: the
+//                           highest unlocked floor of the current factory)
+//
+// A refused action returns false and the text a window would show ("Not much
+// cash", "Not much diamonds", "Max"), or a plain reason where a window has none.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+bool ApplyEconomyAction(const std::string& action, std::string& message);
+
+// Every floor (state, level, prestige, gain, cycle time, income per second,
+// unlock and upgrade cost, countdown progress), every pile, the timed rewards,
+// research levels, boosts, CEOs, the offline offer, balances, world and factory.
+nlohmann::json DumpEconomy();

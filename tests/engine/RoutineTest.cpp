@@ -1,0 +1,170 @@
+// Routines: the waits, stopping by handle, name and owner, and routines that
+// start or stop routines while the runner is ticking.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+using namespace engine;
+
+namespace {
+
+class RoutineTest : public ::testing::Test {
+protected:
+    RoutineRunner runner;
+    std::vector<std::string> log;
+    void Tick(float dt = 0.1f, float unscaled = 0.1f) { runner.Tick(dt, unscaled); }
+};
+
+Routine Steps(std::vector<std::string>* log, std::string tag, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        log->push_back(tag + std::to_string(i));
+        co_yield WaitFrame{};
+    }
+    log->push_back(tag + "end");
+}
+
+Routine Wait(std::vector<std::string>* log, RoutineWait wait) {
+    log->push_back("before");
+    if (auto* w = std::get_if<WaitSeconds>(&wait))
+        co_yield *w;
+    else if (auto* r = std::get_if<WaitSecondsRealtime>(&wait))
+        co_yield *r;
+    else if (auto* u = std::get_if<WaitUntil>(&wait))
+        co_yield *u;
+    else if (auto* h = std::get_if<WaitRoutine>(&wait))
+        co_yield *h;
+    else
+        co_yield WaitFrame{};
+    log->push_back("after");
+}
+
+}  // namespace
+
+TEST_F(RoutineTest, FirstStepRunsAtStartThenOneStepPerTick) {
+    RoutineHandle h = runner.Start(Steps(&log, "a", 2), "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a0"}));
+    EXPECT_TRUE(runner.IsRunning(h));
+    Tick();
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "aend"}));
+    EXPECT_FALSE(runner.IsRunning(h));
+    EXPECT_EQ(runner.Count(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineThatEndsInItsFirstStepLeavesNothingBehind) {
+    RoutineHandle h = runner.Start(Steps(&log, "a", 0));
+    EXPECT_TRUE(h);
+    EXPECT_FALSE(runner.IsRunning(h));
+    EXPECT_EQ(runner.Count(), 0u);
+    EXPECT_FALSE(runner.Start(Routine{}));
+}
+
+TEST_F(RoutineTest, WaitSecondsUsesScaledTimeAndRealtimeUsesUnscaled) {
+    runner.Start(Wait(&log, WaitSeconds{0.25f}));
+    runner.Start(Wait(&log, WaitSecondsRealtime{0.25f}));
+    log.clear();
+    // Game time stands still (time scale 0): only the real-time wait advances.
+    Tick(0, 0.1f);
+    Tick(0, 0.1f);
+    EXPECT_TRUE(log.empty());
+    Tick(0, 0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+    Tick(0.2f, 0.2f);
+    Tick(0.2f, 0.2f);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(RoutineTest, WaitUntilAndWaitRoutine) {
+    bool ready = false;
+    runner.Start(Wait(&log, WaitUntil{[&] { return ready; }}));
+    RoutineHandle inner = runner.Start(Steps(&log, "in", 2));
+    runner.Start(Wait(&log, WaitRoutine{inner}));
+    log.clear();
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"in1"}));
+    ready = true;
+    Tick();
+    // In start order: the condition is met, the inner routine ends, and the
+    // waiter sees it gone in the same tick because it comes later in the list.
+    EXPECT_EQ(log, (std::vector<std::string>{"in1", "after", "inend", "after"}));
+}
+
+TEST_F(RoutineTest, StopByHandleNameAndOwner) {
+    int owner = 0;
+    RoutineHandle a = runner.Start(Steps(&log, "a", 5), "a");
+    runner.Start(Steps(&log, "b", 5), "b");
+    runner.Start(Steps(&log, "b", 5), "b");
+    runner.Start(Steps(&log, "c", 5), "c", &owner);
+    EXPECT_TRUE(runner.Stop(a));
+    EXPECT_FALSE(runner.Stop(a));
+    EXPECT_EQ(runner.Stop("b"), 2);
+    EXPECT_EQ(runner.StopOwner(&owner), 1);
+    EXPECT_EQ(runner.Count(), 0u);
+    log.clear();
+    Tick();
+    EXPECT_TRUE(log.empty());
+}
+
+namespace {
+Routine StopsItself(RoutineRunner* runner, std::vector<std::string>* log) {
+    log->push_back("one");
+    co_yield WaitFrame{};
+    runner->Stop("self");
+    log->push_back("rest of the step");
+    co_yield WaitFrame{};
+    log->push_back("never");
+}
+
+Routine Starter(RoutineRunner* runner, std::vector<std::string>* log) {
+    co_yield WaitFrame{};
+    runner->Start(Steps(log, "child", 1), "child");
+    co_yield WaitFrame{};
+}
+}  // namespace
+
+TEST_F(RoutineTest, RoutineStoppingItselfFinishesItsStepAndNeverResumes) {
+    runner.Start(StopsItself(&runner, &log), "self");
+    Tick();
+    Tick();
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"one", "rest of the step"}));
+    EXPECT_EQ(runner.Count(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineStartedDuringATickRunsItsFirstStepAtOnceAndTheNextOnTheNextTick) {
+    runner.Start(Starter(&runner, &log));
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"child0"}));
+    Tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"child0", "childend"}));
+}
+
+namespace {
+// Asks the runner to stop its own owner's routines while still in its first step.
+Routine StopsOwnerAtOnce(RoutineRunner* runner, const void* owner, std::vector<std::string>* log) {
+    runner->StopOwner(owner);
+    co_yield WaitFrame{};
+    log->push_back("resumed");
+}
+}  // namespace
+
+TEST_F(RoutineTest, StopDuringTheFirstStepAlsoStopsTheRoutineBeingStarted) {
+    int owner = 0;
+    runner.Start(StopsOwnerAtOnce(&runner, &owner, &log), "x", &owner);
+    EXPECT_EQ(runner.Count(), 0u);
+    Tick();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(RoutineTest, ClearStopsEverything) {
+    runner.Start(Steps(&log, "a", 3));
+    runner.Start(Steps(&log, "b", 3));
+    runner.Clear();
+    EXPECT_EQ(runner.Count(), 0u);
+    log.clear();
+    Tick();
+    EXPECT_TRUE(log.empty());
+}

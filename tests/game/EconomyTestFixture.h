@@ -1,0 +1,61 @@
+#pragma once
+// The fixture of the economy tests: a fresh process with small fake tables
+// whose numbers the worked examples use, the economy initialised in the
+// start-up order, and helpers to run frames, restart and read the bus.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "game/core/BroadcastCallBack.h"
+#include "game/core/SendType.h"
+#include "game/data/D2TableMgr.h"
+#include "support/TestEnv.h"
+
+class FactoryInfo;
+class FloorInfo;
+
+class EconomyTest : public FreshProcess {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces one table by `rows` (tab-separated, after the caption and field lines of `fields`).
+    template <class R>
+    static void LoadTable(const std::string& fields, const std::string& rows) {
+        R::cacheMap.Clear();
+        const std::string text = "caption\n" + fields + "\n" + rows;
+        D2TableMgr::LoadByTable(R::cacheMap, D2TableMgr::LoadTableByText(R::TableName(), text, 2, 3));
+    }
+    // The fake tables: three factories of ten floors (worlds 100: 1-2, 101: 3, 104: 1-2),
+    // three CEOs, three boosts, four research rows. Floor 2 has a 10-minute countdown.
+    static void LoadFakeTables();
+    static void LoadFloors(const std::string& rows);
+    static std::string FloorRows(int firstFactory, int lastFactory, int grindRate = 1);
+
+    // Start-up steps 5-17 of the economy (no tables are loaded here).
+    void Boot();
+    // What the start of play does: the offline check, then the pending reset or completion check.
+    void StartPlay();
+    // The player closes the game (focus loss: leave stamp, SaveGame, records) and
+    // starts it again `awaySeconds` later on the same store.
+    void Restart(double awaySeconds = 0, bool saveOnLeave = true);
+    // A crash: the process ends with no focus loss or save; the store keeps what was written.
+    void Crash(double awaySeconds = 0);
+    // Frames of `step` seconds of game and wall time, ticking the factory and boost managers.
+    void Run(double seconds, float step = 0.1f);
+
+    static FloorInfo& Floor(int floorId);
+    static FactoryInfo& Factory(int factoryId);
+    static void SetGold(double gold);
+
+    // Messages of `type` received since Listen(type), each as its payload.
+    void Listen(SendType type);
+    const std::vector<MsgArgs>& Heard(SendType type);
+
+private:
+    void Relaunch(double awaySeconds);
+    void OnMessage(SendType type, const MsgArgs& args);
+    std::vector<std::pair<SendType, std::vector<MsgArgs>>> m_heard;
+};

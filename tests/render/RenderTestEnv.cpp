@@ -1,0 +1,58 @@
+#include "render/RenderTestEnv.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace rendertest {
+
+namespace {
+struct Shared {
+    std::unique_ptr<engine::OffscreenContext> context;
+    std::unique_ptr<engine::Renderer> renderer;
+    bool tried = false;
+};
+Shared& Get() {
+    static Shared s;
+    if (!s.tried) {
+        s.tried = true;
+        s.context = engine::OffscreenContext::Create({720, 1280, 4});
+        if (s.context) {
+            s.renderer = std::make_unique<engine::Renderer>();
+            if (!s.renderer->Init(*s.context)) s.renderer.reset();
+        }
+    }
+    return s;
+}
+}  // namespace
+
+engine::OffscreenContext* Context() { return Get().context.get(); }
+engine::Renderer* SharedRenderer() { return Get().renderer.get(); }
+
+std::filesystem::path OutputDir() {
+    if (const char* env = std::getenv("QS_RENDER_OUT"); env && *env) return env;
+    return std::filesystem::current_path() / "render_out";
+}
+
+bool Capture(engine::Image& out) {
+    auto* ctx = Context();
+    if (!ctx) return false;
+    ctx->Present();
+    return ctx->ReadPixels(out);
+}
+
+Rgb PixelAt(const engine::Image& img, int x, int y) {
+    const uint8_t* p = img.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+int ColorDistance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+int CountDiffering(const engine::Image& img, int x0, int y0, int x1, int y1, Rgb bg, int tolerance) {
+    int count = 0;
+    for (int y = std::max(0, y0); y < std::min(img.Height(), y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.Width(), x1); ++x)
+            if (ColorDistance(PixelAt(img, x, y), bg) > tolerance) ++count;
+    return count;
+}
+
+}  // namespace rendertest

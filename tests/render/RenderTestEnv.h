@@ -1,0 +1,35 @@
+#pragma once
+// Shared pieces of the rendering tests: one offscreen context and renderer
+// for the whole test binary (creating a GL context per test would dominate
+// the run time), where the pictures go, and pixel helpers.
+#include <filesystem>
+#include <string>
+
+#include "engine/platform/OffscreenContext.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace rendertest {
+
+// The shared 720x1280 offscreen context and its renderer; null when this
+// machine has no EGL/GLES 3 (the reason is logged).
+engine::OffscreenContext* Context();
+engine::Renderer* SharedRenderer();
+
+// Folder for the PNGs the tests write: $QS_RENDER_OUT, else "render_out"
+// under the working directory.
+std::filesystem::path OutputDir();
+
+// Draws the current frame into `out` (read back from the shared context).
+bool Capture(engine::Image& out);
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb PixelAt(const engine::Image& img, int x, int y);
+// Sum of absolute channel differences.
+int ColorDistance(Rgb a, Rgb b);
+// Pixels in the rectangle (top-left origin, pixels) that differ from `bg` by more than `tolerance`.
+int CountDiffering(const engine::Image& img, int x0, int y0, int x1, int y1, Rgb bg, int tolerance = 24);
+
+}  // namespace rendertest

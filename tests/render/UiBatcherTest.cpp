@@ -1,0 +1,368 @@
+// Interface geometry on the CPU, against a small made-up atlas so every
+// number is known: nine-slice, fills, clipping, transforms, colours and
+// batching in submission order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteAtlas.h"
+#include "engine/render/TextSystem.h"
+#include "engine/render/UiBatcher.h"
+
+using namespace engine;
+
+namespace {
+
+// panel: 50x50 units with 10-unit insets; icon: 32x32; white: 8x8.
+const char* kIndex = R"({"width": 256, "height": 256, "sprites": {
+    "panel": {"x": 0, "y": 0, "w": 100, "h": 100, "width": 50, "height": 50, "border": [10, 10, 10, 10]},
+    "icon":  {"x": 128, "y": 0, "w": 64, "h": 64, "width": 32, "height": 32},
+    "white": {"x": 200, "y": 0, "w": 16, "h": 16, "width": 8, "height": 8}}})";
+
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box Bounds(const UiBatcher& b) {
+    Box box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const UiVertex& v : b.Vertices()) {
+        box.x0 = std::min(box.x0, v.x), box.y0 = std::min(box.y0, v.y);
+        box.x1 = std::max(box.x1, v.x), box.y1 = std::max(box.y1, v.y);
+    }
+    return box;
+}
+
+float Area(const UiBatcher& b) {
+    float area = 0;
+    const auto& v = b.Vertices();
+    const auto& idx = b.Indices();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const UiVertex &p = v[idx[i]], &q = v[idx[i + 1]], &r = v[idx[i + 2]];
+        area += std::fabs((q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y)) * 0.5f;
+    }
+    return area;
+}
+
+class UiBatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::Clear();
+        ASSERT_TRUE(atlas.LoadIndex(kIndex, "test"));
+    }
+    UiImage Image(const char* sprite, ImageType type = ImageType::Simple) {
+        UiImage img;
+        img.sprite = sprite;
+        img.type = type;
+        return img;
+    }
+    SpriteAtlas atlas;
+    UiDrawList list;
+};
+
+TEST_F(UiBatcherTest, SimpleImageIsOneQuadWithTheSpriteCorners) {
+    list.AddImage({10, 20, 100, 50}, Image("icon"));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Vertices().size(), 4u);
+    ASSERT_EQ(b.Indices().size(), 6u);
+    const UiVertex& bottomLeft = b.Vertices()[0];
+    const UiVertex& topRight = b.Vertices()[2];
+    EXPECT_FLOAT_EQ(bottomLeft.x, 10);
+    EXPECT_FLOAT_EQ(bottomLeft.y, 20);
+    EXPECT_FLOAT_EQ(topRight.x, 110);
+    EXPECT_FLOAT_EQ(topRight.y, 70);
+    EXPECT_FLOAT_EQ(bottomLeft.u, 0.5f);
+    EXPECT_FLOAT_EQ(bottomLeft.v, 0.25f);  // the icon's bottom row is row 64 of 256
+    EXPECT_FLOAT_EQ(topRight.u, 0.75f);
+    EXPECT_FLOAT_EQ(topRight.v, 0.0f);
+}
+
+TEST_F(UiBatcherTest, NineSliceKeepsBordersAndStretchesTheMiddle) {
+    list.AddImage({0, 0, 200, 100}, Image("panel", ImageType::Sliced));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Vertices().size(), 9u * 4u);
+    std::vector<float> xs, us;
+    for (const UiVertex& v : b.Vertices()) {
+        if (std::find(xs.begin(), xs.end(), v.x) == xs.end()) xs.push_back(v.x);
+        if (std::find(us.begin(), us.end(), v.u) == us.end()) us.push_back(v.u);
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(us.begin(), us.end());
+    EXPECT_EQ(xs, (std::vector<float>{0, 10, 190, 200}));
+    // 10 of the sprite's 50 units are 20 of its 100 atlas pixels: u = 20/256.
+    ASSERT_EQ(us.size(), 4u);
+    EXPECT_FLOAT_EQ(us[1], 20.0f / 256.0f);
+    EXPECT_FLOAT_EQ(us[2], 80.0f / 256.0f);
+    EXPECT_FLOAT_EQ(Area(b), 200.0f * 100.0f);
+}
+
+TEST_F(UiBatcherTest, NineSliceVariants) {
+    const struct {
+        const char* name;
+        UiRect rect;
+        bool fillCenter;
+        float borderScale;
+        size_t quads;
+        float firstInnerX;  // where the left border ends
+    } cases[] = {
+        {"no centre", {0, 0, 200, 100}, false, 1, 8, 10},
+        {"smaller than its borders: only corners", {0, 0, 12, 12}, true, 1, 4, 6},
+        {"half-size borders", {0, 0, 200, 100}, true, 0.5f, 9, 5},
+    };
+    for (const auto& c : cases) {
+        UiDrawList l;
+        UiImage img = Image("panel", ImageType::Sliced);
+        img.fillCenter = c.fillCenter;
+        img.borderScale = c.borderScale;
+        l.AddImage(c.rect, img);
+        UiBatcher b(&atlas, nullptr);
+        b.Build(l, 1);
+        EXPECT_EQ(b.Vertices().size(), c.quads * 4) << c.name;
+        EXPECT_FLOAT_EQ(b.Vertices()[1].x, c.firstInnerX) << c.name;
+    }
+}
+
+TEST_F(UiBatcherTest, LinearFillsCutFromTheirOrigin) {
+    const struct {
+        FillMethod method;
+        int origin;
+        float amount;
+        Box expected;
+    } cases[] = {
+        {FillMethod::Horizontal, 0, 0.25f, {0, 0, 50, 100}},  {FillMethod::Horizontal, 1, 0.25f, {150, 0, 200, 100}},
+        {FillMethod::Vertical, 0, 0.5f, {0, 0, 200, 50}},     {FillMethod::Vertical, 1, 0.3f, {0, 70, 200, 100}},
+        {FillMethod::Horizontal, 0, 1.0f, {0, 0, 200, 100}},  {FillMethod::Horizontal, 0, 1.7f, {0, 0, 200, 100}},
+    };
+    for (const auto& c : cases) {
+        for (ImageType type : {ImageType::Filled, ImageType::Sliced}) {
+            UiDrawList l;
+            UiImage img = Image("panel", type);
+            img.fillMethod = c.method;
+            img.fillOrigin = c.origin;
+            img.fillAmount = c.amount;
+            l.AddImage({0, 0, 200, 100}, img);
+            UiBatcher b(&atlas, nullptr);
+            b.Build(l, 1);
+            const Box box = Bounds(b);
+            EXPECT_NEAR(box.x0, c.expected.x0, 1e-3) << c.amount;
+            EXPECT_NEAR(box.x1, c.expected.x1, 1e-3) << c.amount;
+            EXPECT_NEAR(box.y0, c.expected.y0, 1e-3) << c.amount;
+            EXPECT_NEAR(box.y1, c.expected.y1, 1e-3) << c.amount;
+            const float full = 200.0f * 100.0f;
+            EXPECT_NEAR(Area(b), full * std::min(1.0f, c.amount), 0.5f) << c.amount;
+        }
+    }
+}
+
+TEST_F(UiBatcherTest, RadialFillCoversItsShareOfTheRect) {
+    // Multiples of an eighth end on a corner or an edge middle, where the
+    // covered area is exactly that share of the square.
+    for (int eighths = 1; eighths <= 8; ++eighths)
+        for (int origin = 0; origin < 4; ++origin)
+            for (bool clockwise : {true, false}) {
+                UiDrawList l;
+                UiImage img = Image("icon", ImageType::Filled);
+                img.fillMethod = FillMethod::Radial360;
+                img.fillOrigin = origin;
+                img.fillClockwise = clockwise;
+                img.fillAmount = eighths / 8.0f;
+                l.AddImage({0, 0, 64, 64}, img);
+                UiBatcher b(&atlas, nullptr);
+                b.Build(l, 1);
+                EXPECT_NEAR(Area(b), 64.0f * 64.0f * eighths / 8.0f, 0.05f)
+                    << eighths << "/8 from " << origin << (clockwise ? " cw" : " ccw");
+            }
+}
+
+TEST_F(UiBatcherTest, RadialQuarterFromTheTopClockwiseIsTheTopRightQuadrant) {
+    UiImage img = Image("icon", ImageType::Filled);
+    img.fillMethod = FillMethod::Radial360;
+    img.fillOrigin = 2;
+    img.fillAmount = 0.25f;
+    list.AddImage({0, 0, 64, 64}, img);
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    const Box box = Bounds(b);
+    EXPECT_NEAR(box.x0, 32, 1e-3);
+    EXPECT_NEAR(box.y0, 32, 1e-3);
+    EXPECT_NEAR(box.x1, 64, 1e-3);
+    EXPECT_NEAR(box.y1, 64, 1e-3);
+}
+
+TEST_F(UiBatcherTest, EmptyFillDrawsNothing) {
+    UiImage img = Image("icon", ImageType::Filled);
+    img.fillAmount = 0;
+    list.AddImage({0, 0, 64, 64}, img);
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    EXPECT_TRUE(b.Vertices().empty());
+    EXPECT_TRUE(b.Batches().empty());
+}
+
+TEST_F(UiBatcherTest, ClipRectsCutGeometryAndInterpolateTextureCoordinates) {
+    list.PushClip({0, 0, 50, 1000});
+    list.AddImage({0, 0, 100, 100}, Image("icon"));   // half inside
+    list.AddImage({60, 0, 100, 100}, Image("icon"));  // wholly outside
+    list.PushClip({0, 0, 1000, 30});                  // nested: intersected with the first
+    list.AddImage({0, 0, 100, 100}, Image("icon"));
+    list.PopClip();
+    list.PopClip();
+    list.AddImage({500, 500, 10, 10}, Image("icon"));  // no clip any more
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Vertices().size(), 12u);
+    float maxX = 0, maxY = 0, uAtCut = -1;
+    for (size_t i = 0; i < 8; ++i) {
+        const UiVertex& v = b.Vertices()[i];
+        maxX = std::max(maxX, v.x);
+        if (i >= 4) maxY = std::max(maxY, v.y);
+        if (i < 4 && v.x == 50) uAtCut = v.u;
+    }
+    EXPECT_FLOAT_EQ(maxX, 50);
+    EXPECT_FLOAT_EQ(maxY, 30);
+    EXPECT_FLOAT_EQ(uAtCut, 0.625f);  // halfway between the icon's u of 0.5 and 0.75
+    EXPECT_FLOAT_EQ(b.Vertices()[8].x, 500);
+}
+
+TEST_F(UiBatcherTest, RotatedElementsStayInsideTheirClip) {
+    list.PushClip({0, 0, 100, 100});
+    list.AddImage({20, 20, 60, 60}, Image("panel", ImageType::Sliced), Color::white(), UiAffine::Rotate(30, {50, 50}));
+    list.AddImage({60, 60, 80, 80}, Image("icon"), Color::white(), UiAffine::Rotate(45, {100, 100}));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_FALSE(b.Vertices().empty());
+    const Box box = Bounds(b);
+    EXPECT_GE(box.x0, -1e-3f);
+    EXPECT_GE(box.y0, -1e-3f);
+    EXPECT_LE(box.x1, 100 + 1e-3f);
+    EXPECT_LE(box.y1, 100 + 1e-3f);
+}
+
+TEST_F(UiBatcherTest, TransformsMoveScaleAndTurnElements) {
+    const struct {
+        UiAffine xf;
+        Vector2 corner;  // where the rect's bottom-left corner (10, 10) lands
+    } cases[] = {
+        {UiAffine::Translate(5, -3), {15, 7}},
+        {UiAffine::Scale(2, 2, {20, 20}), {0, 0}},
+        {UiAffine::Rotate(90, {0, 0}), {-10, 10}},
+        {UiAffine::Translate(100, 0) * UiAffine::Scale(0.5f, 0.5f), {105, 5}},
+    };
+    for (const auto& c : cases) {
+        UiDrawList l;
+        l.AddImage({10, 10, 20, 20}, Image("icon"), Color::white(), c.xf);
+        UiBatcher b(&atlas, nullptr);
+        b.Build(l, 1);
+        ASSERT_EQ(b.Vertices().size(), 4u);
+        EXPECT_NEAR(b.Vertices()[0].x, c.corner.x, 1e-4);
+        EXPECT_NEAR(b.Vertices()[0].y, c.corner.y, 1e-4);
+    }
+}
+
+TEST_F(UiBatcherTest, ColoursArePremultiplied) {
+    list.AddRect({0, 0, 10, 10}, Color(1, 0.5f, 0, 0.5f));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Vertices().size(), 4u);
+    const uint32_t c = b.Vertices()[0].color;
+    EXPECT_EQ(c & 0xff, 128u);
+    EXPECT_EQ((c >> 8) & 0xff, 64u);
+    EXPECT_EQ((c >> 16) & 0xff, 0u);
+    EXPECT_EQ(c >> 24, 128u);
+}
+
+TEST_F(UiBatcherTest, InvisibleAndDegenerateElementsAddNothing) {
+    list.AddRect({0, 0, 10, 10}, Color(1, 1, 1, 0));
+    list.AddRect({0, 0, 0, 10}, Color::white());
+    list.AddImage({0, 0, 10, -4}, Image("icon"));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    EXPECT_TRUE(b.Vertices().empty());
+}
+
+TEST_F(UiBatcherTest, SolidColoursShareTheSpriteBatchThroughTheWhiteSprite) {
+    list.AddImage({0, 0, 10, 10}, Image("icon"));
+    list.AddRect({0, 0, 10, 10}, Color::red());
+    list.AddImage({0, 0, 10, 10}, Image("panel", ImageType::Sliced));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Batches().size(), 1u);
+    EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
+    EXPECT_EQ(b.Batches()[0].indexCount, static_cast<uint32_t>(b.Indices().size()));
+    // The solid rectangle samples the middle of the white sprite.
+    EXPECT_FLOAT_EQ(b.Vertices()[4].u, 208.0f / 256.0f);
+    EXPECT_FLOAT_EQ(b.Vertices()[4].v, 8.0f / 256.0f);
+}
+
+TEST_F(UiBatcherTest, WithoutAnAtlasSolidColoursUseTheWhiteTextureAndSpritesAreSkipped) {
+    list.AddRect({0, 0, 10, 10}, Color::red());
+    list.AddImage({0, 0, 10, 10}, Image("icon"));
+    UiBatcher b(nullptr, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Batches().size(), 1u);
+    EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::White);
+    EXPECT_EQ(b.Vertices().size(), 4u);
+}
+
+TEST_F(UiBatcherTest, UnknownSpriteIsReportedAndSkipped) {
+    list.AddImage({0, 0, 10, 10}, Image("nope"));
+    list.AddImage({0, 0, 10, 10}, Image("nope"));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    EXPECT_TRUE(b.Vertices().empty());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "no sprite \"nope\""));
+}
+
+TEST_F(UiBatcherTest, BatchesBreakOnlyWhereTheTextureChangesAndKeepSubmissionOrder) {
+    TextSystem text;
+    ASSERT_TRUE(text.Init());
+    TextStyle style;
+    style.fontSize = 20;
+    list.AddImage({0, 0, 10, 10}, Image("icon"));
+    list.AddRect({0, 0, 10, 10}, Color::red());
+    list.AddText({0, 0, 200, 40}, "Hello", style);
+    list.AddText({0, 40, 200, 40}, "again", style);
+    list.AddImage({0, 0, 10, 10}, Image("panel", ImageType::Sliced));
+    UiBatcher b(&atlas, &text);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Batches().size(), 3u);
+    EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
+    EXPECT_EQ(b.Batches()[1].texture.kind, UiTextureKind::GlyphPage);
+    EXPECT_EQ(b.Batches()[2].texture.kind, UiTextureKind::Sprites);
+    // Batches tile the index list in order.
+    uint32_t next = 0;
+    for (const UiBatch& batch : b.Batches()) {
+        EXPECT_EQ(batch.firstIndex, next);
+        next += batch.indexCount;
+    }
+    EXPECT_EQ(next, b.Indices().size());
+    EXPECT_EQ(b.Batches()[1].indexCount, 10u * 6u);  // "Hello" and "again": ten glyph quads
+}
+
+TEST_F(UiBatcherTest, TextShadowIsDrawnUnderTheTextAndBothLandOnWholePixels) {
+    TextSystem text;
+    ASSERT_TRUE(text.Init());
+    TextStyle style;
+    style.fontSize = 24;
+    style.shadowColor = Color(0, 0, 0, 0.5f);
+    style.shadowOffset = {1.2f, -2.4f};
+    list.AddText({10.3f, 20.6f, 200, 40}, "Ab", style, Color::white());
+    UiBatcher b(&atlas, &text);
+    b.Build(list, 2);
+    ASSERT_EQ(b.Vertices().size(), 16u);  // two glyphs, twice
+    const UiVertex& shadow = b.Vertices()[0];
+    const UiVertex& glyph = b.Vertices()[8];
+    EXPECT_EQ(shadow.color >> 24, 128u);
+    EXPECT_EQ(glyph.color, 0xffffffffu);
+    EXPECT_NEAR(shadow.x - glyph.x, 1.0f, 1e-4);   // 1.2 units at 2 px per unit rounds to 2 px
+    EXPECT_NEAR(shadow.y - glyph.y, -2.5f, 1e-4);  // -2.4 units -> -5 px
+    for (const UiVertex& v : b.Vertices()) {
+        EXPECT_NEAR(v.x * 2, std::round(v.x * 2), 1e-3);
+        EXPECT_NEAR(v.y * 2, std::round(v.y * 2), 1e-3);
+    }
+}
+
+}  // namespace
