@@ -4,7 +4,10 @@
 // prints the state as JSON.
 //
 //   quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC] [--seed N]
-//                [--at SECONDS --do "ACTION"]... [--dump]
+//                [--lang N] [--at SECONDS --do "ACTION"]... [--dump]
+//
+// --lang gives the device language a fresh install starts in (the platform's
+// language number, 10 English, 40 simplified Chinese, ...).
 //   quayside-sim balance [--out DIR]
 #include <cmath>
 #include <cstdio>
@@ -21,6 +24,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/SimDump.h"
+#include "game/data/SystemLanguage.h"
 #include "game/economy/BalanceReport.h"
 #include "game/economy/EconomyActions.h"
 
@@ -48,7 +52,7 @@ int Usage(const char* error) {
     if (error) std::fprintf(stderr, "quayside-sim: %s\n", error);
     std::fprintf(stderr,
                  "usage: quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC_SECONDS] [--seed N]\n"
-                 "                    [--at SECONDS] [--do \"ACTION\"]... [--dump] [--quiet]\n"
+                 "                    [--lang SYSTEM_LANGUAGE] [--at SECONDS] [--do \"ACTION\"]... [--dump] [--quiet]\n"
                  "       quayside-sim balance [--out DIR]\n");
     return 2;
 }
@@ -114,6 +118,9 @@ int main(int argc, char** argv) {
             if (!ParseNumber(value("--at"), nextAt) || nextAt < 0) return Usage("bad --at");
         } else if (arg == "--do") {
             opt.actions.push_back({nextAt, value("--do")});
+        } else if (arg == "--lang") {
+            if (!ParseNumber(value("--lang"), number)) return Usage("bad --lang");
+            SetSystemLanguageOverride(static_cast<int>(number));
         } else if (arg == "--dump") opt.dump = true;
         else if (arg == "--quiet") quiet = true;
         else if (arg == "--out") opt.out = value("--out");

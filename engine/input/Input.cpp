@@ -25,6 +25,7 @@ constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
 struct RawEvent {
     enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, Wheel, Pinch, Key, FocusLost };
+    RawEvent(Kind k, int64_t d = 0, Vector2 p = {}) : kind(k), device(d), position(p) {}
     Kind kind;
     int64_t device = 0;
     Vector2 position;

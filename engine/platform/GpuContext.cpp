@@ -13,6 +13,8 @@ std::string GpuContext::DescribeGl() {
     return str(GL_VERSION) + " | " + str(GL_RENDERER) + " | " + str(GL_VENDOR);
 }
 
+void GpuContext::Finish() { glFinish(); }
+
 bool GpuContext::ReadFramebuffer(uint32_t framebuffer, IntSize size, Image& out) {
     if (size.width <= 0 || size.height <= 0) {
         Log::Error("GpuContext: nothing to read back, the drawable is empty");

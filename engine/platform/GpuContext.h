@@ -37,6 +37,8 @@ public:
     // Present (the back buffer is undefined after a swap).
     virtual bool ReadPixels(Image& out) = 0;
 
+    // Waits until the GPU has finished every command issued so far (timings).
+    static void Finish();
     // "GL_VERSION | GL_RENDERER | GL_VENDOR" of the current context, for logs.
     static std::string DescribeGl();
 

@@ -139,11 +139,13 @@ bool OffscreenContext::CreateTargets() {
         return rb;
     };
     m_colorRb = makeRb(GL_RGBA8, m_samples);
-    m_depthRb = makeRb(GL_DEPTH24_STENCIL8, m_samples);
+    // Depth only: nothing uses stencil (clip rects are cut on the CPU), and a
+    // packed depth-stencil buffer turns every depth clear into a slow partial one.
+    m_depthRb = makeRb(GL_DEPTH_COMPONENT24, m_samples);
     glGenFramebuffers(1, &m_drawFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorRb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthRb);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthRb);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         Log::Error("Offscreen: the framebuffer is incomplete");
         return false;

@@ -13,7 +13,10 @@ namespace engine {
 struct OffscreenOptions {
     int width = 720;
     int height = 1280;
-    int samples = 4;  // 0 or 1 for none
+    // Multisampling: none by default. On Mesa's software rasteriser 4x MSAA
+    // costs more than the whole interface frame (clears and the resolve
+    // alone take several milliseconds at 720x1280).
+    int samples = 0;
 };
 
 class OffscreenContext final : public GpuContext {

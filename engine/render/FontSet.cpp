@@ -73,6 +73,7 @@ FontSet::FontSet() = default;
 FontSet::~FontSet() {
     m_faces.clear();
     if (m_library) FT_Done_FreeType(m_library);
+    if (m_config) FcConfigDestroy(static_cast<FcConfig*>(m_config));
 }
 
 const char* FontSet::FamilyOf(FontRole role) {
@@ -89,7 +90,8 @@ const char* FontSet::FamilyOf(FontRole role) {
 
 bool FontSet::Init() {
     if (m_library) return true;
-    if (!FcInit()) {
+    if (!m_config) m_config = FcInitLoadConfigAndFonts();
+    if (!m_config) {
         Log::Error("Fonts: fontconfig cannot start");
         return false;
     }
@@ -131,10 +133,11 @@ FontFace* FontSet::Face(FontRole role, bool bold) {
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    auto* config = static_cast<FcConfig*>(m_config);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     FontFace* face = nullptr;
     if (match) {
@@ -174,10 +177,11 @@ FontFace* FontSet::FallbackFor(char32_t codepoint, bool bold) {
         FcPatternAddCharSet(pattern, FC_CHARSET, chars);
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Noto Sans"));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+        auto* config = static_cast<FcConfig*>(m_config);
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
-        FcFontSet* set = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result);
+        FcFontSet* set = FcFontSort(config, pattern, FcTrue, nullptr, &result);
         if (set) {
             for (int i = 0; i < set->nfont && !found; ++i) {
                 FcPattern* p = set->fonts[i];

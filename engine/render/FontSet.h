@@ -83,6 +83,9 @@ private:
     FontFace* OpenFile(const std::string& family, const std::string& path, int index, bool bold);
 
     FT_LibraryRec_* m_library = nullptr;
+    // Our own fontconfig configuration (FcConfig), destroyed with the set:
+    // the library's global one is never freed and shows up as a leak.
+    void* m_config = nullptr;
     std::vector<std::unique_ptr<FontFace>> m_faces;
     std::unordered_map<std::string, FontFace*> m_byFile;  // "path#index"
     FontFace* m_roles[6][2] = {};

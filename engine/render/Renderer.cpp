@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -12,7 +13,11 @@ namespace engine {
 namespace {
 
 // Flat shading: every triangle carries its face normal, so lighting computed
-// per vertex is one value per face. Fog is linear in distance from the camera.
+// per vertex is one value per face. Fog is linear in view depth, which (unlike
+// distance) interpolates exactly across a triangle, so the vertex program
+// computes the unclamped fog amount and the fragment program only clamps it.
+// Faces are one colour each (face normals, face colours), so the colour is a
+// flat varying: a software rasteriser then interpolates one value per pixel.
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -25,8 +30,10 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
-out vec4 vColor;
-out highp vec3 vWorld;
+uniform vec4 uViewDepth;   // world position to view depth: dot(xyz, world) + w
+uniform vec2 uFogRange;    // start, 1 / (end - start); 0 0 disables
+flat out vec4 vColor;  // one colour per face: nothing to interpolate
+out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPos, 1.0);
     vec3 n = normalize(uNormalMatrix * aNormal);
@@ -34,30 +41,56 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec4 base = aColor * uTint;
     vColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
-    vWorld = world.xyz;
+    float depth = dot(uViewDepth.xyz, world.xyz) + uViewDepth.w;
+    vFog = (depth - uFogRange.x) * uFogRange.y;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFs = R"(#version 300 es
 precision mediump float;
-in vec4 vColor;
-in highp vec3 vWorld;
-uniform highp vec3 uCameraPos;
+flat in vec4 vColor;
+in float vFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, 1 / (end - start); 1/0 disables
 out vec4 outColor;
 void main() {
-    // Per fragment: distance is not linear across a triangle, and ground planes are big.
-    highp float d = distance(vWorld, uCameraPos);
-    float fog = clamp((d - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    outColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+    outColor = vec4(mix(vColor.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vColor.a);
 }
 )";
 
-// Interface quads, blob shadows and world canvases: premultiplied colour
-// times the texture, or times its red channel for coverage textures (glyphs,
-// the shadow disc), since WebGL 2 has no texture swizzle.
+// Blob shadows: the soft disc is worked out from the quad's coordinates
+// rather than fetched from a texture (cheaper on a software rasteriser).
+const char* kShadowVs = R"(#version 300 es
+layout(location = 0) in vec4 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out float vStrength;
+void main() {
+    vUv = aUv * 2.0 - 1.0;
+    vStrength = aColor.a;
+    gl_Position = uMatrix * aPos;
+}
+)";
+
+const char* kShadowFs = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in float vStrength;
+out vec4 outColor;
+void main() {
+    float t = clamp(1.0 - length(vUv), 0.0, 1.0);
+    outColor = vec4(0.0, 0.0, 0.0, vStrength * t * t * (3.0 - 2.0 * t));
+}
+)";
+
+// Interface quads, blob shadows and world canvases, in premultiplied colour.
+// Three fragment programs share one vertex program: solid colour (no texture
+// fetch, which is what full-screen dimming costs on a software rasteriser),
+// colour texture, and coverage in the red channel (glyphs, the shadow disc;
+// WebGL 2 has no texture swizzle). Separate programs rather than a branch:
+// llvmpipe runs both sides of a branch, fetch included.
 const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec4 aPos;
 layout(location = 1) in vec2 aUv;
@@ -72,16 +105,35 @@ void main() {
 }
 )";
 
-const char* kUiFs = R"(#version 300 es
+const char* kUiFsSolid = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
+const char* kUiFsTexture = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform float uCoverage;
 out vec4 outColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    outColor = vColor * mix(t, vec4(t.r), uCoverage);
+    outColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* kUiFsCoverage = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    outColor = vColor * texture(uTexture, vUv).r;
 }
 )";
 
@@ -122,7 +174,10 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::BuildShaders() {
-    return m_meshShader.Build("mesh", kMeshVs, kMeshFs) && m_uiShader.Build("ui", kUiVs, kUiFs);
+    return m_meshShader.Build("mesh", kMeshVs, kMeshFs) && m_shadowShader.Build("shadow", kShadowVs, kShadowFs) &&
+           m_uiShaders[0].Build("ui-solid", kUiVs, kUiFsSolid) &&
+           m_uiShaders[1].Build("ui-texture", kUiVs, kUiFsTexture) &&
+           m_uiShaders[2].Build("ui-coverage", kUiVs, kUiFsCoverage);
 }
 
 bool Renderer::Init(GpuContext& context, const RendererOptions& options) {
@@ -133,18 +188,6 @@ bool Renderer::Init(GpuContext& context, const RendererOptions& options) {
 
     const uint8_t white[4] = {255, 255, 255, 255};
     if (!m_white.Create(1, 1, TextureFormat::Rgba8, white)) return false;
-    // The blob shadow: a soft disc of coverage, darkest in the middle.
-    const int s = 64;
-    std::vector<uint8_t> disc(static_cast<size_t>(s) * s);
-    for (int y = 0; y < s; ++y)
-        for (int x = 0; x < s; ++x) {
-            const float dx = (static_cast<float>(x) + 0.5f) / s * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / s * 2 - 1;
-            const float d = std::sqrt(dx * dx + dy * dy);
-            const float t = Mathf::Clamp01(1 - d);
-            disc[static_cast<size_t>(y) * s + x] = static_cast<uint8_t>(std::lround(255 * t * t * (3 - 2 * t)));
-        }
-    if (!m_shadowTexture.Create(s, s, TextureFormat::R8, disc.data())) return false;
-
     glGenVertexArrays(1, &m_uiVao);
     glGenBuffers(1, &m_uiVbo);
     glGenBuffers(1, &m_uiIbo);
@@ -182,7 +225,9 @@ void Renderer::BeginFrame(const Color& clearColor) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Depth is cleared by DrawScene, only in frames that have a 3D pass:
+    // interface-only frames (loading) save a full-screen clear.
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Renderer::BindTexture(const Texture& t) {
@@ -196,7 +241,10 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     if (!m_ready) return;
     const Matrix4 viewProj = scene.camera.ViewProjection();
 
-    // Opaque meshes. Triangles are clockwise seen from the front.
+    // Each scene starts with its own depth. Opaque meshes: triangles are
+    // clockwise seen from the front.
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // both: a depth-only clear of a packed buffer is slow
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -213,8 +261,9 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     glUniform3f(m_meshShader.Uniform("uAmbientSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
     glUniform3f(m_meshShader.Uniform("uAmbientGround"), light.ambientGround.r, light.ambientGround.g,
                 light.ambientGround.b);
-    glUniform3f(m_meshShader.Uniform("uCameraPos"), scene.camera.position.x, scene.camera.position.y,
-                scene.camera.position.z);
+    // View depth is the third row of the view matrix (the camera looks along +z).
+    const Matrix4& view = scene.camera.view;
+    glUniform4f(m_meshShader.Uniform("uViewDepth"), view.At(2, 0), view.At(2, 1), view.At(2, 2), view.At(2, 3));
     const FogSettings& fog = scene.fog;
     glUniform3f(m_meshShader.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
     const float range = fog.end - fog.start;
@@ -225,7 +274,19 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     const int modelLoc = m_meshShader.Uniform("uModel");
     const int normalLoc = m_meshShader.Uniform("uNormalMatrix");
     const int tintLoc = m_meshShader.Uniform("uTint");
-    for (const MeshDraw& draw : scene.Meshes()) {
+    // Nearest first, so the depth test rejects hidden pixels of what comes
+    // later (ground and water planes, whose centres are far) before shading.
+    const auto& meshes = scene.Meshes();
+    m_drawOrder.resize(meshes.size());
+    m_drawDepth.resize(meshes.size());
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        m_drawOrder[i] = static_cast<uint32_t>(i);
+        m_drawDepth[i] = view.MultiplyPoint3x4(meshes[i].world.GetTranslation()).z;
+    }
+    std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
+                     [&](uint32_t a, uint32_t b) { return m_drawDepth[a] < m_drawDepth[b]; });
+    for (uint32_t index : m_drawOrder) {
+        const MeshDraw& draw = meshes[index];
         const Mesh* mesh = m_meshes.Get(draw.mesh);
         if (!mesh) continue;
         float nm[9];
@@ -259,23 +320,26 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
 void Renderer::DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj) {
     const auto& shadows = scene.Shadows();
     if (shadows.empty()) return;
+    // An octagon around each disc: a quad's corners are a fifth of its area
+    // and all of it transparent, still blended at full cost.
+    static const float kRim = 1.0f / std::cos(Mathf::PI / 8);  // octagon that just contains the unit circle
     std::vector<ShadowVertex> verts;
-    verts.reserve(shadows.size() * 6);
+    verts.reserve(shadows.size() * 18);
     for (const BlobShadow& s : shadows) {
         // Lifted a hair above the ground so it never fights with it for depth.
-        const float y = s.position.y + 0.02f, r = s.radius;
+        const float y = s.position.y + 0.02f;
         const uint32_t c = PackPremultiplied({0, 0, 0, Mathf::Clamp01(s.strength)});
-        const ShadowVertex a{s.position.x - r, y, s.position.z - r, 0, 0, c};
-        const ShadowVertex b{s.position.x + r, y, s.position.z - r, 1, 0, c};
-        const ShadowVertex d{s.position.x + r, y, s.position.z + r, 1, 1, c};
-        const ShadowVertex e{s.position.x - r, y, s.position.z + r, 0, 1, c};
-        verts.insert(verts.end(), {a, b, d, a, d, e});
+        ShadowVertex ring[8];
+        for (int i = 0; i < 8; ++i) {
+            const float a = (static_cast<float>(i) + 0.5f) * Mathf::PI / 4;
+            const float dx = std::cos(a) * kRim, dz = std::sin(a) * kRim;
+            // uv spans 0..1 over the disc's radius (the shader measures from the centre).
+            ring[i] = {s.position.x + dx * s.radius, y, s.position.z + dz * s.radius, 0.5f + dx * 0.5f, 0.5f + dz * 0.5f, c};
+        }
+        for (int i = 1; i + 1 < 8; ++i) verts.insert(verts.end(), {ring[0], ring[i], ring[i + 1]});
     }
-    m_uiShader.Use();
-    glUniformMatrix4fv(m_uiShader.Uniform("uMatrix"), 1, GL_FALSE, viewProj.data());
-    glUniform1i(m_uiShader.Uniform("uTexture"), 0);
-    glUniform1f(m_uiShader.Uniform("uCoverage"), 1);
-    BindTexture(m_shadowTexture);
+    m_shadowShader.Use();
+    glUniformMatrix4fv(m_shadowShader.Uniform("uMatrix"), 1, GL_FALSE, viewProj.data());
     glBindVertexArray(m_shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ShadowVertex)), verts.data(),
@@ -340,10 +404,6 @@ const Texture& Renderer::TextureFor(UiTextureRef ref) const {
 void Renderer::DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix) {
     if (batcher.Batches().empty()) return;
     SyncGlyphPages();
-    m_uiShader.Use();
-    glUniformMatrix4fv(m_uiShader.Uniform("uMatrix"), 1, GL_FALSE, matrix.data());
-    glUniform1i(m_uiShader.Uniform("uTexture"), 0);
-    const int coverageLoc = m_uiShader.Uniform("uCoverage");
     glBindVertexArray(m_uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Vertices().size() * sizeof(UiVertex)),
@@ -351,15 +411,23 @@ void Renderer::DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Indices().size() * sizeof(uint32_t)),
                  batcher.Indices().data(), GL_STREAM_DRAW);
-    float coverage = -1;
+    int mode = -1;
+    bool matrixSet[3] = {false, false, false};
     for (const UiBatch& b : batcher.Batches()) {
         if (b.indexCount == 0) continue;
-        const float wantCoverage = b.texture.kind == UiTextureKind::GlyphPage ? 1.0f : 0.0f;
-        if (wantCoverage != coverage) {
-            glUniform1f(coverageLoc, wantCoverage);
-            coverage = wantCoverage;
+        const int wantMode =
+            b.texture.kind == UiTextureKind::White ? 0 : (b.texture.kind == UiTextureKind::GlyphPage ? 2 : 1);
+        if (wantMode != mode) {
+            ShaderProgram& shader = m_uiShaders[wantMode];
+            shader.Use();
+            if (!matrixSet[wantMode]) {
+                glUniformMatrix4fv(shader.Uniform("uMatrix"), 1, GL_FALSE, matrix.data());
+                glUniform1i(shader.Uniform("uTexture"), 0);
+                matrixSet[wantMode] = true;
+            }
+            mode = wantMode;
         }
-        BindTexture(TextureFor(b.texture));
+        if (wantMode != 0) BindTexture(TextureFor(b.texture));
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
         ++m_stats.drawCalls;

@@ -2,16 +2,16 @@
 // The renderer: reads what the scene and the interface hand it and draws a
 // frame with OpenGL ES 3.0 (the WebGL 2 subset) into a GpuContext.
 //
-//   BeginFrame          clear colour and depth, viewport to the drawable
-//   DrawScene           3D pass: flat-shaded meshes with vertex colours, one
+//   BeginFrame          clear colour, viewport to the drawable
+//   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours, one
 //                       directional light with hemisphere ambient, linear fog,
 //                       blob shadows, then world-space canvases
 //   DrawCanvas          2D pass: one screen canvas, batched quads in submission order
 //   EndFrame            end of frame bookkeeping (layout cache trim); the
 //                       caller then presents through its context
 //
-// State changes are kept low: one program per pass, textures bound only when
-// a batch needs another, one streaming buffer for all interface geometry.
+// State changes are kept low: programs and textures change only where a
+// batch needs another, one streaming buffer holds all interface geometry.
 #include <memory>
 #include <vector>
 
@@ -78,18 +78,20 @@ private:
     GpuContext* m_context = nullptr;
     IntSize m_viewport;
     ShaderProgram m_meshShader;
-    ShaderProgram m_uiShader;
+    ShaderProgram m_shadowShader;
+    ShaderProgram m_uiShaders[3];  // solid, texture, coverage
     MeshLibrary m_meshes;
     SpriteAtlas m_sprites;
     TextSystem m_text;
     std::unique_ptr<UiBatcher> m_batcher;
     Texture m_white;
-    Texture m_shadowTexture;
     std::vector<Texture> m_glyphPages;
     uint32_t m_glyphGeneration = 0;
     uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     uint32_t m_shadowVao = 0, m_shadowVbo = 0;
     uint32_t m_boundTexture = 0;
+    std::vector<uint32_t> m_drawOrder;  // mesh draws, nearest first
+    std::vector<float> m_drawDepth;
     RenderStats m_stats;
     double m_initSeconds = 0;
     bool m_ready = false;

@@ -119,7 +119,7 @@ bool SpriteAtlas::Upload() {
     }
     // Sprites are drawn smaller than they are rasterised (high-DPI first), so mipmaps.
     return m_texture.Create(m_image.Width(), m_image.Height(), TextureFormat::Rgba8, m_image.Pixels().data(),
-                            {true, true});
+                            {true, false});
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {

@@ -14,10 +14,7 @@ uint32_t PackPremultiplied(const Color& c) {
     return ch(c.r * a) | (ch(c.g * a) << 8) | (ch(c.b * a) << 16) | (ch(a) << 24);
 }
 
-UiBatcher::UiBatcher(const SpriteAtlas* sprites, TextSystem* text) : m_sprites(sprites), m_text(text) {
-    // A white sprite in the atlas lets solid rectangles share the sprites' batch.
-    if (m_sprites && m_sprites->Has("white")) m_white = m_sprites->Find("white");
-}
+UiBatcher::UiBatcher(const SpriteAtlas* sprites, TextSystem* text) : m_sprites(sprites), m_text(text) {}
 
 void UiBatcher::Build(const UiDrawList& list, float pixelScale) {
     m_vertices.clear();
@@ -120,20 +117,14 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
         sprite = m_sprites ? m_sprites->Find(img.sprite) : nullptr;
         if (!sprite) return;  // reported by the atlas
         tex = {UiTextureKind::Sprites, 0};
-    } else if (m_white) {
-        tex = {UiTextureKind::Sprites, 0};
     }
     const uint32_t color = PackPremultiplied(cmd.color);
 
-    // Texture coordinates of the whole sprite (the centre of the white sprite for solid colours).
+    // Texture coordinates of the whole sprite. Solid colours are drawn
+    // untextured: on a software rasteriser a texture fetch per pixel of a
+    // full-screen dimming rectangle is a large part of the frame.
     float su0 = 0, sv0 = 0, su1 = 1, sv1 = 1;
-    if (sprite) {
-        su0 = sprite->u0, sv0 = sprite->v0, su1 = sprite->u1, sv1 = sprite->v1;
-    } else if (m_white) {
-        const float cu = (m_white->u0 + m_white->u1) * 0.5f, cv = (m_white->v0 + m_white->v1) * 0.5f;
-        su0 = su1 = cu;
-        sv0 = sv1 = cv;
-    }
+    if (sprite) su0 = sprite->u0, sv0 = sprite->v0, su1 = sprite->u1, sv1 = sprite->v1;
 
     UiRect r = cmd.rect;
     if (img.preserveAspect && sprite && img.type != ImageType::Sliced && sprite->height > 0) {
@@ -150,12 +141,12 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
     }
 
     // Fill cuts, in element space.
-    HalfPlane cuts[4];
+    HalfPlane cuts[4] = {};
     int cutCount = 0;
     const bool filled = img.type == ImageType::Filled || (img.type == ImageType::Sliced && img.fillAmount < 1);
     float amount = Mathf::Clamp01(img.fillAmount);
     bool radialTwoPieces = false;
-    HalfPlane second[2];
+    HalfPlane second[2] = {};
     if (filled) {
         if (amount <= 0) return;
         if (amount < 1) {

@@ -7,7 +7,7 @@
 //   - clip rects: geometry is cut to the clip in canvas space, so clipping
 //     never splits a batch and also works for rotated elements
 // Commands become triangles in submission order; a new batch starts only
-// where the texture changes (sprite atlas, a glyph page, the white texture).
+// where the texture changes (sprite atlas, a glyph page, none for solid colours).
 #include <cstdint>
 #include <vector>
 
@@ -61,7 +61,7 @@ private:
         int n = 0;
     };
     struct HalfPlane {
-        float nx, ny, d;  // keeps nx*x + ny*y + d >= 0
+        float nx = 0, ny = 0, d = 0;  // keeps nx*x + ny*y + d >= 0
     };
 
     void AddImage(const UiDrawCommand& cmd);
@@ -76,7 +76,6 @@ private:
 
     const SpriteAtlas* m_sprites;
     TextSystem* m_text;
-    const Sprite* m_white = nullptr;
     float m_pixelScale = 1;
     std::vector<UiRect> m_clipStack;
     std::vector<UiVertex> m_vertices;

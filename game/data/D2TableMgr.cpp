@@ -14,7 +14,9 @@ const RowMap* TableData::Find(const std::string& key) const {
 
 namespace {
 
-bool IsAsciiSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Length of a white-space character starting at `text[i]`, 0 when there is none.
 size_t SpaceAt(std::string_view text, size_t i) {
@@ -37,7 +39,8 @@ std::vector<std::string_view> Split(std::string_view text, char sep, bool dropEm
     size_t start = 0;
     while (true) {
         size_t pos = text.find(sep, start);
-        std::string_view part = text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
+        std::string_view part =
+            text.substr(start, pos == std::string_view::npos ? std::string_view::npos : pos - start);
         if (!(dropEmpty && part.empty())) parts.push_back(part);
         if (pos == std::string_view::npos) break;
         start = pos + 1;
@@ -63,7 +66,8 @@ std::string_view D2TableMgr::Trim(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-TableData D2TableMgr::LoadTable(const std::string& name, const std::string* text, int fieldLine, int contentLine) {
+TableData D2TableMgr::LoadTable(const std::string& name, const std::string* text, int fieldLine,
+                                int contentLine) {
     if (!text) return TableData{};
     return LoadTableByText(name, *text, fieldLine, contentLine);
 }
@@ -95,8 +99,8 @@ TableData D2TableMgr::LoadTableByText(const std::string& tableName, std::string_
         }
         if (n < contentLine) continue;
         if (!hasFields) {
-            engine::Log::Error(
-                StringFormat::Format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}", {fieldLine, tableName}));
+            engine::Log::Error(StringFormat::Format("ParseTable fieldCnt null(fieldLine: {0}), name: {1}",
+                                                    {fieldLine, tableName}));
             return table;
         }
 
@@ -110,9 +114,10 @@ TableData D2TableMgr::LoadTableByText(const std::string& tableName, std::string_
             row[fields[c]] = c < cells.size() ? std::string(Trim(cells[c])) : std::string();
         std::string key(cells.front());
         if (table.Contains(key)) {
-            engine::Log::Error(StringFormat::Format(
-                "ParseTable error: An item with the same key has already been added. name:{0} key:{1} line:{2}",
-                {tableName, key, n}));
+            engine::Log::Error(
+                StringFormat::Format("ParseTable error: An item with the same key has already been added. "
+                                     "name:{0} key:{1} line:{2}",
+                                     {tableName, key, n}));
             continue;
         }
         table.Add(std::move(key), std::move(row));

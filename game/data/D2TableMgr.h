@@ -47,7 +47,8 @@ private:
 class D2TableMgr {
 public:
     // `text` is the asset's text, or nullptr for a missing asset (an empty table).
-    static TableData LoadTable(const std::string& name, const std::string* text, int fieldLine, int contentLine);
+    static TableData LoadTable(const std::string& name, const std::string* text, int fieldLine,
+                               int contentLine);
     static TableData LoadTableByText(const std::string& tableName, std::string_view tableText, int fieldLine,
                                      int contentLine);
 

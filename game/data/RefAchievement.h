@@ -14,11 +14,11 @@ public:
     int Index = 0;
     int WorldID = 0;
     ::AchievementType AchievementType = ::AchievementType{};
-    std::string Desc;  // language key with placeholders
+    std::string Desc;   // language key with placeholders
     int ProductID = 0;  // 0: any product
     int Condition = 0;  // base goal
     int FactoryID = 0;
-    float Profit = 0;  // multiplier added when claimed
+    float Profit = 0;      // multiplier added when claimed
     float Difficulty = 0;  // goal factor
 
     std::string GetFirstKeyName() const override { return "Index"; }

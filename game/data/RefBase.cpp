@@ -93,9 +93,11 @@ bool RefBase::TryParseFloat(std::string_view text, float& value) {
     // Only plain decimal forms: digits, one point, an exponent. This keeps out
     // "inf", "nan" and hexadecimal text that from_chars would otherwise accept.
     for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+')) return false;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
+            return false;
     float parsed = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
+    auto [ptr, ec] =
+        std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;

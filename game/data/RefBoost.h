@@ -13,9 +13,9 @@ public:
 
     int Index = 0;
     ::BoostType BoostType = ::BoostType{};  // kind (one timer per kind)
-    float Multiple = 0;  // the multiplier
-    int Time = 0;  // seconds one item grants
-    std::string IconStr;  // icon sprite name
+    float Multiple = 0;                     // the multiplier
+    int Time = 0;                           // seconds one item grants
+    std::string IconStr;                    // icon sprite name
 
     std::string GetFirstKeyName() const override { return "Index"; }
     void LoadByLine(const RowMap& _value, int _line) override;

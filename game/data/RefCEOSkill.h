@@ -13,8 +13,8 @@ public:
 
     int Index = 0;
     ::CEOSkillType CEOSkillType = ::CEOSkillType{};  // what the skill changes
-    std::string Desc;  // language key of a text with one placeholder
-    float Add = 0;  // addition per level (negative for reductions)
+    std::string Desc;                                // language key of a text with one placeholder
+    float Add = 0;                                   // addition per level (negative for reductions)
 
     std::string GetFirstKeyName() const override { return "Index"; }
     void LoadByLine(const RowMap& _value, int _line) override;

@@ -28,10 +28,10 @@ RefDataMgr::TableLoad Load() {
 
 const std::vector<RefDataMgr::TableLoad>& RefDataMgr::Tables() {
     static const std::vector<TableLoad> tables = {
-        Load<RefFloor>(),    Load<RefProduct>(),  Load<RefUnits>(),    Load<RefWorld>(),
-        Load<RefMap>(),      Load<RefCEO>(),      Load<RefCEOSkill>(), Load<RefBoost>(),
-        Load<RefShop>(),     Load<RefMission>(),  Load<RefSpin>(),     Load<RefUpgrade>(),
-        Load<RefLanguage>(), Load<RefTipGift>(),  Load<RefTipGuide>(), Load<RefAchievement>(),
+        Load<RefFloor>(),    Load<RefProduct>(), Load<RefUnits>(),    Load<RefWorld>(),
+        Load<RefMap>(),      Load<RefCEO>(),     Load<RefCEOSkill>(), Load<RefBoost>(),
+        Load<RefShop>(),     Load<RefMission>(), Load<RefSpin>(),     Load<RefUpgrade>(),
+        Load<RefLanguage>(), Load<RefTipGift>(), Load<RefTipGuide>(), Load<RefAchievement>(),
     };
     return tables;
 }
@@ -39,7 +39,8 @@ const std::vector<RefDataMgr::TableLoad>& RefDataMgr::Tables() {
 engine::Routine RefDataMgr::Init() {
     engine::Log::Info("RefDataMgr Init Start!!!");
     for (const TableLoad& table : Tables()) {
-        const engine::RoutineHandle handle = CoDelegator::Coroutine(table.load(), "Co_LoadGeneric." + table.name);
+        const engine::RoutineHandle handle =
+            CoDelegator::Coroutine(table.load(), "Co_LoadGeneric." + table.name);
         co_yield engine::WaitRoutine{handle};
     }
     engine::Log::Info("RefDataMgr Init End!!!");

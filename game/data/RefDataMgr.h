@@ -17,7 +17,7 @@
 class RefDataMgr : public BaseRefDataMgr<RefDataMgr> {
 public:
     struct TableLoad {
-        std::string name;                    // asset name, "floor"
+        std::string name;                       // asset name, "floor"
         std::function<engine::Routine()> load;  // a fresh Co_LoadGeneric routine for the table
     };
     // The tables loaded at start-up, in loading order.

@@ -97,7 +97,8 @@ enum class TaskType : int32_t {
 template <>
 struct EnumInfo<FactoryType> {
     static constexpr std::string_view typeName = "FactoryType";
-    static constexpr std::array<std::pair<FactoryType, std::string_view>, 1> entries{{{FactoryType::Crane, "Crane"}}};
+    static constexpr std::array<std::pair<FactoryType, std::string_view>, 1> entries{
+        {{FactoryType::Crane, "Crane"}}};
 };
 template <>
 struct EnumInfo<LineProductType> {

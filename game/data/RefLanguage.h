@@ -52,8 +52,8 @@ public:
     // text whose items do not fit the arguments is shown unformatted (logged).
     static std::string GetValueParam(const std::string& key, const FormatArgs& args);
     template <class... A>
-        requires(sizeof...(A) > 0 && (std::constructible_from<FormatArg, A &&> && ...))
-    static std::string GetValueParam(const std::string& key, A&&... args) {
+    requires(sizeof...(A) > 0 && (std::constructible_from<FormatArg, A&&> && ...)) static std::string
+        GetValueParam(const std::string& key, A&&... args) {
         return GetValueParam(key, FormatArgs{FormatArg(std::forward<A>(args))...});
     }
 

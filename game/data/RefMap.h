@@ -11,9 +11,9 @@ class RefMap : public RefRow<RefMap> {
 public:
     static constexpr std::string_view TYPE_NAME = "RefMap";
 
-    int Index = 0;  // factory id
-    std::string MapName;  // name of the factory's map (texts and icons)
-    bool ShowZoo = false;  // map flag; no rule reads it
+    int Index = 0;                                // factory id
+    std::string MapName;                          // name of the factory's map (texts and icons)
+    bool ShowZoo = false;                         // map flag; no rule reads it
     ::FactoryType FactoryType = ::FactoryType{};  // kind of station
 
     std::string GetFirstKeyName() const override { return "Index"; }

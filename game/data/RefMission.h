@@ -14,9 +14,9 @@ public:
     int MissionId = 0;
     ::MissionType MissionType = ::MissionType{};
     ::MissionMethod MissionMethod = ::MissionMethod{};
-    int FactorId = 0;  // factory the mission concerns (0: none)
+    int FactorId = 0;   // factory the mission concerns (0: none)
     int Condition = 0;  // target value
-    std::string Desc;  // language key with placeholders
+    std::string Desc;   // language key with placeholders
     ::RewardType RewardType = ::RewardType{};
     int RewardValue = 0;  // reward in diamonds
 

@@ -46,8 +46,11 @@ public:
 
 private:
     static std::string KeyText(const K& key) {
-        if constexpr (std::is_same_v<K, std::string>) return key;
-        else if constexpr (std::is_enum_v<K>) return EnumName(key);
-        else return std::to_string(key);
+        if constexpr (std::is_same_v<K, std::string>)
+            return key;
+        else if constexpr (std::is_enum_v<K>)
+            return EnumName(key);
+        else
+            return std::to_string(key);
     }
 };

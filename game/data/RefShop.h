@@ -13,10 +13,10 @@ public:
 
     int ItemId = 0;
     ::UnLockType UnLockType = ::UnLockType{};  // how the item is paid
-    ::ItemType ItemType = ::ItemType{};  // time warp or boost
-    int Param = 0;  // the price, read according to UnLockType
-    int Value = 0;  // seconds of income (time warp) or the RefBoost index (boost)
-    std::string Desc;  // language key
+    ::ItemType ItemType = ::ItemType{};        // time warp or boost
+    int Param = 0;                             // the price, read according to UnLockType
+    int Value = 0;                             // seconds of income (time warp) or the RefBoost index (boost)
+    std::string Desc;                          // language key
 
     std::string GetFirstKeyName() const override { return "ItemId"; }
     void LoadByLine(const RowMap& _value, int _line) override;

@@ -13,7 +13,7 @@ public:
 
     int Index = 0;
     ::RewardType RewardType = ::RewardType{};
-    int Value = 0;  // seconds of income (Coin) or diamonds (Diamond)
+    int Value = 0;        // seconds of income (Coin) or diamonds (Diamond)
     int Probability = 0;  // weight of the segment
 
     std::string GetFirstKeyName() const override { return "Index"; }

@@ -14,7 +14,7 @@ public:
     int Index = 0;
     ::TipGuideType TipGuideType = ::TipGuideType{};
     std::string IconStr;  // icon sprite name
-    std::string Desc;  // language key
+    std::string Desc;     // language key
     ::TipGuildShowType TipGuildShowType = ::TipGuildShowType{};
     float Time = 0;  // seconds before the hint becomes available
 

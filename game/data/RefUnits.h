@@ -11,7 +11,7 @@ class RefUnits : public RefRow<RefUnits> {
 public:
     static constexpr std::string_view TYPE_NAME = "RefUnits";
 
-    int UnitsID = 0;  // 0 for thousands, 1 for millions, ...
+    int UnitsID = 0;   // 0 for thousands, 1 for millions, ...
     std::string Part;  // the suffix
 
     std::string GetFirstKeyName() const override { return "UnitsID"; }

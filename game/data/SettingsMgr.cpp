@@ -31,7 +31,9 @@ const std::vector<std::pair<int, std::string>>& SettingsMgr::SupportedLanguages(
     return languages;
 }
 
-SettingsMgr::~SettingsMgr() { curLang = Language::English; }
+SettingsMgr::~SettingsMgr() {
+    curLang = Language::English;
+}
 
 int SettingsMgr::ChooseLanguage(int systemLang) {
     if (systemLang == Language::Chinese) return Language::ChineseSimplified;
@@ -44,8 +46,9 @@ void SettingsMgr::Init() {
     m_OpenVirate = LocalSave::GetBool(OPEN_VIRATE_KEY, true);
     m_openMusic = LocalSave::GetBool(OPEN_MUSIC_KEY, true);
     languageDic = SupportedLanguages();
-    const int lang = LocalSave::HasKey(CUR_LANGUAGE_KEY) ? LocalSave::GetInt(CUR_LANGUAGE_KEY, Language::English)
-                                                         : ChooseLanguage(SystemLanguage());
+    const int lang = LocalSave::HasKey(CUR_LANGUAGE_KEY)
+                         ? LocalSave::GetInt(CUR_LANGUAGE_KEY, Language::English)
+                         : ChooseLanguage(SystemLanguage());
     SetCurLang(lang);
 }
 

@@ -85,7 +85,8 @@ std::string FractionPart(const Decimal& d, int decimals) {
     std::string s;
     for (int i = 0; i < decimals; ++i) {
         const int idx = d.pointPos + i;
-        s.push_back(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)] : '0');
+        s.push_back(idx >= 0 && idx < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(idx)]
+                                                                        : '0');
     }
     return s;
 }
@@ -100,22 +101,24 @@ std::string Group(const std::string& integer) {
     return out;
 }
 
-bool IsZero(const Decimal& d) { return d.digits.empty(); }
+bool IsZero(const Decimal& d) {
+    return d.digits.empty();
+}
 
 // The shortest exact text: fixed for moderate exponents, else "d.dddE+XX".
 std::string DefaultForm(const Decimal& d, int scientificFrom) {
     if (IsZero(d)) return "0";
     std::string s = d.negative ? "-" : "";
     const int exponent = d.pointPos - 1;
-    if (exponent >= -5 && exponent < scientificFrom) {
+    if (exponent >= -4 && exponent < scientificFrom) {
         std::string integer = IntegerPart(d);
         s += integer.empty() ? "0" : integer;
         const int decimals = static_cast<int>(d.digits.size()) - d.pointPos;
-        if (decimals > 0) s += "." + FractionPart(d, decimals);
+        if (decimals > 0) s.append(".").append(FractionPart(d, decimals));
         return s;
     }
     s.push_back(d.digits[0]);
-    if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) s.append(".").append(d.digits, 1, std::string::npos);
     s += exponent < 0 ? "E-" : "E+";
     std::string e = std::to_string(std::abs(exponent));
     if (e.size() < 2) e.insert(e.begin(), '0');
@@ -129,7 +132,7 @@ std::string Fixed(const Decimal& value, int decimals, bool grouped, int minInteg
     if (grouped) integer = Group(integer);
     std::string s = (d.negative && !IsZero(d)) ? "-" : "";
     s += integer;
-    if (decimals > 0) s += "." + FractionPart(d, decimals);
+    if (decimals > 0) s.append(".").append(FractionPart(d, decimals));
     return s;
 }
 
@@ -139,7 +142,8 @@ std::optional<std::string> Custom(const Decimal& value, std::string_view pattern
         if (c != '0' && c != '#' && c != '.' && c != ',') return std::nullopt;
     const size_t point = pattern.find('.');
     const std::string_view intPattern = pattern.substr(0, point);
-    const std::string_view fracPattern = point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
+    const std::string_view fracPattern =
+        point == std::string_view::npos ? std::string_view() : pattern.substr(point + 1);
     if (fracPattern.find('.') != std::string_view::npos) return std::nullopt;
 
     int minInteger = 0;
@@ -150,8 +154,10 @@ std::optional<std::string> Custom(const Decimal& value, std::string_view pattern
     }
     int minDecimals = 0, maxDecimals = 0;
     for (char c : fracPattern) {
-        if (c == '0') minDecimals = ++maxDecimals;
-        else if (c == '#') ++maxDecimals;
+        if (c == '0')
+            minDecimals = ++maxDecimals;
+        else if (c == '#')
+            ++maxDecimals;
     }
 
     const Decimal d = Round(value, maxDecimals);
@@ -163,7 +169,7 @@ std::optional<std::string> Custom(const Decimal& value, std::string_view pattern
 
     std::string s = (d.negative && !IsZero(d)) ? "-" : "";
     s += integer;
-    if (!fraction.empty()) s += "." + fraction;
+    if (!fraction.empty()) s.append(".").append(fraction);
     if (integer.empty() && fraction.empty()) s = "";
     return s;
 }
@@ -180,7 +186,8 @@ bool PrecisionOf(std::string_view rest, int& precision) {
     return true;
 }
 
-std::optional<std::string> FormatNumber(const Decimal& d, bool isInteger, int scientificFrom, std::string_view format) {
+std::optional<std::string> FormatNumber(const Decimal& d, bool isInteger, int scientificFrom,
+                                        std::string_view format) {
     if (format.empty()) return DefaultForm(d, scientificFrom);
     const char letter = format.front();
     int precision = -1;
@@ -222,9 +229,11 @@ std::optional<std::string> FormatArg::ToString(std::string_view format) const {
         const uint64_t magnitude = *i < 0 ? 0 - static_cast<uint64_t>(*i) : static_cast<uint64_t>(*i);
         return FormatNumber(FromInteger(*i < 0, magnitude), true, 400, format);
     }
-    if (const auto* u = std::get_if<uint64_t>(&m_value)) return FormatNumber(FromInteger(false, *u), true, 400, format);
+    if (const auto* u = std::get_if<uint64_t>(&m_value))
+        return FormatNumber(FromInteger(false, *u), true, 400, format);
     if (const auto* f = std::get_if<float>(&m_value)) {
-        if (!std::isfinite(*f)) return std::string(std::isnan(*f) ? "NaN" : (*f > 0 ? "Infinity" : "-Infinity"));
+        if (!std::isfinite(*f))
+            return std::string(std::isnan(*f) ? "NaN" : (*f > 0 ? "Infinity" : "-Infinity"));
         return FormatNumber(FromFloating(*f), false, 7, format);
     }
     const double v = std::get<double>(m_value);
@@ -311,7 +320,9 @@ std::optional<std::string> StringFormat::TryFormat(std::string_view format, cons
 
 std::string StringFormat::Format(std::string_view format, const FormatArgs& args) {
     if (std::optional<std::string> text = TryFormat(format, args)) return *std::move(text);
-    engine::Log::Warning("StringFormat: the text \"" + std::string(format) + "\" does not fit its " +
-                         std::to_string(args.size()) + " argument(s); shown unformatted");
+    std::string message = "StringFormat: the text \"";
+    message.append(format).append("\" does not fit its ").append(std::to_string(args.size()));
+    message.append(" argument(s); shown unformatted");
+    engine::Log::Warning(message);
     return std::string(format);
 }

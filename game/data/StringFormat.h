@@ -36,10 +36,11 @@ public:
     // Booleans read "True" and "False".
     FormatArg(bool value) : m_value(std::string(value ? "True" : "False")) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    FormatArg(T value) {
-        if constexpr (std::is_signed_v<T>) m_value = static_cast<int64_t>(value);
-        else m_value = static_cast<uint64_t>(value);
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) FormatArg(T value) {
+        if constexpr (std::is_signed_v<T>)
+            m_value = static_cast<int64_t>(value);
+        else
+            m_value = static_cast<uint64_t>(value);
     }
     FormatArg(char c) : m_value(std::string(1, c)) {}
     FormatArg(float value) : m_value(value) {}

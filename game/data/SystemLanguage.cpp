@@ -51,7 +51,8 @@ int LanguageFromLocale(std::string_view locale) {
         if (rest.empty()) return Language::Chinese;
         if (rest.find("hant") != std::string::npos) return Language::ChineseTraditional;
         if (rest.find("hans") != std::string::npos) return Language::ChineseSimplified;
-        const std::string region = rest.substr(rest.find_last_of("_-") == std::string::npos ? 0 : rest.find_last_of("_-") + 1);
+        const std::string region =
+            rest.substr(rest.find_last_of("_-") == std::string::npos ? 0 : rest.find_last_of("_-") + 1);
         if (region == "tw" || region == "hk" || region == "mo") return Language::ChineseTraditional;
         return Language::ChineseSimplified;
     }

@@ -464,6 +464,8 @@ std::string Duration(double seconds) {
 
 // ---------------------------------------------------------------- Compute
 
+void BalanceReport::Check(BalanceData& data) { CheckProgression(data); }
+
 BalanceData BalanceReport::Compute() {
     BalanceData data;
     Sandbox sandbox;
@@ -480,7 +482,7 @@ BalanceData BalanceReport::Compute() {
         return data;
     }
     GreedyRun(data, *world, sandbox.Clock()).Run();
-    CheckProgression(data);
+    Check(data);
     return data;
 }
 

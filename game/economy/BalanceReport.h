@@ -66,6 +66,9 @@ public:
     static constexpr double MAX_PAYBACK_RATIO = 10;
 
     static BalanceData Compute();
+    // The progression bounds (floor 1 at once, floor 2 in time, payback ratios,
+    // every first-world floor reached) on a computed run; adds to data.problems.
+    static void Check(BalanceData& data);
     static std::string Markdown(const BalanceData& data);
     static std::string Svg(const BalanceData& data);
 };

@@ -4,21 +4,17 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-namespace {
-
-constexpr std::initializer_list<std::pair<std::string_view, WindowType>> kWindowTypes = {
-    {"Normal", WindowType::Normal}, {"Modal", WindowType::Modal}, {"Tips", WindowType::Tips},
-    {"System", WindowType::System}};
-
-constexpr std::initializer_list<std::pair<std::string_view, OpenAnimType>> kAnimTypes = {
-    {"None", OpenAnimType::None},   {"Position", OpenAnimType::Position},
-    {"Scale", OpenAnimType::Scale}, {"Alpha", OpenAnimType::Alpha},
-    {"ScaleAndAlpha", OpenAnimType::ScaleAndAlpha}, {"Custom", OpenAnimType::Custom}};
-
-}  // namespace
-
 void WindowInfo::Register() {
     engine::ComponentRegistry::Register<WindowInfo>("WindowInfo", [](WindowInfo& w, engine::FieldReader& f) {
+        const std::initializer_list<std::pair<std::string_view, WindowType>> kWindowTypes = {
+            {"Normal", WindowType::Normal},
+            {"Modal", WindowType::Modal},
+            {"Tips", WindowType::Tips},
+            {"System", WindowType::System}};
+        const std::initializer_list<std::pair<std::string_view, OpenAnimType>> kAnimTypes = {
+            {"None", OpenAnimType::None},     {"Position", OpenAnimType::Position},
+            {"Scale", OpenAnimType::Scale},   {"Alpha", OpenAnimType::Alpha},
+            {"ScaleAndAlpha", OpenAnimType::ScaleAndAlpha}, {"Custom", OpenAnimType::Custom}};
         f.ReadEnum("windowType", w.windowType, kWindowTypes);
         f.ReadEnum("openAnimType", w.openAnimType, kAnimTypes);
         f.ReadEnum("closeAnimType", w.closeAnimType, kAnimTypes);

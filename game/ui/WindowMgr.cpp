@@ -27,6 +27,9 @@ WindowMgr::WindowMgr() {
 }
 
 void WindowMgr::Clear() {
+    // The masks go with the list: windows must not keep pointing at them.
+    for (const auto& [name, window] : allList)
+        if (BaseWindow* live = Live(name)) live->mask = nullptr;
     allList.clear();
     openList.clear();
     maskItemViewList.clear();

@@ -3,6 +3,7 @@
 
 #include "engine/core/Random.h"
 #include "game/EconomyTestFixture.h"
+#include "game/data/RefCEO.h"
 #include "game/economy/CEOMgr.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FloorInfo.h"
@@ -65,7 +66,7 @@ TEST_F(CEOMgrTest, LaterHiresFollowTheWeights) {
     std::map<int, int> chosen;
     for (int round = 0; round < 600; ++round) {
         CEOMgr::Instance().Reset();
-        CEOMgr::Instance().RandomHire(true);  // the table's first CEO
+        CEOMgr::Instance().GetInfo(1)->SetLv(1);  // the free first hire
         CEOMgr::Instance().SetHireCount(1);
         CurrencyMgr::Instance().SetDiamond(20);
         CEOInfo* second = CEOMgr::Instance().RandomHire(false);

@@ -24,7 +24,9 @@ class DataTableParse : public FreshProcess {};
 class DataRowLoad : public FreshProcess {};
 class DataGetters : public FreshProcess {};
 
-TableData Parse(const std::string& text) { return D2TableMgr::LoadTableByText("t", text, 2, 3); }
+TableData Parse(const std::string& text) {
+    return D2TableMgr::LoadTableByText("t", text, 2, 3);
+}
 
 // A row type that reads nothing, so a test can call the getters on any row map.
 class RefProbe : public RefRow<RefProbe> {
@@ -86,7 +88,7 @@ TEST_F(DataTableParse, DuplicateFirstCellKeepsTheFirstRowAndLogs) {
 TEST_F(DataTableParse, ShortAndOneCellRows) {
     const TableData t = Parse("c\nId\tName\tCount\n1\ta\n5\n2\tb\t3\t99\n");
     ASSERT_EQ(t.size(), 2u);
-    EXPECT_EQ(t.Find("1")->at("Count"), "");  // missing trailing cell
+    EXPECT_EQ(t.Find("1")->at("Count"), "");   // missing trailing cell
     EXPECT_EQ(t.Find("2")->at("Count"), "3");  // extra cells are ignored
     EXPECT_FALSE(t.Contains("5"));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "这是一个空行,表:t , 行:4"));
@@ -98,7 +100,9 @@ TEST_F(DataTableParse, OneColumnTableKeepsOneCellRows) {
 }
 
 TEST_F(DataTableParse, FieldNamesAndCellsAreTrimmedAndLaterDuplicateColumnWins) {
-    const TableData t = Parse("\xEF\xBB\xBF" "c\n Id \tName\tName\n1\t a \t b \n");
+    const TableData t = Parse(
+        "\xEF\xBB\xBF"
+        "c\n Id \tName\tName\n1\t a \t b \n");
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t.fields.front(), "Id");
     EXPECT_EQ(t.Find("1")->at("Name"), "b");
@@ -128,9 +132,10 @@ TEST_F(DataRowLoad, ReplacedRowKeepsItsAddress) {
 }
 
 TEST_F(DataRowLoad, UnparseableKeyAndFractionalIntReadZeroQuietly) {
-    D2TableMgr::LoadByTable(RefFloor::cacheMap,
-                            Parse("c\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
-                                  "abc\t1.5\t2\t2.5\tcrane\t3\tCONTAINER\t4\n"));
+    D2TableMgr::LoadByTable(
+        RefFloor::cacheMap,
+        Parse("c\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
+              "abc\t1.5\t2\t2.5\tcrane\t3\tCONTAINER\t4\n"));
     const RefFloor* row = RefFloor::GetRef(0);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->FloorID, 0);
@@ -143,9 +148,10 @@ TEST_F(DataRowLoad, UnparseableKeyAndFractionalIntReadZeroQuietly) {
 }
 
 TEST_F(DataRowLoad, ShortRowReadsZeroAndEnumZero) {
-    D2TableMgr::LoadByTable(RefFloor::cacheMap,
-                            Parse("c\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
-                                  "4\t1\n"));
+    D2TableMgr::LoadByTable(
+        RefFloor::cacheMap,
+        Parse("c\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
+              "4\t1\n"));
     const RefFloor* row = RefFloor::GetRef(4);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GrindRate, 0);
@@ -193,11 +199,21 @@ TEST_F(DataGetters, CellTextTable) {
         bool boolError;
     };
     const Case cases[] = {
-        {"", 0, 0, false, false},          {"12", 12, 12, false, true},    {"-3", -3, -3, false, true},
-        {"+4", 4, 4, false, true},         {"1.5", 0, 1.5f, false, true},  {"2e3", 0, 2000, false, true},
-        {"abc", 0, 0, false, true},        {"True", 0, 0, true, false},    {"fALSE", 0, 0, false, false},
-        {"inf", 0, 0, false, true},        {"nan", 0, 0, false, true},     {"1e40", 0, 0, false, true},
-        {"99999999999", 0, 99999999999.0f, false, true}, {"0x10", 0, 0, false, true}, {"--1", 0, 0, false, true},
+        {"", 0, 0, false, false},
+        {"12", 12, 12, false, true},
+        {"-3", -3, -3, false, true},
+        {"+4", 4, 4, false, true},
+        {"1.5", 0, 1.5f, false, true},
+        {"2e3", 0, 2000, false, true},
+        {"abc", 0, 0, false, true},
+        {"True", 0, 0, true, false},
+        {"fALSE", 0, 0, false, false},
+        {"inf", 0, 0, false, true},
+        {"nan", 0, 0, false, true},
+        {"1e40", 0, 0, false, true},
+        {"99999999999", 0, 99999999999.0f, false, true},
+        {"0x10", 0, 0, false, true},
+        {"--1", 0, 0, false, true},
     };
     for (const Case& c : cases) {
         Log::Clear();
@@ -210,7 +226,9 @@ TEST_F(DataGetters, CellTextTable) {
         EXPECT_EQ(probe.GetString("V"), c.text);
         // Only a bool that does not parse is reported; ints and floats default quietly.
         EXPECT_EQ(Log::Count(LogLevel::Error), c.boolError ? 1 : 0) << c.text;
-        if (c.boolError) EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("第3行第V列数据填写错误: ") + c.text));
+        if (c.boolError) {
+            EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("第3行第V列数据填写错误: ") + c.text));
+        }
         RefBase::ClearData();
     }
 }
@@ -223,7 +241,8 @@ TEST_F(DataGetters, EnumNamesIgnoreCaseAndUnknownNamesGiveZero) {
     EXPECT_EQ(probe.GetEnum<BoostType>("B"), BoostType::Boost_x2);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
     EXPECT_EQ(probe.GetEnum<BoostType>("C"), BoostType::Boost_x2);
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "字段名C:填写错误 BoostType枚举不存在Boost_x3这个值, 将返回一个默认值"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error,
+                              "字段名C:填写错误 BoostType枚举不存在Boost_x3这个值, 将返回一个默认值"));
     // Numbers are not names.
     EXPECT_EQ(probe.GetEnum<BoostType>("D"), BoostType::Boost_x2);
     EXPECT_EQ(Log::Count(LogLevel::Error), 2);

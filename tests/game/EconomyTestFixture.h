@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/BroadcastCallBack.h"
+#include "game/core/Send.h"
 #include "game/core/SendType.h"
 #include "game/data/D2TableMgr.h"
 #include "support/TestEnv.h"

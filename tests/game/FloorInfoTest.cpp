@@ -8,6 +8,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/economy/FloorInfoSaveData.h"
 #include "game/save/LocalSave.h"
 
 class FloorInfoTest : public EconomyTest {};

@@ -15,7 +15,7 @@ Shared& Get() {
     static Shared s;
     if (!s.tried) {
         s.tried = true;
-        s.context = engine::OffscreenContext::Create({720, 1280, 4});
+        s.context = engine::OffscreenContext::Create({720, 1280, 0});
         if (s.context) {
             s.renderer = std::make_unique<engine::Renderer>();
             if (!s.renderer->Init(*s.context)) s.renderer.reset();

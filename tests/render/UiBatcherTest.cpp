@@ -282,18 +282,20 @@ TEST_F(UiBatcherTest, InvisibleAndDegenerateElementsAddNothing) {
     EXPECT_TRUE(b.Vertices().empty());
 }
 
-TEST_F(UiBatcherTest, SolidColoursShareTheSpriteBatchThroughTheWhiteSprite) {
+TEST_F(UiBatcherTest, SolidColoursAreDrawnUntexturedInTheirOwnBatch) {
     list.AddImage({0, 0, 10, 10}, Image("icon"));
+    list.AddImage({20, 0, 100, 100}, Image("panel", ImageType::Sliced));
     list.AddRect({0, 0, 10, 10}, Color::red());
-    list.AddImage({0, 0, 10, 10}, Image("panel", ImageType::Sliced));
+    list.AddRect({0, 20, 10, 10}, Color::blue());
+    list.AddImage({0, 0, 10, 10}, Image("icon"));
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
-    ASSERT_EQ(b.Batches().size(), 1u);
+    ASSERT_EQ(b.Batches().size(), 3u);
     EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
-    EXPECT_EQ(b.Batches()[0].indexCount, static_cast<uint32_t>(b.Indices().size()));
-    // The solid rectangle samples the middle of the white sprite.
-    EXPECT_FLOAT_EQ(b.Vertices()[4].u, 208.0f / 256.0f);
-    EXPECT_FLOAT_EQ(b.Vertices()[4].v, 8.0f / 256.0f);
+    EXPECT_EQ(b.Batches()[0].indexCount, (1u + 9u) * 6u);
+    EXPECT_EQ(b.Batches()[1].texture.kind, UiTextureKind::White);
+    EXPECT_EQ(b.Batches()[1].indexCount, 2u * 6u);
+    EXPECT_EQ(b.Batches()[2].texture.kind, UiTextureKind::Sprites);
 }
 
 TEST_F(UiBatcherTest, WithoutAnAtlasSolidColoursUseTheWhiteTextureAndSpritesAreSkipped) {
@@ -322,7 +324,7 @@ TEST_F(UiBatcherTest, BatchesBreakOnlyWhereTheTextureChangesAndKeepSubmissionOrd
     TextStyle style;
     style.fontSize = 20;
     list.AddImage({0, 0, 10, 10}, Image("icon"));
-    list.AddRect({0, 0, 10, 10}, Color::red());
+    list.AddImage({0, 0, 10, 10}, Image("icon"));
     list.AddText({0, 0, 200, 40}, "Hello", style);
     list.AddText({0, 40, 200, 40}, "again", style);
     list.AddImage({0, 0, 10, 10}, Image("panel", ImageType::Sliced));

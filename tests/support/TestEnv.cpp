@@ -8,12 +8,15 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameApp.h"
+#include "game/data/SystemLanguage.h"
 
 void FreshProcess::SetUp() {
     GameApp::Shutdown();
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
     engine::Log::Clear();
     engine::Prefs::Set(std::make_unique<engine::MemoryPreferenceStore>());
+    // The same language whatever the machine's locale.
+    SetSystemLanguageOverride(Language::English);
     auto clock = std::make_unique<engine::FakeClock>(1767268800);  // 2026-01-01 12:00 UTC
     m_clock = clock.get();
     engine::Clock::Set(std::move(clock));
@@ -58,6 +61,7 @@ void GameHarness::Restart() {
     } else {
         GameApp::Shutdown();
     }
+    SetSystemLanguageOverride(Language::English);
     clock().SetUtcSeconds(now);
     Boot(dir);
 }

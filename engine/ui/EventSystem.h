@@ -1,0 +1,102 @@
+#pragma once
+// EventSystem: finds what a screen point hits in the interface and routes
+// pointer events to it.
+//
+// Hit testing (Raycast): the sorting groups of the canvases are tried from
+// the top (screen space over world space, higher sortingOrder first, later in
+// the hierarchy first); inside a group the graphic drawn last wins. A graphic
+// counts when it is a raycastTarget, active and enabled, inside the clip of
+// every Mask/RectMask2D above it, not below a CanvasGroup that stops taps,
+// and accepted by every RaycastFilter on its object.
+//
+// Routing, per pointer (each touch of Input, or a test's tap):
+//   down   PointerDown to the first object from the hit upwards that handles
+//          it; that object, or else the first click handler upwards, takes
+//          the press. The first drag handler upwards gets InitializePotentialDrag.
+//   move   beyond dragThreshold pixels from the press the pointer is no longer
+//          a tap; a drag handler gets BeginDrag (the pressed object, if it is
+//          another one, gets PointerUp and loses the press), then Drag.
+//   up     PointerUp to the pressed object; PointerClick when it is still a
+//          tap and the click handler under the release is the pressed object;
+//          EndDrag when dragging.
+// Objects that died or went inactive meanwhile are skipped.
+//
+// The event system runs at the input stage of every frame, after Input's
+// BeginFrame; synthetic pinch touches (wheel, trackpad) are gestures and are
+// not routed.
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/PointerEventData.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Graphic;
+
+struct RaycastResult {
+    GameObject* gameObject = nullptr;
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;  // sorting group
+};
+
+class EventSystem {
+public:
+    static EventSystem& Current();
+    // Installs the input-stage hook (Input::BeginFrame, then Process).
+    static void EnsureInstalled();
+
+    float dragThreshold = 10.0f;  // pixels
+
+    // Everything under the point, top-most first.
+    std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
+    // The top-most raycast target under the point, nullptr if none.
+    GameObject* Raycast(Vector2 screenPoint);
+
+    // Whether the first touch (or, with no touch, the mouse pointer) is over
+    // an interface element that catches taps.
+    bool IsPointerOverUI();
+    bool IsPointerOverUI(int fingerId);
+    bool IsPointerOverUI(Vector2 screenPoint);
+
+    // Routes this frame's touches (see above). Called by the input-stage hook.
+    void Process();
+
+    // Pointer events from code, routed like a touch; `pointerId` must not be
+    // one a touch uses (taps use -1).
+    void PointerDown(int pointerId, Vector2 screenPoint);
+    void PointerMove(int pointerId, Vector2 screenPoint);
+    void PointerUp(int pointerId, Vector2 screenPoint);
+    void PointerCancel(int pointerId);
+
+    // A tap (down and up at once) at a screen point; the top-most object hit,
+    // nullptr when the tap hit no interface element.
+    GameObject* Tap(Vector2 screenPoint);
+    // A tap at the centre of `target` on screen. True when the tap landed on
+    // `target` or one of its children; false (logged) when the object is
+    // missing, inactive, off any canvas or covered by something else.
+    bool TapObject(GameObject* target);
+    // TapObject of the object at `path`: a path from a scene root, or a path
+    // whose first step names an object anywhere ("Win_SettingWindow/Root/BG/btnLanguage").
+    bool TapPath(std::string_view path);
+    static GameObject* FindByPath(std::string_view path);
+
+    bool IsPointerPressed(int pointerId) const { return m_pointers.count(pointerId) != 0; }
+    // Forgets every pressed pointer (tests).
+    void Reset() { m_pointers.clear(); }
+
+private:
+    struct Pointer {
+        PointerEventData data;
+        uint64_t pressId = 0, dragId = 0, pressRaycastId = 0;
+    };
+    GameObject* Alive(uint64_t id) const;
+    void Sync(Pointer& p);
+
+    std::map<int, Pointer> m_pointers;
+};
+
+}  // namespace engine

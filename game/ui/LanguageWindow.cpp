@@ -1,0 +1,86 @@
+#include "game/ui/LanguageWindow.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "game/core/LocalAssetMgr.h"
+#include "game/data/SettingsMgr.h"
+
+void LanguageWindow::InitCtrl() {
+    btnClose = Util::GetChildControl<engine::Button>(this, kBtnClose);
+    btnTemplate = gameObject()->Find(kTemplate);
+    if (!btnTemplate) {
+        engine::Log::Error(std::string("LanguageWindow: no template button ") + kTemplate);
+        return;
+    }
+    btnTemplate->SetActive(false);
+    BuildButtons();
+}
+
+void LanguageWindow::OnPreOpen() {
+    // The list is filled at start-up; a window made before that builds on its first opening.
+    BuildButtons();
+    RefreshSelected();
+}
+
+void LanguageWindow::InitMsg() {
+    if (btnClose) btnClose->onClick.AddListener([this] { CloseWindow(); }, this);
+}
+
+void LanguageWindow::ClearMsg() {
+    if (btnClose) btnClose->onClick.RemoveListeners(this);
+}
+
+engine::GameObject* LanguageWindow::CopyTemplate() {
+    if (!m_buttonTemplate) {
+        // The copy is made from the button's node in the window's own
+        // template, so every copy starts exactly as the button was authored.
+        const engine::Template* window = LocalAssetMgr::Load_UI("LanguageWindow");
+        if (!window) return nullptr;
+        const nlohmann::json* node = &window->root();
+        std::string_view path = kTemplate;
+        while (node && !path.empty()) {
+            const size_t slash = path.find('/');
+            const std::string_view step = path.substr(0, slash);
+            const nlohmann::json* next = nullptr;
+            if (auto children = node->find("children"); children != node->end() && children->is_array())
+                for (const nlohmann::json& child : *children)
+                    if (child.value("name", std::string("GameObject")) == step) {
+                        next = &child;
+                        break;
+                    }
+            node = next;
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        }
+        if (!node) return nullptr;
+        m_buttonTemplate =
+            engine::Template::Parse("ui/Win_LanguageWindow#Button", node->dump(), window->file() + " " + kTemplate);
+        if (!m_buttonTemplate) return nullptr;
+    }
+    return m_buttonTemplate->Instantiate(btnTemplate->transform().parent());
+}
+
+void LanguageWindow::BuildButtons() {
+    if (m_built || !btnTemplate) return;
+    const auto& languages = SettingsMgr::Instance().languageDic;
+    if (languages.empty()) return;
+    m_built = true;
+    for (const auto& [lang, name] : languages) {
+        engine::GameObject* copy = CopyTemplate();
+        if (!copy) {
+            engine::Log::Error("LanguageWindow: the template button could not be copied");
+            return;
+        }
+        copy->name = "Button_" + std::to_string(lang);
+        copy->SetActive(true);
+        viewList.push_back(std::make_unique<LangBtnView>(copy, lang, name));
+    }
+}
+
+void LanguageWindow::RefreshSelected() {
+    const int current = SettingsMgr::Instance().CurLang();
+    for (const auto& view : viewList) view->SetSelected(view->lang == current);
+}
+
+void LanguageWindow::Register() { engine::ComponentRegistry::Register<LanguageWindow>("LanguageWindow"); }

@@ -1,0 +1,41 @@
+#include "game/ui/SettingWindow.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/Send.h"
+#include "game/data/SettingsMgr.h"
+#include "game/ui/LanguageWindow.h"
+
+void SettingWindow::InitCtrl() {
+    btnClose = Util::GetChildControl<engine::Button>(this, kBtnClose);
+    btnLanguage = Util::GetChildControl<engine::Button>(this, kBtnLanguage);
+    txtLanguage = Util::GetChildControl<engine::Text>(this, kTxtLanguage);
+    btnCloud = Util::GetChildControl<engine::Button>(this, kBtnCloud);
+}
+
+void SettingWindow::OnPreOpen() { RefreshLanguage(); }
+
+void SettingWindow::InitMsg() {
+    if (btnClose) btnClose->onClick.AddListener([this] { CloseWindow(); }, this);
+    if (btnLanguage)
+        btnLanguage->onClick.AddListener([] { WindowMgr::Instance().OpenWindow<LanguageWindow>(); }, this);
+    // The language is chosen in the language window over this one: show the
+    // new name as soon as it changes, not only on the next opening.
+    Send::RegisterMsg(SendType::LangChange, BroadcastCallBack::Bind<&SettingWindow::OnLangChange>(this));
+}
+
+void SettingWindow::ClearMsg() {
+    if (btnClose) btnClose->onClick.RemoveListeners(this);
+    if (btnLanguage) btnLanguage->onClick.RemoveListeners(this);
+    Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack::Bind<&SettingWindow::OnLangChange>(this));
+}
+
+void SettingWindow::RefreshLanguage() {
+    // A display name is written in its own language, never translated.
+    if (txtLanguage) txtLanguage->SetText(SettingsMgr::Instance().GetLanguageDesc(SettingsMgr::Instance().CurLang()));
+}
+
+void SettingWindow::OnLangChange(const MsgArgs&) { RefreshLanguage(); }
+
+void SettingWindow::Register() { engine::ComponentRegistry::Register<SettingWindow>("SettingWindow"); }

@@ -1,0 +1,93 @@
+#pragma once
+// ToastWindow<T>: a short self-closing text tip. T is the concrete toast
+// class (MsgTipWindow, VqMsgTipWindow); each closes itself by its own class.
+//
+// ShowTip sets the text (a language key with arguments) and opens the
+// window. 1.5 s after opening the animator on "Root/imgBG" gets the trigger
+// "Close" and the window closes 0.5 s later; the close button skips the rest
+// of the wait. A tip shown while one is open only replaces the text. All of
+// it runs on unscaled time, so a toast also closes while the game is paused.
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/core/Util.h"
+#include "game/data/StringFormat.h"
+#include "game/ui/BaseWindowWrapper.h"
+#include "game/ui/UIUtil.h"
+
+template <class T>
+class ToastWindow : public BaseWindowWrapper<T> {
+public:
+    static constexpr const char* kTxtTitle = "Root/imgBG/txtTitle";
+    static constexpr const char* kAnim = "Root/imgBG";
+    static constexpr const char* kBtnClose = "Root/btnClose";
+    // Seconds of the close animation before the window closes.
+    static constexpr float kCloseAnimTime = 0.5f;
+
+    engine::Text* txtTitle = nullptr;
+    engine::Animator* m_anim = nullptr;
+    engine::Button* btnClose = nullptr;
+    float curTime = 0;
+    float closeTime = 1.5f;
+    // The running close routine, empty when none.
+    engine::RoutineHandle coDelay;
+
+    // Shows language key `titleStr` formatted with `objs`, opening the tip.
+    void ShowTip(const std::string& titleStr, const FormatArgs& objs = {}) {
+        UIUtil::SetTextFormat(txtTitle, titleStr, objs);
+        WindowMgr::Instance().OpenWindow<T>();
+    }
+
+    void InitCtrl() override {
+        txtTitle = Util::GetChildControl<engine::Text>(this, kTxtTitle);
+        m_anim = Util::GetChildControl<engine::Animator>(this, kAnim);
+        btnClose = Util::GetChildControl<engine::Button>(this, kBtnClose);
+        // The button lives for the whole run; the toast is its only user.
+        if (btnClose) btnClose->onClick.AddListener([this] { OnCloseClick(); }, this);
+    }
+
+    void OnPreOpen() override { curTime = 0; }
+
+    void OnOpen() override {
+        BaseWindow::OnOpen();
+        if (m_anim) m_anim->Rebind();
+        StopDelay();
+    }
+
+    void Update() override {
+        if (CloseRunning()) return;
+        curTime += engine::Time::unscaledDeltaTime();
+        if (curTime < closeTime) return;
+        curTime = 0;
+        if (m_anim) m_anim->SetTrigger("Close");
+        coDelay = engine::RoutineRunner::Main().Start(CloseAfterAnim(), "ToastClose", this);
+    }
+
+    // The close button: start closing on the next frame.
+    void OnCloseClick() {
+        if (!CloseRunning()) curTime = closeTime;
+    }
+
+    bool CloseRunning() {
+        // A routine stopped from outside (the window was closed while fading
+        // out) no longer counts, so the next showing times out again.
+        if (coDelay && !engine::RoutineRunner::Main().IsRunning(coDelay)) coDelay = {};
+        return static_cast<bool>(coDelay);
+    }
+
+private:
+    engine::Routine CloseAfterAnim() {
+        co_yield engine::WaitSecondsRealtime{kCloseAnimTime};
+        coDelay = {};
+        WindowMgr::Instance().CloseWindow<T>();
+    }
+
+    void StopDelay() {
+        if (coDelay) engine::RoutineRunner::Main().Stop(coDelay);
+        coDelay = {};
+    }
+};

@@ -1,0 +1,44 @@
+#include "game/ui/TopDataWindow.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/core/Send.h"
+#include "game/core/ToolMgr.h"
+#include "game/economy/CurrencyMgr.h"
+#include "game/ui/SettingWindow.h"
+
+void TopDataWindow::InitCtrl() {
+    txtCurrency = Util::GetChildControl<engine::Text>(this, kTxtCurrency);
+    txtDiamond = Util::GetChildControl<engine::Text>(this, kTxtDiamond);
+    imgCoin = Util::GetChildControl<engine::Image>(this, kImgCoin);
+    imgDiamond = Util::GetChildControl<engine::Image>(this, kImgDiamond);
+    btnSetting = Util::GetChildControl<engine::Button>(this, kBtnSetting);
+}
+
+void TopDataWindow::OnPreOpen() { RefreshCurrency(); }
+
+void TopDataWindow::InitMsg() {
+    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    Send::RegisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    if (btnSetting)
+        btnSetting->onClick.AddListener([] { WindowMgr::Instance().OpenWindow<SettingWindow>(); }, this);
+}
+
+void TopDataWindow::ClearMsg() {
+    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    Send::UnregisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    if (btnSetting) btnSetting->onClick.RemoveListeners(this);
+}
+
+void TopDataWindow::RefreshCurrency() {
+    // Amounts are numbers, not language keys: written as they are.
+    const CurrencyMgr& currency = CurrencyMgr::Instance();
+    if (txtCurrency) txtCurrency->SetText(ToolMgr::ACNum(currency.Gold(), false, 3));
+    if (txtDiamond) txtDiamond->SetText(ToolMgr::ACNum(currency.Diamond(), false, 3));
+}
+
+void TopDataWindow::OnCurrencyChange(const MsgArgs&) { RefreshCurrency(); }
+
+void TopDataWindow::Register() { engine::ComponentRegistry::Register<TopDataWindow>("TopDataWindow"); }

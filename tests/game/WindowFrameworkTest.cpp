@@ -1,0 +1,349 @@
+// The window framework on small probe windows: creation, opening and closing,
+// the animation types on unscaled time, groups, masks, the tap-outside catcher,
+// the interface root and bad content.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "game/ui/BaseWindowWrapper.h"
+#include "game/ui/GameUiComponents.h"
+#include "game/ui/MaskItemView.h"
+#include "game/ui/UIRootTwoD.h"
+#include "game/ui/WindowInfo.h"
+#include "game/ui/WindowMgr.h"
+#include "support/TestEnv.h"
+
+using engine::LogLevel;
+using engine::Vector3;
+
+namespace {
+
+// Counts the life-cycle steps the framework runs.
+template <class T>
+class Probe : public BaseWindowWrapper<T> {
+public:
+    int preOpen = 0, opened = 0, preClose = 0, closed = 0, initMsg = 0, clearMsg = 0;
+    void OnPreOpen() override { ++preOpen; }
+    void OnOpen() override {
+        BaseWindow::OnOpen();
+        ++opened;
+    }
+    void OnPreClose() override { ++preClose; }
+    void OnClose() override {
+        ++closed;
+        BaseWindow::OnClose();
+    }
+    void InitMsg() override { ++initMsg; }
+    void ClearMsg() override { ++clearMsg; }
+};
+class ProbeA : public Probe<ProbeA> {};
+class ProbeB : public Probe<ProbeB> {};
+class ProbeC : public Probe<ProbeC> {};
+
+constexpr float kFrame = 1.0f / 60;
+
+class WindowFrameworkTest : public FreshProcess {
+protected:
+    void SetUp() override {
+        FreshProcess::SetUp();
+        engine::Screen::Reset();
+        engine::Input::Reset();
+        engine::EventSystem::Current().Reset();
+        m_oldRoot = engine::Resources::Root();
+        m_dir = std::filesystem::temp_directory_path() / ("qs-windows-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "ui");
+        std::filesystem::copy(m_oldRoot / "ui" / "Prefab", m_dir / "ui" / "Prefab");
+        engine::Resources::SetRoot(m_dir);
+        engine::Template::ClearCache();
+        GameUiComponents::Register();
+        engine::ComponentRegistry::Register<ProbeA>("ProbeA");
+        engine::ComponentRegistry::Register<ProbeB>("ProbeB");
+        engine::ComponentRegistry::Register<ProbeC>("ProbeC");
+    }
+    void TearDown() override {
+        engine::Resources::SetRoot(m_oldRoot);
+        engine::Template::ClearCache();
+        std::filesystem::remove_all(m_dir);
+        engine::Time::SetTimeScale(1);
+        FreshProcess::TearDown();
+    }
+
+    // A window template for class `cls` with the WindowInfo fields `info`
+    // (JSON members) and a 200 x 200 content panel at the centre.
+    void Write(const std::string& cls, const std::string& info, const std::string& rootComponent = "") {
+        std::ofstream out(m_dir / "ui" / ("Win_" + cls + ".json"));
+        const std::string comp = rootComponent.empty() ? "{\"type\": \"" + cls + "\"}," : rootComponent;
+        out << "{\"rect\": {\"stretch\": true}, \"components\": [" << comp << "{\"type\": \"WindowInfo\"" << info
+            << "}], \"children\": [{\"name\": \"Root\", \"rect\": {\"stretch\": true}, \"children\": ["
+            << "{\"name\": \"BG\", \"rect\": {\"sizeDelta\": [200, 200]}, \"components\": [{\"type\": \"Image\"}]}]}]}";
+    }
+    void Frames(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += kFrame) engine::Engine::Get().Tick(kFrame);
+    }
+    WindowMgr& mgr() { return WindowMgr::Instance(); }
+    int Index(BaseWindow* w) { return w->transform().GetSiblingIndex(); }
+
+    std::filesystem::path m_oldRoot, m_dir;
+};
+
+TEST_F(WindowFrameworkTest, OpeningTwiceRunsThePreparationOnceAndListsTheWindowOnce) {
+    Write("ProbeA", "");
+    ProbeA* a = mgr().OpenWindow<ProbeA>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(mgr().OpenWindow<ProbeA>(), a);
+    EXPECT_EQ(a->preOpen, 1);
+    EXPECT_EQ(a->initMsg, 1);
+    EXPECT_EQ(mgr().OpenWindows(), std::vector<std::string>{"ProbeA"});
+    EXPECT_TRUE(a->hasOpen && a->IsOpen);
+    EXPECT_EQ(a->gameObject()->name, "Win_ProbeA");
+    EXPECT_EQ(a->transform().parent(), UIRootTwoD::Instance()->CanvasTransform(WindowType::Normal));
+    EXPECT_EQ(ProbeA::Instance(), a);
+
+    mgr().CloseWindow<ProbeA>();
+    mgr().CloseWindow<ProbeA>();
+    EXPECT_EQ(a->preClose, 1);
+    EXPECT_EQ(a->clearMsg, 1);
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_TRUE(mgr().OpenWindows().empty());
+}
+
+TEST_F(WindowFrameworkTest, ClosingAWindowNeverOpenedBuildsItClosedAndNothingElse) {
+    Write("ProbeA", "");
+    mgr().CloseWindow("ProbeA");
+    ASSERT_EQ(mgr().allList.count("ProbeA"), 1u);
+    BaseWindow* a = mgr().allList["ProbeA"];
+    ASSERT_NE(a, nullptr);
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(static_cast<ProbeA*>(a)->preClose, 0);
+    EXPECT_TRUE(mgr().OpenWindows().empty());
+    EXPECT_EQ(engine::Log::Count(LogLevel::Error), 0);
+}
+
+TEST_F(WindowFrameworkTest, EachLayerHasItsCanvas) {
+    const std::pair<const char*, WindowType> layers[] = {{"Normal", WindowType::Normal},
+                                                         {"Modal", WindowType::Modal},
+                                                         {"Tips", WindowType::Tips},
+                                                         {"System", WindowType::System}};
+    for (const auto& [name, type] : layers) {
+        Write("ProbeA", std::string(", \"windowType\": \"") + name + "\"");
+        engine::Template::ClearCache();
+        mgr().Clear();
+        BaseWindow* a = mgr().GetWindow("ProbeA");
+        ASSERT_NE(a, nullptr) << name;
+        EXPECT_EQ(a->transform().parent(), UIRootTwoD::Instance()->CanvasTransform(type)) << name;
+    }
+    const std::vector<std::string> order(std::begin(UIRootTwoD::kCanvasNames), std::end(UIRootTwoD::kCanvasNames));
+    std::vector<std::string> scene;
+    for (engine::Transform* t : UIRootTwoD::Instance()->transform().children()) scene.push_back(t->gameObject()->name);
+    EXPECT_EQ(scene, order);
+}
+
+// Start state right after opening, and the end state, for every opening type.
+TEST_F(WindowFrameworkTest, EveryOpeningAnimationStartsAndEndsWhereItShould) {
+    struct Case {
+        const char* type;
+        float scale0, alpha0;
+        Vector3 pos0;
+    };
+    const Case cases[] = {
+        {"None", 1, 1, {0, 0, 0}},       {"Position", 1, 1, {0, -900, 0}}, {"Scale", 0, 1, {0, 0, 0}},
+        {"Alpha", 1, 0, {0, 0, 0}},      {"ScaleAndAlpha", 0, 0, {0, 0, 0}}, {"Custom", 0, 1, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        mgr().Clear();
+        engine::Template::ClearCache();
+        Write("ProbeA", std::string(", \"openAnimType\": \"") + c.type + "\", \"defaultPos\": [0, -900, 0]");
+        ProbeA* a = mgr().OpenWindow<ProbeA>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_FLOAT_EQ(a->transform().localScale().x, c.scale0);
+        EXPECT_FLOAT_EQ(a->canvasGroup->alpha, c.alpha0);
+        EXPECT_FLOAT_EQ(a->transform().localPosition().y, c.pos0.y);
+        EXPECT_EQ(a->IsOpen, std::string(c.type) == "None");
+        Frames(0.35f);
+        EXPECT_TRUE(a->IsOpen);
+        EXPECT_EQ(a->opened, 1);
+        EXPECT_FLOAT_EQ(a->transform().localScale().x, 1);
+        EXPECT_FLOAT_EQ(a->canvasGroup->alpha, 1);
+        EXPECT_FLOAT_EQ(a->transform().localPosition().y, 0);
+        a->gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(WindowFrameworkTest, CustomWindowsOvershootInAndDipOutOnUnscaledTime) {
+    Write("ProbeA", ", \"openAnimType\": \"Custom\", \"closeAnimType\": \"Custom\"");
+    engine::Time::SetTimeScale(0);  // the game is paused: windows still animate
+    ProbeA* a = mgr().OpenWindow<ProbeA>();
+    float maxScale = 0;
+    for (int i = 0; i < 17; ++i) {
+        engine::Engine::Get().Tick(kFrame);
+        maxScale = std::max(maxScale, a->transform().localScale().x);
+    }
+    EXPECT_FALSE(a->IsOpen) << "still opening before 0.3 s";
+    Frames(0.05f);
+    EXPECT_TRUE(a->IsOpen);
+    EXPECT_GT(maxScale, 1.01f) << "out-back passes its end";
+    EXPECT_FLOAT_EQ(a->transform().localScale().x, 1);
+
+    a->CloseWindow();
+    float peak = 0;
+    for (int i = 0; i < 17; ++i) {
+        engine::Engine::Get().Tick(kFrame);
+        peak = std::max(peak, a->transform().localScale().x);
+    }
+    EXPECT_TRUE(a->gameObject()->activeSelf()) << "still closing before 0.3 s";
+    EXPECT_GT(peak, 1.0f) << "in-back swells before it shrinks";
+    Frames(0.05f);
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_FALSE(a->IsOpen);
+    EXPECT_EQ(a->closed, 1);
+}
+
+TEST_F(WindowFrameworkTest, AWindowOfAGroupReplacesTheOtherOpenWindowOfThatGroup) {
+    Write("ProbeA", ", \"group\": 2, \"closeAnimType\": \"Alpha\"");
+    Write("ProbeB", ", \"group\": 2");
+    Write("ProbeC", "");
+    ProbeA* a = mgr().OpenWindow<ProbeA>();
+    ProbeC* c = mgr().OpenWindow<ProbeC>();
+    ProbeB* b = mgr().OpenWindow<ProbeB>();
+    EXPECT_EQ(mgr().OpenWindows(), (std::vector<std::string>{"ProbeC", "ProbeB"}));
+    EXPECT_FALSE(a->hasOpen);
+    EXPECT_EQ(a->clearMsg, 1);
+    EXPECT_TRUE(a->gameObject()->activeSelf()) << "A plays its closing fade";
+    Frames(0.35f);
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_TRUE(b->hasOpen && c->hasOpen);
+
+    // Group 0 never closes others.
+    mgr().CloseGroupWindow(2);
+    EXPECT_EQ(mgr().OpenWindows(), std::vector<std::string>{"ProbeC"});
+    mgr().CloseGroupWindow(0);
+    EXPECT_TRUE(mgr().OpenWindows().empty());
+}
+
+TEST_F(WindowFrameworkTest, TwoMaskedWindowsEachHaveTheirOwnMaskDirectlyBelow) {
+    Write("ProbeA", ", \"windowType\": \"Modal\", \"mask\": true");
+    Write("ProbeB", ", \"windowType\": \"Modal\", \"mask\": true");
+    ProbeA* a = mgr().OpenWindow<ProbeA>();
+    ProbeB* b = mgr().OpenWindow<ProbeB>();
+    ASSERT_TRUE(a->mask && b->mask);
+    ASSERT_NE(a->mask, b->mask);
+    for (BaseWindow* w : {static_cast<BaseWindow*>(a), static_cast<BaseWindow*>(b)}) {
+        engine::Transform& m = w->mask->ItemGO->transform();
+        EXPECT_EQ(m.parent(), w->transform().parent());
+        EXPECT_EQ(m.GetSiblingIndex() + 1, Index(w));
+        EXPECT_EQ(m.gameObject()->name, "Mask");
+        EXPECT_TRUE(m.gameObject()->activeSelf());
+    }
+    EXPECT_EQ(Index(b), b->transform().parent()->childCount() - 1) << "the newest window is on top";
+
+    MaskItemView* bMask = b->mask;
+    b->CloseWindow();
+    EXPECT_EQ(bMask->State, UIMaskState::None);
+    EXPECT_FALSE(bMask->ItemGO->activeSelf());
+    EXPECT_EQ(a->mask->State, UIMaskState::Use);
+    EXPECT_TRUE(a->mask->ItemGO->activeSelf());
+
+    // A released mask is reused, never made again.
+    mgr().OpenWindow<ProbeB>();
+    EXPECT_EQ(b->mask, bMask);
+    EXPECT_EQ(mgr().maskItemViewList.size(), 2u);
+}
+
+TEST_F(WindowFrameworkTest, ATapOutsideTheContentClosesAWindowThatAsksForIt) {
+    Write("ProbeA", ", \"closeOnEmpty\": true");
+    ProbeA* a = mgr().OpenWindow<ProbeA>();
+    ASSERT_NE(a->emptyClose, nullptr);
+    EXPECT_EQ(a->emptyClose->name, "EmptyClose");
+    EXPECT_EQ(a->transform().GetChild(0)->gameObject(), a->emptyClose);
+    engine::EventSystem::Current().Tap({360, 640});  // on the content panel
+    EXPECT_TRUE(a->hasOpen);
+    engine::EventSystem::Current().Tap({40, 1200});  // outside it
+    EXPECT_FALSE(a->hasOpen);
+    // Reopening keeps the one catcher made at creation.
+    mgr().OpenWindow<ProbeA>();
+    int catchers = 0;
+    for (engine::Transform* t : a->transform().children()) catchers += t->gameObject()->name == "EmptyClose";
+    EXPECT_EQ(catchers, 1);
+}
+
+TEST_F(WindowFrameworkTest, BadContentIsLoggedAndTheGameCarriesOn) {
+    // No template.
+    EXPECT_EQ(mgr().OpenWindow("ProbeC"), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "无法获得窗口ProbeC资源！"));
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "open window fail window is null ProbeC"));
+    // Later requests stay unavailable without trying the template again.
+    engine::Log::Clear();
+    Write("ProbeC", "");
+    mgr().CloseWindow("ProbeC");
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "open window fail window is null ProbeC"));
+    EXPECT_FALSE(engine::Log::Contains(LogLevel::Error, "无法获得窗口"));
+
+    // A template without a window component.
+    Write("ProbeB", "", "{\"type\": \"CanvasGroup\"},");
+    EXPECT_EQ(mgr().OpenWindow("ProbeB"), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "预制上没有挂对应的脚本:ProbeB"));
+
+    // Malformed JSON: reported with its file and place.
+    std::ofstream(m_dir / "ui" / "Win_ProbeA.json") << "{\"components\": [ {\"type\": \"ProbeA\"} \n ,, ]}";
+    engine::Log::Clear();
+    EXPECT_EQ(mgr().OpenWindow("ProbeA"), nullptr);
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "ui/Win_ProbeA.json line 2"));
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "无法获得窗口ProbeA资源！"));
+    EXPECT_TRUE(mgr().OpenWindows().empty());
+}
+
+TEST_F(WindowFrameworkTest, MissingSharedPrefabsLeaveTheWindowUsable) {
+    std::filesystem::remove(m_dir / "ui" / "Prefab" / "WindowMask.json");
+    std::filesystem::remove(m_dir / "ui" / "Prefab" / "WindowClose.json");
+    Write("ProbeA", ", \"mask\": true, \"closeOnEmpty\": true");
+    ProbeA* a = mgr().OpenWindow<ProbeA>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->IsOpen);
+    EXPECT_EQ(a->mask, nullptr);
+    EXPECT_EQ(a->emptyClose, nullptr);
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "Failed Load_UIPrefab from ui/Prefab/WindowMask"));
+    a->CloseWindow();
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+}
+
+TEST_F(WindowFrameworkTest, ASecondInterfaceRootDestroysItself) {
+    UIRootTwoD* first = UIRootTwoD::Ensure();
+    ASSERT_NE(first, nullptr);
+    engine::GameObject* second = engine::Template::Load("ui/Prefab/UIRootTwoD")->Instantiate();
+    EXPECT_TRUE(second->destroyed());
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "UIRootTwoD already exists"));
+    EXPECT_EQ(UIRootTwoD::Instance(), first);
+    EXPECT_EQ(UIRootTwoD::Ensure(), first);
+}
+
+TEST_F(WindowFrameworkTest, ScalersMatchHeightOnWideScreensAndWidthOnTallOnes) {
+    const struct {
+        int w, h;
+        float match;
+    } cases[] = {{720, 1280, 0}, {1280, 720, 1}, {900, 1280, 1}, {896, 1280, 0}, {1080, 2400, 0}};
+    UIRootTwoD* root = UIRootTwoD::Ensure();
+    for (const auto& c : cases) {
+        engine::Screen::SetSize(c.w, c.h);
+        engine::Engine::Get().Tick(kFrame);
+        for (auto* scaler : root->gameObject()->GetComponentsInChildren<engine::CanvasScaler>(true))
+            EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match) << c.w << " x " << c.h;
+    }
+}
+
+}  // namespace
