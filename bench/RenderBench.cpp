@@ -25,15 +25,18 @@ using namespace engine;
 namespace {
 
 const char* const kLanguages[][2] = {
-    {"en", "English"}, {"zh-Hans", "简体中文"}, {"zh-Hant", "繁體中文"}, {"de", "Deutsch"}, {"es", "Español"},
-    {"fr", "français"}, {"id", "Bahasa Indonesia"}, {"it", "Italiano"}, {"ja", "日本語"}, {"ko", "한국인"},
-    {"pt", "português"}, {"ru", "русский"}, {"th", "ไทย"}, {"tr", "Türk"}, {"vi", "Tiếng Việt"}};
+    {"en", "English"}, {"zh-Hans", "简体中文"}, {"zh-Hant", "繁體中文"},    {"de", "Deutsch"},
+    {"es", "Español"}, {"fr", "français"},      {"id", "Bahasa Indonesia"}, {"it", "Italiano"},
+    {"ja", "日本語"},  {"ko", "한국인"},        {"pt", "português"},        {"ru", "русский"},
+    {"th", "ไทย"},     {"tr", "Türk"},          {"vi", "Tiếng Việt"}};
 
 const char* kParagraph =
     "Cranes on this floor lift one container at a time onto the ships that sail past. Every container landed "
     "earns the floor one payment; collect the pile to spend it on upgrades.";
 
-void LimitLlvmpipeThreads() { setenv("LP_NUM_THREADS", "2", 0); }
+void LimitLlvmpipeThreads() {
+    setenv("LP_NUM_THREADS", "2", 0);
+}
 
 UiImage Sliced(const char* sprite) {
     UiImage img;
@@ -116,7 +119,8 @@ void BuildQuay(SceneDrawList& scene) {
         for (int col = 0; col < 8; ++col) {
             const Vector3 base{-12.0f + col * 3.2f, 0, 0.0f + row * 6.5f};
             for (int h = 0; h < 3; ++h)
-                scene.AddMesh("Box", Matrix4::TRS(base + Vector3{0, 0.65f + h * 1.3f, 0}, {}, {2.6f, 1.3f, 6}),
+                scene.AddMesh("Box",
+                              Matrix4::TRS(base + Vector3{0, 0.65f + h * 1.3f, 0}, {}, {2.6f, 1.3f, 6}),
                               Color::FromBytes(60 + col * 20, 90 + h * 40, 200 - row * 30));
             scene.AddShadow(base, 3.6f, 0.3f);
         }
@@ -161,7 +165,8 @@ void RunFrames(benchmark::State& state, const SceneDrawList* scene, const UiDraw
         b.context->Present();
         GpuContext::Finish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = b.renderer->Stats().drawCalls;
 }
 
@@ -201,7 +206,8 @@ void BM_LanguageWindow(benchmark::State& state) {
         b.context->Present();
         GpuContext::Finish();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_GlyphAtlasBuild(benchmark::State& state) {

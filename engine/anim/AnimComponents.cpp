@@ -10,19 +10,23 @@ namespace engine {
 void RegisterAnimComponents() {
     ComponentRegistry::Register<Animator>("Animator", [](Animator& a, FieldReader& f) {
         f.Read("speed", a.speed);
-        f.ReadEnum("updateMode", a.updateMode,
-                   {{"Normal", Animator::UpdateMode::Normal}, {"UnscaledTime", Animator::UpdateMode::UnscaledTime}});
+        f.ReadEnum(
+            "updateMode", a.updateMode,
+            {{"Normal", Animator::UpdateMode::Normal}, {"UnscaledTime", Animator::UpdateMode::UnscaledTime}});
         const nlohmann::json* c = f.Raw("controller");
         if (!c) return;
         if (c->is_string()) {
-            if (auto ctrl = AnimatorController::Load(c->get<std::string>())) a.SetController(ctrl);
-            else f.Problem("controller", "no animator controller \"" + c->get<std::string>() + "\"");
+            if (auto ctrl = AnimatorController::Load(c->get<std::string>()))
+                a.SetController(ctrl);
+            else
+                f.Problem("controller", "no animator controller \"" + c->get<std::string>() + "\"");
         } else if (c->is_object()) {
             // f.place() is "file /pointer" of the component.
             const std::string& place = f.place();
             const size_t space = place.find(' ');
             const std::string file = space == std::string::npos ? place : place.substr(0, space);
-            const std::string pointer = (space == std::string::npos ? std::string() : place.substr(space + 1)) + "/controller";
+            const std::string pointer =
+                (space == std::string::npos ? std::string() : place.substr(space + 1)) + "/controller";
             std::vector<std::string> problems;
             auto ctrl = AnimatorController::FromJson(*c, file, &problems, pointer);
             // Reported through the reader, so template checks count them:

@@ -18,15 +18,17 @@ Vector3 AnimationCurve::Evaluate(float time) const {
 }
 
 AnimationCurve& AnimationClip::AddCurve(std::string path, AnimProperty property, std::vector<Keyframe> keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     curves.push_back({std::move(path), property, std::move(keys)});
     return curves.back();
 }
 
 void AnimationClip::AddEvent(float normalizedTime, std::string eventName) {
     events.push_back({normalizedTime, std::move(eventName)});
-    std::stable_sort(events.begin(), events.end(),
-                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.normalizedTime < b.normalizedTime; });
+    std::stable_sort(events.begin(), events.end(), [](const AnimationEvent& a, const AnimationEvent& b) {
+        return a.normalizedTime < b.normalizedTime;
+    });
 }
 
 }  // namespace engine

@@ -26,7 +26,9 @@ void Animator::Awake() {
     if (m_controller) Rebind();
 }
 
-void Animator::Update() { Step(updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::Update() {
+    Step(updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 // ----------------------------------------------------------------- bindings
 
@@ -38,8 +40,8 @@ void Animator::Bind() {
         for (const AnimationCurve& curve : clip.curves) {
             GameObject* target = curve.path.empty() ? gameObject() : gameObject()->Find(curve.path);
             if (!target) {
-                Log::Warning("Animator on \"" + gameObject()->name + "\": clip \"" + clip.name + "\" animates \"" +
-                             curve.path + "\", which does not exist");
+                Log::Warning("Animator on \"" + gameObject()->name + "\": clip \"" + clip.name +
+                             "\" animates \"" + curve.path + "\", which does not exist");
                 continue;
             }
             m_bindings.push_back({&curve, target->instanceId()});
@@ -47,7 +49,8 @@ void Animator::Bind() {
 }
 
 const AnimationClip* Animator::currentClip() const {
-    return m_state && m_controller && !m_state->clip.empty() ? m_controller->FindClip(m_state->clip) : nullptr;
+    return m_state && m_controller && !m_state->clip.empty() ? m_controller->FindClip(m_state->clip)
+                                                             : nullptr;
 }
 
 void Animator::ApplyPose(float clipTime) {
@@ -62,9 +65,15 @@ void Animator::ApplyPose(float clipTime) {
         const Vector3 v = b.curve->Evaluate(clipTime);
         Transform& t = go->transform();
         switch (b.curve->property) {
-            case AnimProperty::LocalPosition: t.SetLocalPosition(v); break;
-            case AnimProperty::LocalRotation: t.SetLocalEulerAngles(v); break;
-            case AnimProperty::LocalScale: t.SetLocalScale(v); break;
+            case AnimProperty::LocalPosition:
+                t.SetLocalPosition(v);
+                break;
+            case AnimProperty::LocalRotation:
+                t.SetLocalEulerAngles(v);
+                break;
+            case AnimProperty::LocalScale:
+                t.SetLocalScale(v);
+                break;
         }
     }
 }
@@ -121,7 +130,8 @@ void Animator::FireEvents(const AnimationClip& clip, float fromTime, float toTim
     if (toTime <= fromTime || clip.events.empty() || clip.length <= 0) return;
     const AnimatorState* state = m_state;
     const float len = clip.length;
-    const long long firstLoop = state->loop ? static_cast<long long>(std::floor(std::max(0.0f, fromTime) / len)) : 0;
+    const long long firstLoop =
+        state->loop ? static_cast<long long>(std::floor(std::max(0.0f, fromTime) / len)) : 0;
     const long long lastLoop = state->loop ? static_cast<long long>(std::floor(toTime / len)) : 0;
     for (long long k = firstLoop; k <= lastLoop; ++k)
         for (const AnimationEvent& ev : clip.events) {
@@ -176,14 +186,14 @@ bool Animator::TryTransition(float prevNormalized) {
 
 bool Animator::Play(std::string_view stateName, float normalizedTime) {
     if (!m_controller) {
-        Log::Warning("Animator on \"" + (gameObject() ? gameObject()->name : std::string()) + "\": no controller to play \"" +
-                     std::string(stateName) + "\"");
+        Log::Warning("Animator on \"" + (gameObject() ? gameObject()->name : std::string()) +
+                     "\": no controller to play \"" + std::string(stateName) + "\"");
         return false;
     }
     const AnimatorState* state = m_controller->FindState(stateName);
     if (!state) {
-        Log::Warning("Animator on \"" + (gameObject() ? gameObject()->name : std::string()) + "\": no state \"" +
-                     std::string(stateName) + "\"");
+        Log::Warning("Animator on \"" + (gameObject() ? gameObject()->name : std::string()) +
+                     "\": no state \"" + std::string(stateName) + "\"");
         return false;
     }
     if (!m_bound) Bind();
@@ -214,15 +224,16 @@ const AnimatorParameter* Param(const AnimatorController* c, std::string_view nam
     const AnimatorParameter* p = c ? c->FindParameter(name) : nullptr;
     if (!p || p->type != type)
         Log::Warning("Animator on \"" + (go ? go->name : std::string()) + "\": no " +
-                     (type == AnimatorParameterType::Bool ? "bool" : "trigger") + " parameter \"" + std::string(name) +
-                     "\"");
+                     (type == AnimatorParameterType::Bool ? "bool" : "trigger") + " parameter \"" +
+                     std::string(name) + "\"");
     return p && p->type == type ? p : nullptr;
 }
 
 }  // namespace
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (Param(m_controller.get(), name, AnimatorParameterType::Bool, gameObject())) m_params[std::string(name)] = value;
+    if (Param(m_controller.get(), name, AnimatorParameterType::Bool, gameObject()))
+        m_params[std::string(name)] = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -231,11 +242,13 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (Param(m_controller.get(), name, AnimatorParameterType::Trigger, gameObject())) m_params[std::string(name)] = true;
+    if (Param(m_controller.get(), name, AnimatorParameterType::Trigger, gameObject()))
+        m_params[std::string(name)] = true;
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (Param(m_controller.get(), name, AnimatorParameterType::Trigger, gameObject())) m_params[std::string(name)] = false;
+    if (Param(m_controller.get(), name, AnimatorParameterType::Trigger, gameObject()))
+        m_params[std::string(name)] = false;
 }
 
 bool Animator::IsTriggerSet(std::string_view name) const {
@@ -243,7 +256,8 @@ bool Animator::IsTriggerSet(std::string_view name) const {
     return p && p->type == AnimatorParameterType::Trigger && GetBool(name);
 }
 
-ListenerId Animator::AddEventListener(const std::string& eventName, std::function<void()> callback, const void* owner) {
+ListenerId Animator::AddEventListener(const std::string& eventName, std::function<void()> callback,
+                                      const void* owner) {
     return m_eventListeners[eventName].AddListener(std::move(callback), owner);
 }
 

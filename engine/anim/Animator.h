@@ -55,7 +55,8 @@ public:
     bool IsTriggerSet(std::string_view name) const;
 
     // Listeners for one event name.
-    ListenerId AddEventListener(const std::string& eventName, std::function<void()> callback, const void* owner = nullptr);
+    ListenerId AddEventListener(const std::string& eventName, std::function<void()> callback,
+                                const void* owner = nullptr);
     bool RemoveEventListener(const std::string& eventName, ListenerId id);
 
     const AnimatorState* currentState() const { return m_state; }

@@ -47,8 +47,10 @@ const AnimatorState* AnimatorController::DefaultState() const {
 namespace {
 
 void Report(std::vector<std::string>* problems, const std::string& text) {
-    if (problems) problems->push_back(text);
-    else Log::Error(text);
+    if (problems)
+        problems->push_back(text);
+    else
+        Log::Error(text);
 }
 
 // The array under `key` (absent: empty), reporting anything else.
@@ -111,12 +113,16 @@ void ReadClip(const json& node, const std::string& place, std::vector<std::strin
             if (const json* ks = ArrayField(cf, "keys")) {
                 for (size_t k = 0; k < ks->size(); ++k) {
                     Keyframe key;
-                    if (ReadKey((*ks)[k], key)) keys.push_back(key);
-                    else Report(problems, at + "/keys/" + std::to_string(k) + ": expected [time, [x, y, z]]");
+                    if (ReadKey((*ks)[k], key))
+                        keys.push_back(key);
+                    else
+                        Report(problems, at + "/keys/" + std::to_string(k) + ": expected [time, [x, y, z]]");
                 }
             }
-            if (keys.empty()) cf.Problem("keys", "a curve needs at least one key");
-            else clip.AddCurve(path, property, std::move(keys));
+            if (keys.empty())
+                cf.Problem("keys", "a curve needs at least one key");
+            else
+                clip.AddCurve(path, property, std::move(keys));
             cf.Finish();
         }
     }
@@ -130,8 +136,10 @@ void ReadClip(const json& node, const std::string& place, std::vector<std::strin
             FieldReader ef((*events)[i], at, problems);
             AnimationEvent ev;
             ef.Read("normalizedTime", ev.normalizedTime);
-            if (!ef.Read("name", ev.name) || ev.name.empty()) ef.Problem("name", "an event needs a name");
-            else clip.AddEvent(Mathf::Clamp01(ev.normalizedTime), ev.name);
+            if (!ef.Read("name", ev.name) || ev.name.empty())
+                ef.Problem("name", "an event needs a name");
+            else
+                clip.AddEvent(Mathf::Clamp01(ev.normalizedTime), ev.name);
             ef.Finish();
         }
     }
@@ -155,7 +163,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
     f.Read("name", ctrl->name);
     f.Read("defaultState", ctrl->defaultState);
     if (const json* clips = ArrayField(f, "clips"))
-        for (size_t i = 0; i < clips->size(); ++i) ReadClip((*clips)[i], place + "/clips/" + std::to_string(i), problems, *ctrl);
+        for (size_t i = 0; i < clips->size(); ++i)
+            ReadClip((*clips)[i], place + "/clips/" + std::to_string(i), problems, *ctrl);
     if (const json* params = ArrayField(f, "parameters")) {
         for (size_t i = 0; i < params->size(); ++i) {
             const std::string at = place + "/parameters/" + std::to_string(i);
@@ -166,10 +175,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
             FieldReader pf((*params)[i], at, problems);
             AnimatorParameter p;
             pf.Read("name", p.name);
-            pf.ReadEnum("type", p.type, {{"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}});
+            pf.ReadEnum("type", p.type,
+                        {{"Bool", AnimatorParameterType::Bool}, {"Trigger", AnimatorParameterType::Trigger}});
             pf.Read("default", p.defaultValue);
-            if (p.name.empty()) pf.Problem("name", "a parameter needs a name");
-            else ctrl->parameters.push_back(p);
+            if (p.name.empty())
+                pf.Problem("name", "a parameter needs a name");
+            else
+                ctrl->parameters.push_back(p);
             pf.Finish();
         }
     }
@@ -186,9 +198,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
             sf.Read("clip", s.clip);
             sf.Read("loop", s.loop);
             sf.Read("speed", s.speed);
-            if (s.name.empty()) sf.Problem("name", "a state needs a name");
-            else if (!s.clip.empty() && !ctrl->FindClip(s.clip)) sf.Problem("clip", "no clip named \"" + s.clip + "\"");
-            else ctrl->states.push_back(s);
+            if (s.name.empty())
+                sf.Problem("name", "a state needs a name");
+            else if (!s.clip.empty() && !ctrl->FindClip(s.clip))
+                sf.Problem("clip", "no clip named \"" + s.clip + "\"");
+            else
+                ctrl->states.push_back(s);
             sf.Finish();
         }
     }
@@ -279,6 +294,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     return ctrl;
 }
 
-void AnimatorController::ClearCache() { Cache().clear(); }
+void AnimatorController::ClearCache() {
+    Cache().clear();
+}
 
 }  // namespace engine

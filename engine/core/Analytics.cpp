@@ -30,7 +30,9 @@ void Analytics::SetPath(const std::filesystem::path& dataDir) {
     s.reportedFailure = false;
 }
 
-const std::filesystem::path& Analytics::FilePath() { return State().file; }
+const std::filesystem::path& Analytics::FilePath() {
+    return State().file;
+}
 
 std::string Analytics::ToLine(const AnalyticsEvent& event) {
     nlohmann::json line = {{"event", event.name}, {"params", event.params}, {"time", event.time}};
@@ -51,11 +53,14 @@ void Analytics::Report(std::string_view name, std::vector<int64_t> params) {
             Log::Warning("analytics: cannot append to " + s.file.string());
         }
     }
-    if (s.captured.size() >= kMaxCaptured) s.captured.erase(s.captured.begin(), s.captured.begin() + kMaxCaptured / 2);
+    if (s.captured.size() >= kMaxCaptured)
+        s.captured.erase(s.captured.begin(), s.captured.begin() + kMaxCaptured / 2);
     s.captured.push_back(std::move(event));
 }
 
-const std::vector<AnalyticsEvent>& Analytics::Captured() { return State().captured; }
+const std::vector<AnalyticsEvent>& Analytics::Captured() {
+    return State().captured;
+}
 
 int Analytics::Count(std::string_view name) {
     int n = 0;
@@ -63,6 +68,8 @@ int Analytics::Count(std::string_view name) {
     return n;
 }
 
-void Analytics::Clear() { State().captured.clear(); }
+void Analytics::Clear() {
+    State().captured.clear();
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 // ------------------------------------------------------------------ state
 
 struct RawEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, MouseMove, Wheel, Pinch, Key, FocusLost };
+    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, Wheel, Pinch, Key, FocusLost };
     RawEvent(Kind k, int64_t d = 0, Vector2 p = {}) : kind(k), device(d), position(p) {}
     Kind kind;
     int64_t device = 0;
@@ -43,6 +43,7 @@ struct InputState {
     bool released[kKeyCount] = {};
     Vector2 pointer{360, 640};
     bool mouseHeld = false;
+    bool mouseSeen = false;
 
     bool pinchActive = false;
     Vector2 pinchCenter;
@@ -109,6 +110,7 @@ void MoveTouch(Touch& t, Vector2 position) {
 bool ApplyTouchDown(const RawEvent& e) {
     InputState& s = S();
     s.pointer = e.position;
+    s.mouseSeen = s.mouseSeen || e.device == kMouseDevice;
     if (e.device == kMouseDevice) s.mouseHeld = true;
     if (auto it = s.deviceToFinger.find(e.device); it != s.deviceToFinger.end()) {
         // A second press of a finger we think is down: its release was lost.
@@ -129,6 +131,7 @@ bool ApplyTouchDown(const RawEvent& e) {
 bool ApplyTouchMove(const RawEvent& e) {
     InputState& s = S();
     s.pointer = e.position;
+    s.mouseSeen = s.mouseSeen || e.device == kMouseDevice;
     auto it = s.deviceToFinger.find(e.device);
     if (it == s.deviceToFinger.end()) return true;
     if (Touch* t = FindMutable(it->second)) MoveTouch(*t, e.position);
@@ -231,15 +234,22 @@ bool ApplyFocusLost() {
 
 bool Apply(const RawEvent& e) {
     switch (e.kind) {
-        case RawEvent::Kind::TouchDown: return ApplyTouchDown(e);
-        case RawEvent::Kind::TouchMove: return ApplyTouchMove(e);
-        case RawEvent::Kind::TouchUp: return ApplyTouchEnd(e, TouchPhase::Ended);
-        case RawEvent::Kind::TouchCancel: return ApplyTouchEnd(e, TouchPhase::Canceled);
-        case RawEvent::Kind::MouseMove: S().pointer = e.position; return true;
-        case RawEvent::Kind::Wheel: return ApplyPinch(e.value * Input::kWheelNotchPixels);
-        case RawEvent::Kind::Pinch: return ApplyPinch(e.value);
-        case RawEvent::Kind::Key: return ApplyKey(e);
-        case RawEvent::Kind::FocusLost: return ApplyFocusLost();
+        case RawEvent::Kind::TouchDown:
+            return ApplyTouchDown(e);
+        case RawEvent::Kind::TouchMove:
+            return ApplyTouchMove(e);
+        case RawEvent::Kind::TouchUp:
+            return ApplyTouchEnd(e, TouchPhase::Ended);
+        case RawEvent::Kind::TouchCancel:
+            return ApplyTouchEnd(e, TouchPhase::Canceled);
+        case RawEvent::Kind::Wheel:
+            return ApplyPinch(e.value * Input::kWheelNotchPixels);
+        case RawEvent::Kind::Pinch:
+            return ApplyPinch(e.value);
+        case RawEvent::Kind::Key:
+            return ApplyKey(e);
+        case RawEvent::Kind::FocusLost:
+            return ApplyFocusLost();
     }
     return true;
 }
@@ -248,10 +258,18 @@ bool Apply(const RawEvent& e) {
 
 // ------------------------------------------------------------------ queue
 
-void Input::FeedTouchDown(int64_t id, Vector2 p) { Push({RawEvent::Kind::TouchDown, id, p}); }
-void Input::FeedTouchMove(int64_t id, Vector2 p) { Push({RawEvent::Kind::TouchMove, id, p}); }
-void Input::FeedTouchUp(int64_t id, Vector2 p) { Push({RawEvent::Kind::TouchUp, id, p}); }
-void Input::FeedTouchCancel(int64_t id) { Push({RawEvent::Kind::TouchCancel, id, {}}); }
+void Input::FeedTouchDown(int64_t id, Vector2 p) {
+    Push({RawEvent::Kind::TouchDown, id, p});
+}
+void Input::FeedTouchMove(int64_t id, Vector2 p) {
+    Push({RawEvent::Kind::TouchMove, id, p});
+}
+void Input::FeedTouchUp(int64_t id, Vector2 p) {
+    Push({RawEvent::Kind::TouchUp, id, p});
+}
+void Input::FeedTouchCancel(int64_t id) {
+    Push({RawEvent::Kind::TouchCancel, id, {}});
+}
 void Input::FeedMouseButton(bool down, Vector2 p) {
     Push({down ? RawEvent::Kind::TouchDown : RawEvent::Kind::TouchUp, kMouseDevice, p});
 }
@@ -276,7 +294,9 @@ void Input::FeedKey(KeyCode key, bool down) {
     e.down = down;
     Push(e);
 }
-void Input::FeedFocusLost() { Push({RawEvent::Kind::FocusLost}); }
+void Input::FeedFocusLost() {
+    Push({RawEvent::Kind::FocusLost});
+}
 
 // ------------------------------------------------------------------ frame
 
@@ -313,7 +333,9 @@ void Input::BeginFrame() {
 
 // ------------------------------------------------------------------ queries
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 
 Touch Input::GetTouch(int index) {
     const auto& list = S().touches;
@@ -321,9 +343,13 @@ Touch Input::GetTouch(int index) {
     return list[index];
 }
 
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
-const Touch* Input::FindTouch(int fingerId) { return FindMutable(fingerId); }
+const Touch* Input::FindTouch(int fingerId) {
+    return FindMutable(fingerId);
+}
 
 bool Input::GetKey(KeyCode key) {
     const int k = static_cast<int>(key);
@@ -338,8 +364,15 @@ bool Input::GetKeyUp(KeyCode key) {
     return k > 0 && k < kKeyCount && S().released[k];
 }
 
-Vector2 Input::mousePosition() { return S().pointer; }
-bool Input::GetMouseButton() { return S().mouseHeld; }
+Vector2 Input::mousePosition() {
+    return S().pointer;
+}
+bool Input::mousePresent() {
+    return S().mouseSeen;
+}
+bool Input::GetMouseButton() {
+    return S().mouseHeld;
+}
 
 bool Input::pinching() {
     if (S().pinchActive) return true;
@@ -362,8 +395,8 @@ float Input::pinchDelta() {
     }
     if (n != 2 || two[0]->phase == TouchPhase::Began || two[1]->phase == TouchPhase::Began) return 0;
     const float now = Vector2::Distance(two[0]->position, two[1]->position);
-    const float before = Vector2::Distance(two[0]->position - two[0]->deltaPosition,
-                                           two[1]->position - two[1]->deltaPosition);
+    const float before =
+        Vector2::Distance(two[0]->position - two[0]->deltaPosition, two[1]->position - two[1]->deltaPosition);
     return now - before;
 }
 
@@ -378,6 +411,8 @@ void Input::EnsureInstalled() {
     }
 }
 
-void Input::Reset() { S() = InputState{}; }
+void Input::Reset() {
+    S() = InputState{};
+}
 
 }  // namespace engine

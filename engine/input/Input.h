@@ -35,19 +35,72 @@ struct Touch {
     int fingerId = 0;
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;
-    Vector2 deltaPosition;  // movement since the previous frame
-    Vector2 startPosition;  // where it began
+    Vector2 deltaPosition;   // movement since the previous frame
+    Vector2 startPosition;   // where it began
     bool synthetic = false;  // one of the two fingers of a wheel or trackpad pinch
     bool fromMouse = false;
 };
 
 enum class KeyCode {
     None = 0,
-    Escape, Return, Space, Backspace, Tab, Delete,
-    Left, Right, Up, Down,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Escape,
+    Return,
+    Space,
+    Backspace,
+    Tab,
+    Delete,
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -89,6 +142,8 @@ public:
 
     // Last known pointer position (mouse or latest touch).
     static Vector2 mousePosition();
+    // True once the platform has reported a mouse (headless runs have none).
+    static bool mousePresent();
     static bool GetMouseButton();
 
     // Change of the finger distance of a two-touch pinch this frame, pixels

@@ -13,14 +13,16 @@ std::string GpuContext::DescribeGl() {
     return str(GL_VERSION) + " | " + str(GL_RENDERER) + " | " + str(GL_VENDOR);
 }
 
-void GpuContext::Finish() { glFinish(); }
+void GpuContext::Finish() {
+    glFinish();
+}
 
-bool GpuContext::ReadFramebuffer(uint32_t framebuffer, IntSize size, Image& out) {
+bool GpuContext::ReadFramebuffer(uint32_t framebuffer, IntSize size, Bitmap& out) {
     if (size.width <= 0 || size.height <= 0) {
         Log::Error("GpuContext: nothing to read back, the drawable is empty");
         return false;
     }
-    out = Image(size.width, size.height);
+    out = Bitmap(size.width, size.height);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.width, size.height, GL_RGBA, GL_UNSIGNED_BYTE, out.Pixels().data());

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ public:
     virtual void Present() = 0;
     // The finished frame as RGBA8, top row first. For a window call it before
     // Present (the back buffer is undefined after a swap).
-    virtual bool ReadPixels(Image& out) = 0;
+    virtual bool ReadPixels(Bitmap& out) = 0;
 
     // Waits until the GPU has finished every command issued so far (timings).
     static void Finish();
@@ -44,7 +44,7 @@ public:
 
 protected:
     // glReadPixels of `framebuffer` into `out`, flipped to top row first.
-    static bool ReadFramebuffer(uint32_t framebuffer, IntSize size, Image& out);
+    static bool ReadFramebuffer(uint32_t framebuffer, IntSize size, Bitmap& out);
 };
 
 }  // namespace engine

@@ -51,7 +51,8 @@ EGLDisplay OpenDisplay(bool* surfaceless) {
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(const OffscreenOptions& options) {
     if (options.width <= 0 || options.height <= 0 || options.width > 16384 || options.height > 16384) {
-        Log::Error("Offscreen: bad size " + std::to_string(options.width) + "x" + std::to_string(options.height));
+        Log::Error("Offscreen: bad size " + std::to_string(options.width) + "x" +
+                   std::to_string(options.height));
         return nullptr;
     }
     auto ctx = std::make_unique<OffscreenContext>(PrivateTag{});
@@ -102,7 +103,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(const OffscreenOption
     if (!ctx->CreateTargets()) return nullptr;
 
     Log::Info(std::string("Offscreen: EGL ") + eglQueryString(display, EGL_VERSION) + " " +
-              eglQueryString(display, EGL_VENDOR) + (surfaceless ? ", surfaceless platform" : ", default display") +
+              eglQueryString(display, EGL_VENDOR) +
+              (surfaceless ? ", surfaceless platform" : ", default display") +
               (needSurface ? ", pbuffer" : ", no surface") + "; GL " + DescribeGl() + "; " +
               std::to_string(options.width) + "x" + std::to_string(options.height) +
               (ctx->m_samples ? ", " + std::to_string(ctx->m_samples) + "x MSAA" : ", no MSAA"));
@@ -189,8 +191,8 @@ void OffscreenContext::Resolve() {
     if (m_resolveFbo == m_drawFbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
-    glBlitFramebuffer(0, 0, m_size.width, m_size.height, 0, 0, m_size.width, m_size.height, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, 0, m_size.width, m_size.height, 0, 0, m_size.width, m_size.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
 }
 
@@ -199,7 +201,7 @@ void OffscreenContext::Present() {
     glFlush();
 }
 
-bool OffscreenContext::ReadPixels(Image& out) {
+bool OffscreenContext::ReadPixels(Bitmap& out) {
     Resolve();
     const bool ok = ReadFramebuffer(m_resolveFbo, m_size, out);
     glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
@@ -207,7 +209,7 @@ bool OffscreenContext::ReadPixels(Image& out) {
 }
 
 bool OffscreenContext::SaveScreenshot(const std::filesystem::path& path) {
-    Image image;
+    Bitmap image;
     if (!ReadPixels(image)) return false;
     if (!image.SavePng(path)) return false;
     Log::Info("Screenshot written to " + path.string());

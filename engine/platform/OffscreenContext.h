@@ -33,7 +33,7 @@ public:
     uint32_t Framebuffer() const override { return m_drawFbo; }
     bool MakeCurrent() override;
     void Present() override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(Bitmap& out) override;
 
     // Changes the target size; the contents are lost.
     bool Resize(int width, int height);

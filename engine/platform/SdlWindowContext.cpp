@@ -44,13 +44,14 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
         h = std::max(1, static_cast<int>(std::lround(h * scale)));
     }
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    ctx->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    ctx->m_window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!ctx->m_window && options.samples > 1) {
         // Some drivers refuse multisampled windows; a plain one is better than none.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        ctx->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                         flags);
+        ctx->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, w, h, flags);
     }
     if (!ctx->m_window) {
         Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
@@ -103,9 +104,13 @@ bool SdlWindowContext::MakeCurrent() {
     return true;
 }
 
-void SdlWindowContext::Present() { SDL_GL_SwapWindow(m_window); }
+void SdlWindowContext::Present() {
+    SDL_GL_SwapWindow(m_window);
+}
 
-bool SdlWindowContext::ReadPixels(Image& out) { return ReadFramebuffer(0, DrawableSize(), out); }
+bool SdlWindowContext::ReadPixels(Bitmap& out) {
+    return ReadFramebuffer(0, DrawableSize(), out);
+}
 
 bool SdlWindowContext::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {
     SDL_Event e;

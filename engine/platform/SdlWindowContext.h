@@ -36,7 +36,7 @@ public:
     uint32_t Framebuffer() const override { return 0; }
     bool MakeCurrent() override;
     void Present() override;
-    bool ReadPixels(Image& out) override;
+    bool ReadPixels(Bitmap& out) override;
 
     // Hands every pending event to `listener` (input lives elsewhere); false
     // once the player asked to quit.

@@ -17,7 +17,8 @@ namespace {
 
 bool SameFamily(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -78,12 +79,18 @@ FontSet::~FontSet() {
 
 const char* FontSet::FamilyOf(FontRole role) {
     switch (role) {
-        case FontRole::Latin: return "Noto Sans";
-        case FontRole::Thai: return "Noto Sans Thai";
-        case FontRole::CjkSC: return "Noto Sans CJK SC";
-        case FontRole::CjkTC: return "Noto Sans CJK TC";
-        case FontRole::CjkJP: return "Noto Sans CJK JP";
-        case FontRole::CjkKR: return "Noto Sans CJK KR";
+        case FontRole::Latin:
+            return "Noto Sans";
+        case FontRole::Thai:
+            return "Noto Sans Thai";
+        case FontRole::CjkSC:
+            return "Noto Sans CJK SC";
+        case FontRole::CjkTC:
+            return "Noto Sans CJK TC";
+        case FontRole::CjkJP:
+            return "Noto Sans CJK JP";
+        case FontRole::CjkKR:
+            return "Noto Sans CJK KR";
     }
     return "Noto Sans";
 }
@@ -101,7 +108,8 @@ bool FontSet::Init() {
         return false;
     }
     if (!Face(FontRole::Latin, false)) {
-        Log::Error("Fonts: \"Noto Sans\" is not installed (Debian package fonts-noto-core); no text can be drawn");
+        Log::Error(
+            "Fonts: \"Noto Sans\" is not installed (Debian package fonts-noto-core); no text can be drawn");
         FT_Done_FreeType(m_library);
         m_library = nullptr;
         return false;
@@ -188,7 +196,8 @@ FontFace* FontSet::FallbackFor(char32_t codepoint, bool bold) {
                 const std::string family = PatternString(p, FC_FAMILY);
                 FcCharSet* cs = nullptr;
                 if (family.rfind("Noto", 0) != 0) continue;  // only the Noto packages
-                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch || !FcCharSetHasChar(cs, codepoint))
+                if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) != FcResultMatch ||
+                    !FcCharSetHasChar(cs, codepoint))
                     continue;
                 int index = 0;
                 FcPatternGetInteger(p, FC_INDEX, 0, &index);

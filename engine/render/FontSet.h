@@ -75,7 +75,9 @@ public:
     FontFace* FallbackFor(char32_t codepoint, bool bold);
     // Every face opened so far (ids index this list).
     const std::vector<std::unique_ptr<FontFace>>& Faces() const { return m_faces; }
-    FontFace* ById(int id) const { return id >= 0 && id < static_cast<int>(m_faces.size()) ? m_faces[id].get() : nullptr; }
+    FontFace* ById(int id) const {
+        return id >= 0 && id < static_cast<int>(m_faces.size()) ? m_faces[id].get() : nullptr;
+    }
 
     static const char* FamilyOf(FontRole role);
 

@@ -36,7 +36,8 @@ bool GlyphAtlas::PlaceInPage(int pageIndex, int w, int h, GlyphSlot& slot) {
     // The shortest shelf that takes the glyph without wasting too much height.
     Shelf* best = nullptr;
     for (Shelf& s : page.shelves)
-        if (s.height >= h && s.height <= h + h / 3 + 2 && s.x + w <= m_pageSize && (!best || s.height < best->height))
+        if (s.height >= h && s.height <= h + h / 3 + 2 && s.x + w <= m_pageSize &&
+            (!best || s.height < best->height))
             best = &s;
     if (!best) {
         if (page.nextY + h > m_pageSize) return false;
@@ -75,8 +76,10 @@ const GlyphSlot* GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixel
     const auto start = std::chrono::steady_clock::now();
     FT_Face ft = face.FtFace();
     if (!ft || FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
-        FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT) != 0 || FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-        Log::Error("GlyphAtlas: FreeType cannot render glyph " + std::to_string(glyph) + " of " + face.Family());
+        FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT) != 0 ||
+        FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        Log::Error("GlyphAtlas: FreeType cannot render glyph " + std::to_string(glyph) + " of " +
+                   face.Family());
         return nullptr;
     }
     const FT_Bitmap& bm = ft->glyph->bitmap;

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
@@ -7,9 +9,13 @@
 
 namespace engine {
 
-Mesh::~Mesh() { Destroy(); }
+Mesh::~Mesh() {
+    Destroy();
+}
 
-Mesh::Mesh(Mesh&& o) noexcept { *this = std::move(o); }
+Mesh::Mesh(Mesh&& o) noexcept {
+    *this = std::move(o);
+}
 
 Mesh& Mesh::operator=(Mesh&& o) noexcept {
     if (this != &o) {
@@ -17,6 +23,7 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
         m_vao = std::exchange(o.m_vao, 0);
         m_vbo = std::exchange(o.m_vbo, 0);
         m_vertexCount = std::exchange(o.m_vertexCount, 0);
+        m_radius = std::exchange(o.m_radius, 0.0f);
     }
     return *this;
 }
@@ -36,7 +43,8 @@ bool Mesh::Upload(const MeshData& data) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
@@ -44,6 +52,9 @@ bool Mesh::Upload(const MeshData& data) {
     m_vao = vao;
     m_vbo = vbo;
     m_vertexCount = static_cast<int>(data.vertices.size());
+    float r2 = 0;
+    for (const MeshVertex& v : data.vertices) r2 = std::max(r2, v.position.sqrMagnitude());
+    m_radius = std::sqrt(r2);
     return GlCheck("Mesh::Upload");
 }
 
@@ -64,6 +75,7 @@ void Mesh::Destroy() {
     }
     m_vao = m_vbo = 0;
     m_vertexCount = 0;
+    m_radius = 0;
 }
 
 }  // namespace engine

@@ -20,11 +20,14 @@ public:
     void Draw() const;
     void Destroy();
     int VertexCount() const { return m_vertexCount; }
+    // Distance from the mesh's origin to its farthest vertex.
+    float Radius() const { return m_radius; }
 
 private:
     uint32_t m_vao = 0;
     uint32_t m_vbo = 0;
     int m_vertexCount = 0;
+    float m_radius = 0;
 };
 
 }  // namespace engine

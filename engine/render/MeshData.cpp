@@ -143,8 +143,8 @@ bool MeshData::FromJson(std::string_view text, std::string_view name, MeshData& 
         return false;
     }
     Color defaultColor = Color::white();
-    if (doc.contains("color") && (!doc["color"].is_string() ||
-                                  !ParseHexColor(doc["color"].get<std::string>(), defaultColor))) {
+    if (doc.contains("color") &&
+        (!doc["color"].is_string() || !ParseHexColor(doc["color"].get<std::string>(), defaultColor))) {
         Log::Error(where + "bad \"color\"");
         return false;
     }

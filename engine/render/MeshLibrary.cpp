@@ -42,6 +42,8 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
     return nullptr;
 }
 
-void MeshLibrary::Clear() { m_meshes.clear(); }
+void MeshLibrary::Clear() {
+    m_meshes.clear();
+}
 
 }  // namespace engine

@@ -58,6 +58,19 @@ void main() {
 }
 )";
 
+// The same for meshes wholly nearer than the fog: the colour as it is. The
+// renderer picks it per draw from the mesh's bounding sphere, so the result
+// is identical and the per-pixel fog term is paid only where fog can show.
+const char* kMeshFsClear = R"(#version 300 es
+precision mediump float;
+flat in vec4 vColor;
+in float vFog;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
 // Blob shadows: the soft disc is worked out from the quad's coordinates
 // rather than fetched from a texture (cheaper on a software rasteriser).
 const char* kShadowVs = R"(#version 300 es
@@ -149,7 +162,8 @@ void SetupUiAttributes(GLsizei stride, int posSize, size_t uvOffset, size_t colo
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(uvOffset));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(colorOffset));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(colorOffset));
 }
 
 // Upper-left 3x3 of the inverse transpose: normals stay perpendicular under non-uniform scale.
@@ -174,7 +188,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::BuildShaders() {
-    return m_meshShader.Build("mesh", kMeshVs, kMeshFs) && m_shadowShader.Build("shadow", kShadowVs, kShadowFs) &&
+    return m_meshShader.Build("mesh", kMeshVs, kMeshFs) &&
+           m_meshShaderClear.Build("mesh-clear", kMeshVs, kMeshFsClear) &&
+           m_shadowShader.Build("shadow", kShadowVs, kShadowFs) &&
            m_uiShaders[0].Build("ui-solid", kUiVs, kUiFsSolid) &&
            m_uiShaders[1].Build("ui-texture", kUiVs, kUiFsTexture) &&
            m_uiShaders[2].Build("ui-coverage", kUiVs, kUiFsCoverage);
@@ -204,9 +220,11 @@ bool Renderer::Init(GpuContext& context, const RendererOptions& options) {
 
     const auto atlasPath = options.atlasPath.empty() ? SpriteAtlas::DefaultPath() : options.atlasPath;
     const bool haveSprites = m_sprites.Load(atlasPath) && m_sprites.Upload();
-    if (!haveSprites) Log::Error("Renderer: no sprite atlas at \"" + atlasPath.string() + "\"; sprites are not drawn");
+    if (!haveSprites)
+        Log::Error("Renderer: no sprite atlas at \"" + atlasPath.string() + "\"; sprites are not drawn");
     if (options.loadText && !m_text.Init()) Log::Error("Renderer: no fonts; text is not drawn");
-    m_batcher = std::make_unique<UiBatcher>(haveSprites ? &m_sprites : nullptr, options.loadText ? &m_text : nullptr);
+    m_batcher =
+        std::make_unique<UiBatcher>(haveSprites ? &m_sprites : nullptr, options.loadText ? &m_text : nullptr);
 
     m_ready = GlCheck("Renderer::Init");
     m_initSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -244,36 +262,44 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     // Each scene starts with its own depth. Opaque meshes: triangles are
     // clockwise seen from the front.
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // both: a depth-only clear of a packed buffer is slow
+    // Stencil too, in case a driver hands the window a packed depth-stencil
+    // buffer: clearing only its depth half is a slow partial clear.
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    m_meshShader.Use();
-    glUniformMatrix4fv(m_meshShader.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
     const DirectionalLight& light = scene.light;
     const Vector3 dir = light.direction.normalized();
-    glUniform3f(m_meshShader.Uniform("uLightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(m_meshShader.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
-    glUniform3f(m_meshShader.Uniform("uAmbientSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
-    glUniform3f(m_meshShader.Uniform("uAmbientGround"), light.ambientGround.r, light.ambientGround.g,
-                light.ambientGround.b);
-    // View depth is the third row of the view matrix (the camera looks along +z).
     const Matrix4& view = scene.camera.view;
-    glUniform4f(m_meshShader.Uniform("uViewDepth"), view.At(2, 0), view.At(2, 1), view.At(2, 2), view.At(2, 3));
     const FogSettings& fog = scene.fog;
-    glUniform3f(m_meshShader.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
     const float range = fog.end - fog.start;
-    if (fog.enabled && range > 0)
-        glUniform2f(m_meshShader.Uniform("uFogRange"), fog.start, 1.0f / range);
-    else
-        glUniform2f(m_meshShader.Uniform("uFogRange"), 0, 0);
-    const int modelLoc = m_meshShader.Uniform("uModel");
-    const int normalLoc = m_meshShader.Uniform("uNormalMatrix");
-    const int tintLoc = m_meshShader.Uniform("uTint");
+    const bool fogOn = fog.enabled && range > 0;
+    struct MeshProgram {
+        ShaderProgram* shader;
+        int model, normal, tint;
+    } programs[2];
+    ShaderProgram* shaders[2] = {&m_meshShader, &m_meshShaderClear};
+    for (int k = 0; k < 2; ++k) {
+        ShaderProgram& sh = *shaders[k];
+        sh.Use();
+        glUniformMatrix4fv(sh.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+        glUniform3f(sh.Uniform("uLightDir"), dir.x, dir.y, dir.z);
+        glUniform3f(sh.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
+        glUniform3f(sh.Uniform("uAmbientSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+        glUniform3f(sh.Uniform("uAmbientGround"), light.ambientGround.r, light.ambientGround.g,
+                    light.ambientGround.b);
+        // View depth is the third row of the view matrix (the camera looks along +z).
+        glUniform4f(sh.Uniform("uViewDepth"), view.At(2, 0), view.At(2, 1), view.At(2, 2), view.At(2, 3));
+        glUniform3f(sh.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+        if (fogOn)
+            glUniform2f(sh.Uniform("uFogRange"), fog.start, 1.0f / range);
+        else
+            glUniform2f(sh.Uniform("uFogRange"), 0, 0);
+        programs[k] = {&sh, sh.Uniform("uModel"), sh.Uniform("uNormalMatrix"), sh.Uniform("uTint")};
+    }
     // Nearest first, so the depth test rejects hidden pixels of what comes
     // later (ground and water planes, whose centres are far) before shading.
     const auto& meshes = scene.Meshes();
@@ -285,15 +311,28 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     }
     std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
                      [&](uint32_t a, uint32_t b) { return m_drawDepth[a] < m_drawDepth[b]; });
+    int current = -1;
     for (uint32_t index : m_drawOrder) {
         const MeshDraw& draw = meshes[index];
         const Mesh* mesh = m_meshes.Get(draw.mesh);
         if (!mesh) continue;
+        // The farthest any vertex can be: the bounding sphere under the draw's largest scale.
+        const Matrix4& w = draw.world;
+        const float scale = std::sqrt(
+            std::max({w.At(0, 0) * w.At(0, 0) + w.At(1, 0) * w.At(1, 0) + w.At(2, 0) * w.At(2, 0),
+                      w.At(0, 1) * w.At(0, 1) + w.At(1, 1) * w.At(1, 1) + w.At(2, 1) * w.At(2, 1),
+                      w.At(0, 2) * w.At(0, 2) + w.At(1, 2) * w.At(1, 2) + w.At(2, 2) * w.At(2, 2)}));
+        const bool fogged = fogOn && m_drawDepth[index] + mesh->Radius() * scale > fog.start;
+        const int want = fogged ? 0 : 1;
+        if (want != current) {
+            programs[want].shader->Use();
+            current = want;
+        }
         float nm[9];
         NormalMatrix(draw.world, nm);
-        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, draw.world.data());
-        glUniformMatrix3fv(normalLoc, 1, GL_FALSE, nm);
-        glUniform4f(tintLoc, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
+        glUniformMatrix4fv(programs[want].model, 1, GL_FALSE, draw.world.data());
+        glUniformMatrix3fv(programs[want].normal, 1, GL_FALSE, nm);
+        glUniform4f(programs[want].tint, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
         mesh->Draw();
         ++m_stats.drawCalls;
         ++m_stats.meshDraws;
@@ -334,7 +373,12 @@ void Renderer::DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj) 
             const float a = (static_cast<float>(i) + 0.5f) * Mathf::PI / 4;
             const float dx = std::cos(a) * kRim, dz = std::sin(a) * kRim;
             // uv spans 0..1 over the disc's radius (the shader measures from the centre).
-            ring[i] = {s.position.x + dx * s.radius, y, s.position.z + dz * s.radius, 0.5f + dx * 0.5f, 0.5f + dz * 0.5f, c};
+            ring[i] = {s.position.x + dx * s.radius,
+                       y,
+                       s.position.z + dz * s.radius,
+                       0.5f + dx * 0.5f,
+                       0.5f + dz * 0.5f,
+                       c};
         }
         for (int i = 1; i + 1 < 8; ++i) verts.insert(verts.end(), {ring[0], ring[i], ring[i + 1]});
     }
@@ -384,7 +428,8 @@ void Renderer::SyncGlyphPages() {
     for (int page = 0; page < atlas.PageCount(); ++page) {
         int y0 = 0, y1 = 0;
         if (atlas.TakeDirty(page, &y0, &y1)) {
-            m_glyphPages[page].Update(0, y0, size, y1 - y0, atlas.PagePixels(page) + static_cast<size_t>(y0) * size);
+            m_glyphPages[page].Update(0, y0, size, y1 - y0,
+                                      atlas.PagePixels(page) + static_cast<size_t>(y0) * size);
             m_boundTexture = 0;
         }
     }
@@ -392,11 +437,13 @@ void Renderer::SyncGlyphPages() {
 
 const Texture& Renderer::TextureFor(UiTextureRef ref) const {
     switch (ref.kind) {
-        case UiTextureKind::Sprites: return m_sprites.GetTexture().Valid() ? m_sprites.GetTexture() : m_white;
+        case UiTextureKind::Sprites:
+            return m_sprites.GetTexture().Valid() ? m_sprites.GetTexture() : m_white;
         case UiTextureKind::GlyphPage:
             return ref.page >= 0 && ref.page < static_cast<int>(m_glyphPages.size()) ? m_glyphPages[ref.page]
                                                                                      : m_white;
-        case UiTextureKind::White: break;
+        case UiTextureKind::White:
+            break;
     }
     return m_white;
 }
@@ -409,7 +456,8 @@ void Renderer::DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Vertices().size() * sizeof(UiVertex)),
                  batcher.Vertices().data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batcher.Indices().size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batcher.Indices().size() * sizeof(uint32_t)),
                  batcher.Indices().data(), GL_STREAM_DRAW);
     int mode = -1;
     bool matrixSet[3] = {false, false, false};
@@ -428,8 +476,9 @@ void Renderer::DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix) {
             mode = wantMode;
         }
         if (wantMode != 0) BindTexture(TextureFor(b.texture));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
         ++m_stats.drawCalls;
         ++m_stats.uiBatches;
         m_stats.triangles += static_cast<int>(b.indexCount / 3);

@@ -20,8 +20,8 @@
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteAtlas.h"
-#include "engine/render/Texture.h"
 #include "engine/render/TextSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/render/UiBatcher.h"
 #include "engine/render/UiDrawList.h"
 
@@ -49,8 +49,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Builds shaders, buffers and textures in `context` (which must stay alive
-    // and current). False (logged) when the GPU cannot do what is needed.
+    // Builds shaders, buffers and textures in `context`, which must outlive the
+    // renderer (destroy the renderer first). False (logged) when the GPU
+    // cannot do what is needed.
     bool Init(GpuContext& context, const RendererOptions& options = {});
 
     void BeginFrame(const Color& clearColor);
@@ -77,7 +78,8 @@ private:
 
     GpuContext* m_context = nullptr;
     IntSize m_viewport;
-    ShaderProgram m_meshShader;
+    ShaderProgram m_meshShader;       // with fog
+    ShaderProgram m_meshShaderClear;  // wholly nearer than the fog
     ShaderProgram m_shadowShader;
     ShaderProgram m_uiShaders[3];  // solid, texture, coverage
     MeshLibrary m_meshes;

@@ -20,7 +20,8 @@ struct RenderCamera {
                                     float zNear = 0.3f, float zFar = 1000.0f) {
         RenderCamera cam;
         cam.position = position;
-        cam.view = Matrix4::LookAt(position, position + rotation * Vector3::forward(), rotation * Vector3::up());
+        cam.view =
+            Matrix4::LookAt(position, position + rotation * Vector3::forward(), rotation * Vector3::up());
         cam.projection = Matrix4::Perspective(fovYDegrees, aspect, zNear, zFar);
         return cam;
     }
@@ -67,7 +68,7 @@ struct BlobShadow {
 
 struct WorldCanvasDraw {
     const UiDrawList* list = nullptr;
-    Matrix4 canvasToWorld;  // canvas units to world space
+    Matrix4 canvasToWorld;    // canvas units to world space
     float pixelsPerUnit = 2;  // how finely its text is rasterised
 };
 

@@ -36,7 +36,8 @@ ShaderProgram::~ShaderProgram() {
     if (m_id) glDeleteProgram(m_id);
 }
 
-bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource, std::string_view fragmentSource) {
+bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource,
+                          std::string_view fragmentSource) {
     m_name = name;
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, m_name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, m_name);
@@ -68,7 +69,9 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexSource, 
     return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(m_id); }
+void ShaderProgram::Use() const {
+    glUseProgram(m_id);
+}
 
 int ShaderProgram::Uniform(const char* name) {
     auto it = m_uniforms.find(name);

@@ -59,7 +59,8 @@ bool SpriteAtlas::LoadIndex(std::string_view json, std::string_view where) {
             Log::Error(at + "sprite \"" + sp.name + "\" lacks x, y, w, h, width or height");
             return false;
         }
-        if (x < 0 || y < 0 || pw <= 0 || ph <= 0 || x + pw > w || y + ph > h || sp.width <= 0 || sp.height <= 0) {
+        if (x < 0 || y < 0 || pw <= 0 || ph <= 0 || x + pw > w || y + ph > h || sp.width <= 0 ||
+            sp.height <= 0) {
             Log::Error(at + "sprite \"" + sp.name + "\" lies outside the atlas");
             return false;
         }
@@ -101,10 +102,11 @@ bool SpriteAtlas::Load(const std::filesystem::path& jsonPath) {
     if (!LoadIndex(*text, jsonPath.string())) return false;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     const std::string imageName = doc.value("image", std::string("UI.png"));
-    Image image;
+    Bitmap image;
     if (!image.LoadPng(jsonPath.parent_path() / imageName)) return false;
     if (image.Width() != m_width || image.Height() != m_height) {
-        Log::Error("SpriteAtlas: \"" + imageName + "\" does not match the size in \"" + jsonPath.string() + "\"");
+        Log::Error("SpriteAtlas: \"" + imageName + "\" does not match the size in \"" + jsonPath.string() +
+                   "\"");
         return false;
     }
     image.Premultiply();

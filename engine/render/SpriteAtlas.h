@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -26,7 +26,7 @@ struct Sprite {
     // Texture coordinates of the sprite's corners: (u0, v0) bottom-left and
     // (u1, v1) top-right as seen on screen (v runs down the picture, so v0 > v1).
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-    float width = 0, height = 0;                            // canvas units
+    float width = 0, height = 0;                                             // canvas units
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  // canvas units
     bool HasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
 };
@@ -50,14 +50,14 @@ public:
     bool Has(std::string_view name) const { return m_sprites.count(std::string(name)) != 0; }
     size_t Count() const { return m_sprites.size(); }
     const Texture& GetTexture() const { return m_texture; }
-    const Image& Picture() const { return m_image; }
+    const Bitmap& Picture() const { return m_image; }
     int AtlasWidth() const { return m_width; }
     int AtlasHeight() const { return m_height; }
 
 private:
     std::unordered_map<std::string, Sprite> m_sprites;
     mutable std::unordered_set<std::string> m_reported;
-    Image m_image;
+    Bitmap m_image;
     Texture m_texture;
     int m_width = 0;
     int m_height = 0;

@@ -30,8 +30,10 @@ void DecodeUtf8(std::string_view s, std::vector<char32_t>& cps, std::vector<uint
             bool ok = i + need <= n;
             char32_t v = c & (need == 2 ? 0x1F : (need == 3 ? 0x0F : 0x07));
             for (size_t k = 1; ok && k < need; ++k) {
-                if ((p[i + k] & 0xC0) != 0x80) ok = false;
-                else v = (v << 6) | (p[i + k] & 0x3F);
+                if ((p[i + k] & 0xC0) != 0x80)
+                    ok = false;
+                else
+                    v = (v << 6) | (p[i + k] & 0x3F);
             }
             // Overlong forms, surrogates and values past U+10FFFF are malformed too.
             if (ok && ((need == 3 && v < 0x800) || (need == 4 && (v < 0x10000 || v > 0x10FFFF)) ||
@@ -50,30 +52,36 @@ void DecodeUtf8(std::string_view s, std::vector<char32_t>& cps, std::vector<uint
 
 namespace {
 
-bool InRange(char32_t c, char32_t lo, char32_t hi) { return c >= lo && c <= hi; }
+bool InRange(char32_t c, char32_t lo, char32_t hi) {
+    return c >= lo && c <= hi;
+}
 
 bool IsHangul(char32_t c) {
     return InRange(c, 0xAC00, 0xD7AF) || InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F) ||
            InRange(c, 0xA960, 0xA97F) || InRange(c, 0xD7B0, 0xD7FF);
 }
-bool IsKana(char32_t c) { return InRange(c, 0x3040, 0x30FF) || InRange(c, 0x31F0, 0x31FF) || InRange(c, 0xFF66, 0xFF9F); }
+bool IsKana(char32_t c) {
+    return InRange(c, 0x3040, 0x30FF) || InRange(c, 0x31F0, 0x31FF) || InRange(c, 0xFF66, 0xFF9F);
+}
 // Characters of scripts written without spaces, where a line may break between any two.
 bool IsCjk(char32_t c) {
     if (IsHangul(c)) return false;
     return InRange(c, 0x2E80, 0x9FFF) || InRange(c, 0xF900, 0xFAFF) || InRange(c, 0xFE30, 0xFE4F) ||
            InRange(c, 0xFF00, 0xFFEF) || InRange(c, 0x20000, 0x3FFFF);
 }
-bool IsThai(char32_t c) { return InRange(c, 0x0E00, 0x0E7F); }
+bool IsThai(char32_t c) {
+    return InRange(c, 0x0E00, 0x0E7F);
+}
 
 // Characters that must not begin a line (closing punctuation, small kana, ...).
 bool NoLineStart(char32_t c) {
     static const char32_t kList[] = {
-        U')', U']', U'}', U'>', U',', U'.', U'!', U'?', U':', U';', U'%', U'\'', U'"',
-        0x3001, 0x3002, 0xFF0C, 0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0x30FC, 0x300D, 0x300F, 0xFF09,
-        0x3015, 0xFF3D, 0xFF5D, 0x3009, 0x300B, 0x3011, 0x3019, 0x3017, 0x301F, 0x2019, 0x201D, 0x309D, 0x309E,
-        0x3005, 0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096,
-        0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6, 0x2026,
-        0x2025, 0x00BB, 0x203A,
+        U')', U']', U'}', U'>', U',', U'.', U'!', U'?', U':', U';', U'%', U'\'', U'"', 0x3001, 0x3002, 0xFF0C,
+        0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0x30FC, 0x300D, 0x300F, 0xFF09, 0x3015, 0xFF3D,
+        0xFF5D, 0x3009, 0x300B, 0x3011, 0x3019, 0x3017, 0x301F, 0x2019, 0x201D, 0x309D, 0x309E, 0x3005,
+        0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096,
+        0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6,
+        0x2026, 0x2025, 0x00BB, 0x203A,
         // Thai vowels that follow their consonant and repetition mark
         0x0E30, 0x0E32, 0x0E33, 0x0E45, 0x0E46};
     return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
@@ -120,12 +128,12 @@ bool IsNeutralScript(hb_script_t s) {
 }  // namespace
 
 bool TextShaper::IsSpace(char32_t c) {
-    return c == 0x20 || c == 0x09 || c == 0x3000 || c == 0x1680 || (InRange(c, 0x2000, 0x200A) && c != 0x2007) ||
-           c == 0x205F;
+    return c == 0x20 || c == 0x09 || c == 0x3000 || c == 0x1680 ||
+           (InRange(c, 0x2000, 0x200A) && c != 0x2007) || c == 0x205F;
 }
 
 bool TextShaper::CanBreakBetween(char32_t before, char32_t after) {
-    if (IsSpace(after)) return false;  // spaces hang at the end of the line
+    if (IsSpace(after)) return false;   // spaces hang at the end of the line
     if (before == 0x200B) return true;  // zero width space: an explicit opportunity
     if (IsSpace(before)) return true;
     if (NoLineStart(after) || NoLineEnd(before)) return false;
@@ -144,7 +152,9 @@ TextShaper::TextShaper(FontSet& fonts, GlyphAtlas& atlas) : m_fonts(fonts), m_at
     m_buffer = hb_buffer_create();
 }
 
-TextShaper::~TextShaper() { hb_buffer_destroy(static_cast<hb_buffer_t*>(m_buffer)); }
+TextShaper::~TextShaper() {
+    hb_buffer_destroy(static_cast<hb_buffer_t*>(m_buffer));
+}
 
 void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRole, Paragraph& out,
                        std::vector<char32_t>& missing) {
@@ -163,18 +173,22 @@ void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRol
     std::vector<bool> inherited(n);
     for (size_t i = 0; i < n; ++i) {
         scripts[i] = hb_unicode_script(ufuncs, cps[i]);
-        inherited[i] = scripts[i] == HB_SCRIPT_INHERITED ||
-                       hb_unicode_general_category(ufuncs, cps[i]) == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK;
+        inherited[i] = scripts[i] == HB_SCRIPT_INHERITED || hb_unicode_general_category(ufuncs, cps[i]) ==
+                                                                HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK;
     }
     hb_script_t last = HB_SCRIPT_INVALID;
     for (size_t i = 0; i < n; ++i) {
-        if (!IsNeutralScript(scripts[i])) last = scripts[i];
-        else if (last != HB_SCRIPT_INVALID) scripts[i] = last;
+        if (!IsNeutralScript(scripts[i]))
+            last = scripts[i];
+        else if (last != HB_SCRIPT_INVALID)
+            scripts[i] = last;
     }
     hb_script_t next = HB_SCRIPT_LATIN;
     for (size_t i = n; i-- > 0;) {
-        if (!IsNeutralScript(scripts[i])) next = scripts[i];
-        else scripts[i] = next;
+        if (!IsNeutralScript(scripts[i]))
+            next = scripts[i];
+        else
+            scripts[i] = next;
     }
 
     // 2. A face per codepoint.
@@ -228,7 +242,8 @@ void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRol
     size_t runStart = 0;
     while (runStart < n) {
         size_t runEnd = runStart + 1;
-        while (runEnd < n && faces[runEnd] == faces[runStart] && scripts[runEnd] == scripts[runStart]) ++runEnd;
+        while (runEnd < n && faces[runEnd] == faces[runStart] && scripts[runEnd] == scripts[runStart])
+            ++runEnd;
         const FontFace* face = faces[runStart];
         const uint32_t byteStart = offsets[runStart];
         const uint32_t byteEnd = runEnd < n ? offsets[runEnd] : static_cast<uint32_t>(text.size());
@@ -256,7 +271,8 @@ void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRol
 
     // 4. Clusters in logical order, with the break opportunity before each.
     auto cpIndexAt = [&](uint32_t byte) {
-        return static_cast<size_t>(std::upper_bound(offsets.begin(), offsets.end(), byte) - offsets.begin()) - 1;
+        return static_cast<size_t>(std::upper_bound(offsets.begin(), offsets.end(), byte) - offsets.begin()) -
+               1;
     };
     const int total = static_cast<int>(out.glyphs.size());
     for (int g = 0; g < total;) {
@@ -276,7 +292,8 @@ void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRol
     }
 }
 
-void TextShaper::BreakLines(const Paragraph& p, int index, float maxW, bool wrap, std::vector<Line>& lines) const {
+void TextShaper::BreakLines(const Paragraph& p, int index, float maxW, bool wrap,
+                            std::vector<Line>& lines) const {
     const auto& cl = p.clusters;
     const int n = static_cast<int>(cl.size());
     auto width = [&](int b, int e) {
@@ -314,6 +331,15 @@ void TextShaper::BreakLines(const Paragraph& p, int index, float maxW, bool wrap
 }
 
 TextLayout TextShaper::Layout(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale) {
+    return Run(text, style, box, pixelScale, true);
+}
+
+TextLayout TextShaper::Measure(std::string_view text, const TextStyle& style, Vector2 box) {
+    return Run(text, style, box, 1, false);
+}
+
+TextLayout TextShaper::Run(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale,
+                           bool place) {
     TextLayout layout;
     layout.generation = m_atlas.Generation();
     FontFace* primary = m_fonts.Face(FontRole::Latin, style.bold);
@@ -375,7 +401,8 @@ TextLayout TextShaper::Layout(std::string_view text, const TextStyle& style, Vec
                 hi = mid - 1;
             }
         }
-        size = static_cast<float>(best > 0 ? best : static_cast<int>(std::ceil(std::max(1.0f, style.minSize))));
+        size =
+            static_cast<float>(best > 0 ? best : static_cast<int>(std::ceil(std::max(1.0f, style.minSize))));
     }
     widest = measure(size, &fits);
 
@@ -385,6 +412,7 @@ TextLayout TextShaper::Layout(std::string_view text, const TextStyle& style, Vec
     const float lineH = lineEm * size;
     layout.height = lineH * static_cast<float>(lines.size());
     layout.fits = fits;
+    if (!place) return layout;
 
     float top = box.y;
     if (style.alignV == TextAlignV::Middle) top = box.y * 0.5f + layout.height * 0.5f;
@@ -433,7 +461,8 @@ TextLayout TextShaper::Layout(std::string_view text, const TextStyle& style, Vec
             const float originPx = std::round(gx * pixelScale);
             const float left = (originPx + static_cast<float>(slot->left)) / pixelScale;
             const float topY = (std::round(gy) + static_cast<float>(slot->top)) / pixelScale;
-            const float w = static_cast<float>(slot->w) / pixelScale, h = static_cast<float>(slot->h) / pixelScale;
+            const float w = static_cast<float>(slot->w) / pixelScale,
+                        h = static_cast<float>(slot->h) / pixelScale;
             GlyphQuad q;
             q.rect = {left, topY - h, w, h};
             q.u0 = static_cast<float>(slot->x) * pageInv;

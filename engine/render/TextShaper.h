@@ -25,19 +25,19 @@ class FontFace;
 class GlyphAtlas;
 
 struct GlyphQuad {
-    UiRect rect;  // relative to the box's bottom-left corner, canvas units
+    UiRect rect;                           // relative to the box's bottom-left corner, canvas units
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // (u0, v0) bottom-left, (u1, v1) top-right
-    int page = 0;                            // glyph atlas page
-    int face = -1;                           // FontSet face id the glyph comes from
+    int page = 0;                          // glyph atlas page
+    int face = -1;                         // FontSet face id the glyph comes from
 };
 
 struct TextLayout {
     std::vector<GlyphQuad> quads;
-    float fontSize = 0;    // the size used (smaller than asked under best fit)
+    float fontSize = 0;  // the size used (smaller than asked under best fit)
     int lineCount = 0;
-    float width = 0;       // widest line, canvas units
-    float height = 0;      // all lines, canvas units
-    bool fits = true;      // everything inside the box
+    float width = 0;                // widest line, canvas units
+    float height = 0;               // all lines, canvas units
+    bool fits = true;               // everything inside the box
     std::vector<char32_t> missing;  // codepoints no font has, in order of appearance
     uint32_t generation = 0;        // glyph atlas generation the quads belong to
 };
@@ -52,6 +52,8 @@ public:
     // Lays `text` out in a box of `box` canvas units; glyphs are rasterised at
     // `pixelScale` pixels per canvas unit.
     TextLayout Layout(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale);
+    // Lines, size and fit of the same layout without placing or rasterising glyphs.
+    TextLayout Measure(std::string_view text, const TextStyle& style, Vector2 box);
 
     // True when a line may break between the two codepoints (exposed for tests).
     static bool CanBreakBetween(char32_t before, char32_t after);
@@ -82,7 +84,9 @@ private:
 
     void Shape(std::string_view text, const TextStyle& style, int hanRole, Paragraph& out,
                std::vector<char32_t>& missing);
-    void BreakLines(const Paragraph& p, int index, float maxWidthEm, bool wrap, std::vector<Line>& lines) const;
+    void BreakLines(const Paragraph& p, int index, float maxWidthEm, bool wrap,
+                    std::vector<Line>& lines) const;
+    TextLayout Run(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale, bool place);
 
     FontSet& m_fonts;
     GlyphAtlas& m_atlas;

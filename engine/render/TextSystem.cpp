@@ -9,7 +9,9 @@ namespace engine {
 
 namespace {
 
-void AppendBytes(std::string& key, const void* p, size_t n) { key.append(static_cast<const char*>(p), n); }
+void AppendBytes(std::string& key, const void* p, size_t n) {
+    key.append(static_cast<const char*>(p), n);
+}
 
 std::string MakeKey(std::string_view text, const TextStyle& s, Vector2 box, float pixelScale) {
     std::string key;
@@ -43,7 +45,8 @@ bool TextSystem::Init() {
     return true;
 }
 
-const TextLayout& TextSystem::Layout(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale) {
+const TextLayout& TextSystem::Layout(std::string_view text, const TextStyle& style, Vector2 box,
+                                     float pixelScale) {
     if (!m_shaper) return m_empty;
     std::string key = MakeKey(text, style, box, pixelScale);
     auto it = m_cache.find(key);
@@ -72,10 +75,28 @@ const TextLayout& TextSystem::Layout(std::string_view text, const TextStyle& sty
     return e.layout;
 }
 
+Vector2 TextSystem::Measure(std::string_view text, const TextStyle& style, float wrapWidth) {
+    if (!m_shaper) return {};
+    TextStyle s = style;
+    s.bestFit = false;
+    s.wrap = wrapWidth > 0;
+    const Vector2 box{wrapWidth > 0 ? wrapWidth : 1e9f, 1e9f};
+    std::string key = "\x01measure\x01" + MakeKey(text, s, box, 0);
+    auto it = m_cache.find(key);
+    if (it == m_cache.end()) {
+        it = m_cache.emplace(std::move(key), Entry{m_shaper->Measure(text, s, box), m_frame}).first;
+        it->second.layout.generation = m_atlas.Generation();  // holds no glyphs: never stale
+    }
+    it->second.lastUsed = m_frame;
+    return {it->second.layout.width, it->second.layout.height};
+}
+
 void TextSystem::Trim(int maxIdleFrames) {
     ++m_frame;
     for (auto it = m_cache.begin(); it != m_cache.end();) {
-        if (m_frame - it->second.lastUsed > maxIdleFrames || it->second.layout.generation != m_atlas.Generation())
+        const bool glyphsStale =
+            it->second.layout.generation != m_atlas.Generation() && !it->second.layout.quads.empty();
+        if (m_frame - it->second.lastUsed > maxIdleFrames || glyphsStale)
             it = m_cache.erase(it);
         else
             ++it;

@@ -30,6 +30,12 @@ public:
     // pixels per unit. The reference stays valid until the next Layout or Trim.
     const TextLayout& Layout(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale);
 
+    // Size of `text` laid out with `style` (best fit ignored), wrapped at
+    // `wrapWidth` canvas units, or on one line per paragraph when it is 0 or
+    // less: what interface layouts ask before anything is drawn. Shapes but
+    // never rasterises; cached like layouts.
+    Vector2 Measure(std::string_view text, const TextStyle& style, float wrapWidth);
+
     // Ends a frame: forgets layouts unused for `maxIdleFrames` frames.
     void Trim(int maxIdleFrames = 120);
 

@@ -9,13 +9,21 @@
 namespace engine {
 
 namespace {
-GLenum InternalFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_R8 : GL_RGBA8; }
-GLenum PixelFormat(TextureFormat f) { return f == TextureFormat::R8 ? GL_RED : GL_RGBA; }
+GLenum InternalFormat(TextureFormat f) {
+    return f == TextureFormat::R8 ? GL_R8 : GL_RGBA8;
+}
+GLenum PixelFormat(TextureFormat f) {
+    return f == TextureFormat::R8 ? GL_RED : GL_RGBA;
+}
 }  // namespace
 
-Texture::~Texture() { Destroy(); }
+Texture::~Texture() {
+    Destroy();
+}
 
-Texture::Texture(Texture&& o) noexcept { *this = std::move(o); }
+Texture::Texture(Texture&& o) noexcept {
+    *this = std::move(o);
+}
 
 Texture& Texture::operator=(Texture&& o) noexcept {
     if (this != &o) {
@@ -28,7 +36,8 @@ Texture& Texture::operator=(Texture&& o) noexcept {
     return *this;
 }
 
-bool Texture::Create(int width, int height, TextureFormat format, const void* pixels, TextureOptions options) {
+bool Texture::Create(int width, int height, TextureFormat format, const void* pixels,
+                     TextureOptions options) {
     Destroy();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -40,8 +49,8 @@ bool Texture::Create(int width, int height, TextureFormat format, const void* pi
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormat(format)), width, height, 0, PixelFormat(format),
-                 GL_UNSIGNED_BYTE, pixels);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(InternalFormat(format)), width, height, 0,
+                 PixelFormat(format), GL_UNSIGNED_BYTE, pixels);
     const GLint mag = options.linear ? GL_LINEAR : GL_NEAREST;
     GLint min = mag;
     if (options.mipmaps) {

@@ -8,7 +8,7 @@ namespace engine {
 enum class TextureFormat { Rgba8, R8 };
 
 struct TextureOptions {
-    bool linear = true;   // bilinear filtering (nearest otherwise)
+    bool linear = true;    // bilinear filtering (nearest otherwise)
     bool mipmaps = false;  // trilinear minification; the texture must not change afterwards
 };
 

@@ -24,10 +24,15 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale) {
     m_pixelScale = pixelScale > 0 ? pixelScale : 1;
     for (const UiDrawCommand& cmd : list.Commands()) {
         switch (cmd.kind) {
-            case UiDrawCommand::Kind::Image: AddImage(cmd); break;
-            case UiDrawCommand::Kind::Text: AddText(cmd); break;
+            case UiDrawCommand::Kind::Image:
+                AddImage(cmd);
+                break;
+            case UiDrawCommand::Kind::Text:
+                AddText(cmd);
+                break;
             case UiDrawCommand::Kind::PushClip:
-                m_clipStack.push_back(m_clipStack.empty() ? cmd.rect : UiRect::Intersect(m_clipStack.back(), cmd.rect));
+                m_clipStack.push_back(m_clipStack.empty() ? cmd.rect
+                                                          : UiRect::Intersect(m_clipStack.back(), cmd.rect));
                 break;
             case UiDrawCommand::Kind::PopClip:
                 if (!m_clipStack.empty()) m_clipStack.pop_back();
@@ -85,7 +90,8 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
     if (poly.n < 3) return;
     UseTexture(tex);
     const uint32_t base = static_cast<uint32_t>(m_vertices.size());
-    for (int i = 0; i < poly.n; ++i) m_vertices.push_back({poly.p[i].x, poly.p[i].y, poly.p[i].u, poly.p[i].v, color});
+    for (int i = 0; i < poly.n; ++i)
+        m_vertices.push_back({poly.p[i].x, poly.p[i].y, poly.p[i].u, poly.p[i].v, color});
     for (int i = 1; i + 1 < poly.n; ++i) {
         m_indices.push_back(base);
         m_indices.push_back(base + static_cast<uint32_t>(i));
@@ -143,7 +149,8 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
     // Fill cuts, in element space.
     HalfPlane cuts[4] = {};
     int cutCount = 0;
-    const bool filled = img.type == ImageType::Filled || (img.type == ImageType::Sliced && img.fillAmount < 1);
+    const bool filled =
+        img.type == ImageType::Filled || (img.type == ImageType::Sliced && img.fillAmount < 1);
     float amount = Mathf::Clamp01(img.fillAmount);
     bool radialTwoPieces = false;
     HalfPlane second[2] = {};
@@ -154,7 +161,8 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                 const float edge = img.fillOrigin == 1 ? r.xMax() - r.width * amount : r.x + r.width * amount;
                 cuts[cutCount++] = img.fillOrigin == 1 ? HalfPlane{1, 0, -edge} : HalfPlane{-1, 0, edge};
             } else if (img.fillMethod == FillMethod::Vertical) {
-                const float edge = img.fillOrigin == 1 ? r.yMax() - r.height * amount : r.y + r.height * amount;
+                const float edge =
+                    img.fillOrigin == 1 ? r.yMax() - r.height * amount : r.y + r.height * amount;
                 cuts[cutCount++] = img.fillOrigin == 1 ? HalfPlane{0, 1, -edge} : HalfPlane{0, -1, edge};
             } else {
                 // Radial: a wedge around the centre, measured in the rect's own
@@ -214,8 +222,8 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     if (i == 1 && j == 1 && !img.fillCenter) continue;
-                    EmitQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1], vs[j + 1],
-                             cmd.transform, color, tex, cs, count);
+                    EmitQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1],
+                             vs[j + 1], cmd.transform, color, tex, cs, count);
                 }
         } else {
             EmitQuad(r, su0, sv0, su1, sv1, cmd.transform, color, tex, cs, count);

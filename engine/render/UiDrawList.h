@@ -26,7 +26,9 @@ struct UiRect {
     constexpr float xMax() const { return x + width; }
     constexpr float yMax() const { return y + height; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax();
+    }
     // Overlap of two rectangles (empty, with zero size, when they do not meet).
     static constexpr UiRect Intersect(const UiRect& a, const UiRect& b) {
         const float x0 = a.x > b.x ? a.x : b.x, y0 = a.y > b.y ? a.y : b.y;
@@ -52,11 +54,12 @@ struct UiAffine {
     }
     static UiAffine Rotate(float degrees, Vector2 pivot = {}) {
         const float r = degrees * Mathf::Deg2Rad, cs = std::cos(r), sn = std::sin(r);
-        return {cs, sn, -sn, cs, pivot.x - cs * pivot.x + sn * pivot.y, pivot.y - sn * pivot.x - cs * pivot.y};
+        return {
+            cs, sn, -sn, cs, pivot.x - cs * pivot.x + sn * pivot.y, pivot.y - sn * pivot.x - cs * pivot.y};
     }
     // This transform applied after `o`.
     constexpr UiAffine operator*(const UiAffine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 };
@@ -110,12 +113,12 @@ struct TextStyle {
 struct UiDrawCommand {
     enum class Kind { Image, Text, PushClip, PopClip };
     Kind kind = Kind::Image;
-    UiRect rect;          // element rectangle in its own space (clip: canvas space)
-    UiAffine transform;   // element space to canvas space
+    UiRect rect;         // element rectangle in its own space (clip: canvas space)
+    UiAffine transform;  // element space to canvas space
     Color color = Color::white();
-    UiImage image;        // Kind::Image
-    std::string text;     // Kind::Text, UTF-8
-    TextStyle style;      // Kind::Text
+    UiImage image;     // Kind::Image
+    std::string text;  // Kind::Text, UTF-8
+    TextStyle style;   // Kind::Text
 };
 
 class UiDrawList {
@@ -134,8 +137,8 @@ public:
         Push(UiDrawCommand::Kind::Image, rect, transform, color).image = image;
     }
     // Text laid out inside `rect`.
-    void AddText(const UiRect& rect, std::string text, const TextStyle& style, const Color& color = Color::white(),
-                 const UiAffine& transform = {}) {
+    void AddText(const UiRect& rect, std::string text, const TextStyle& style,
+                 const Color& color = Color::white(), const UiAffine& transform = {}) {
         UiDrawCommand& c = Push(UiDrawCommand::Kind::Text, rect, transform, color);
         c.text = std::move(text);
         c.style = style;
@@ -146,7 +149,8 @@ public:
     void PopClip() { Push(UiDrawCommand::Kind::PopClip, {}, {}, Color::white()); }
 
 private:
-    UiDrawCommand& Push(UiDrawCommand::Kind kind, const UiRect& rect, const UiAffine& transform, const Color& color) {
+    UiDrawCommand& Push(UiDrawCommand::Kind kind, const UiRect& rect, const UiAffine& transform,
+                        const Color& color) {
         UiDrawCommand& c = m_commands.emplace_back();
         c.kind = kind;
         c.rect = rect;

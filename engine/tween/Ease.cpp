@@ -11,20 +11,30 @@ float Easing::Evaluate(Ease ease, float t) {
     if (t >= 1) return 1;
     constexpr float s = kBackOvershoot;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InSine: return 1 - std::cos(t * Mathf::PI * 0.5f);
-        case Ease::OutSine: return std::sin(t * Mathf::PI * 0.5f);
-        case Ease::InOutSine: return -0.5f * (std::cos(Mathf::PI * t) - 1);
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2);
-        case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-        case Ease::InCubic: return t * t * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InSine:
+            return 1 - std::cos(t * Mathf::PI * 0.5f);
+        case Ease::OutSine:
+            return std::sin(t * Mathf::PI * 0.5f);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(Mathf::PI * t) - 1);
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Ease::InCubic:
+            return t * t * t;
         case Ease::OutCubic: {
             const float u = t - 1;
             return u * u * u + 1;
         }
-        case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
-        case Ease::InBack: return t * t * ((s + 1) * t - s);
+        case Ease::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : (t - 1) * (2 * t - 2) * (2 * t - 2) + 1;
+        case Ease::InBack:
+            return t * t * ((s + 1) * t - s);
         case Ease::OutBack: {
             const float u = t - 1;
             return u * u * ((s + 1) * u + s) + 1;

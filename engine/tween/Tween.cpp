@@ -7,11 +7,15 @@ namespace engine {
 
 namespace {
 
-TweenManager::Entry* EntryOf(uint64_t id) { return id ? TweenManager::Get().Find(id) : nullptr; }
+TweenManager::Entry* EntryOf(uint64_t id) {
+    return id ? TweenManager::Get().Find(id) : nullptr;
+}
 
 }  // namespace
 
-bool Tween::IsActive() const { return EntryOf(m_id) != nullptr; }
+bool Tween::IsActive() const {
+    return EntryOf(m_id) != nullptr;
+}
 
 bool Tween::IsPlaying() const {
     const TweenManager::Entry* e = EntryOf(m_id);

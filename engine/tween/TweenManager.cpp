@@ -16,8 +16,8 @@ TweenManager& TweenManager::Get() {
 }
 
 void TweenManager::EnsureHook() {
-    static AutoFrameHook hook(FrameStage::Tween,
-                              [] { TweenManager::Get().Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    static AutoFrameHook hook(
+        FrameStage::Tween, [] { TweenManager::Get().Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     bool hadOne = false;
     // Engine::Reset dropped the hook: the tweens left belong to the previous run.
     if (hook.Ensure(&hadOne) && hadOne && m_updating == 0) m_entries.clear();
@@ -123,8 +123,10 @@ void TweenManager::Update(float dt, float unscaledDt) {
 bool TweenManager::Kill(uint64_t id, bool complete) {
     Entry* e = Find(id);
     if (!e) return false;
-    if (complete) Finish(*e);
-    else e->killed = true;
+    if (complete)
+        Finish(*e);
+    else
+        e->killed = true;
     if (m_updating == 0) m_entries.erase(id);
     return true;
 }

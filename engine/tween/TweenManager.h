@@ -25,7 +25,7 @@ class TweenManager {
 public:
     struct Entry {
         uint64_t id = 0;
-        uint64_t targetId = 0;        // GameObject the tween belongs to (0: none)
+        uint64_t targetId = 0;                 // GameObject the tween belongs to (0: none)
         const Component* component = nullptr;  // component it writes, checked to still exist
         float duration = 0;
         float delay = 0;
@@ -40,8 +40,8 @@ public:
         bool paused = false;
         bool killed = false;
         long long createdFrame = 0;
-        std::function<void()> begin;              // reads the start values
-        std::function<void(float)> apply;         // writes the value at eased progress
+        std::function<void()> begin;       // reads the start values
+        std::function<void(float)> apply;  // writes the value at eased progress
         std::function<void()> onUpdate;
         std::function<void()> onComplete;
     };

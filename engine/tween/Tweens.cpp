@@ -21,11 +21,18 @@ using Entry = TweenManager::Entry;
 
 // Interpolation that lands exactly on the end values, so a finished tween
 // leaves its target at precisely the value it was given.
-float Lerp(float a, float b, float t) { return t == 1 ? b : t == 0 ? a : Mathf::LerpUnclamped(a, b, t); }
-double Lerp(double a, double b, float t) { return t == 1 ? b : t == 0 ? a : a + (b - a) * static_cast<double>(t); }
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return t == 1 ? b : t == 0 ? a : Vector3::LerpUnclamped(a, b, t); }
+float Lerp(float a, float b, float t) {
+    return t == 1 ? b : t == 0 ? a : Mathf::LerpUnclamped(a, b, t);
+}
+double Lerp(double a, double b, float t) {
+    return t == 1 ? b : t == 0 ? a : a + (b - a) * static_cast<double>(t);
+}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return t == 1 ? b : t == 0 ? a : Vector3::LerpUnclamped(a, b, t);
+}
 
-std::unique_ptr<Entry> NewEntry(const GameObject* target, float duration, const Component* component = nullptr) {
+std::unique_ptr<Entry> NewEntry(const GameObject* target, float duration,
+                                const Component* component = nullptr) {
     auto e = std::make_unique<Entry>();
     e->targetId = target ? target->instanceId() : 0;
     e->component = component;
@@ -40,8 +47,8 @@ bool Missing(const void* target, const char* what) {
 }
 
 // A tween of one Vector3 reached through a getter and a setter.
-Tween Vector3Tween(GameObject* go, float duration, std::function<Vector3()> get, std::function<void(Vector3)> set,
-                   std::function<Vector3(Vector3 start)> end) {
+Tween Vector3Tween(GameObject* go, float duration, std::function<Vector3()> get,
+                   std::function<void(Vector3)> set, std::function<Vector3(Vector3 start)> end) {
     auto e = NewEntry(go, duration);
     auto start = std::make_shared<Vector3>();
     auto target = std::make_shared<Vector3>();
@@ -61,8 +68,10 @@ Tween MoveAxis(GameObject* go, int axis, float to, float duration, bool local) {
         // Only this axis is tweened: the others keep whatever they are now.
         Vector3 now = local ? t->localPosition() : t->position();
         now[axis] = v[axis];
-        if (local) t->SetLocalPosition(now);
-        else t->SetPosition(now);
+        if (local)
+            t->SetLocalPosition(now);
+        else
+            t->SetPosition(now);
     };
     return Vector3Tween(go, duration, get, set, [axis, to](Vector3 s) {
         s[axis] = to;
@@ -84,12 +93,20 @@ Tween RotateTween(GameObject* go, Vector3 eulerTo, float duration, RotateMode mo
     e->apply = [=](float t) {
         Quaternion q;
         switch (mode) {
-            case RotateMode::Fast: q = t == 1 ? endQ : Quaternion::SlerpUnclamped(*startQ, endQ, t); break;
-            case RotateMode::FastBeyond360: q = Quaternion::FromEuler(Lerp(*startE, eulerTo, t)); break;
-            case RotateMode::LocalAxisAdd: q = *startQ * Quaternion::FromEuler(eulerTo * t); break;
+            case RotateMode::Fast:
+                q = t == 1 ? endQ : Quaternion::SlerpUnclamped(*startQ, endQ, t);
+                break;
+            case RotateMode::FastBeyond360:
+                q = Quaternion::FromEuler(Lerp(*startE, eulerTo, t));
+                break;
+            case RotateMode::LocalAxisAdd:
+                q = *startQ * Quaternion::FromEuler(eulerTo * t);
+                break;
         }
-        if (local) tr->SetLocalRotation(q);
-        else tr->SetRotation(q);
+        if (local)
+            tr->SetLocalRotation(q);
+        else
+            tr->SetRotation(q);
     };
     return TweenManager::Get().Add(std::move(e));
 }
@@ -108,8 +125,10 @@ Tween PathTween(GameObject* go, std::vector<Vector3> points, float duration, int
     };
     e->apply = [=](float t) {
         const Vector3 p = path->Evaluate(t);
-        if (local) tr->SetLocalPosition(p);
-        else tr->SetPosition(p);
+        if (local)
+            tr->SetLocalPosition(p);
+        else
+            tr->SetPosition(p);
     };
     return TweenManager::Get().Add(std::move(e));
 }
@@ -134,24 +153,38 @@ Tween AnchorTween(RectTransform* rt, float duration, int axis, Vector2 to) {
 Tween Tweens::Move(GameObject* go, Vector3 to, float duration) {
     if (Missing(go, "Move")) return {};
     Transform* t = &go->transform();
-    return Vector3Tween(go, duration, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); },
-                        [to](Vector3) { return to; });
+    return Vector3Tween(
+        go, duration, [t] { return t->position(); }, [t](Vector3 v) { t->SetPosition(v); },
+        [to](Vector3) { return to; });
 }
 
-Tween Tweens::MoveX(GameObject* go, float to, float d) { return MoveAxis(go, 0, to, d, false); }
-Tween Tweens::MoveY(GameObject* go, float to, float d) { return MoveAxis(go, 1, to, d, false); }
-Tween Tweens::MoveZ(GameObject* go, float to, float d) { return MoveAxis(go, 2, to, d, false); }
+Tween Tweens::MoveX(GameObject* go, float to, float d) {
+    return MoveAxis(go, 0, to, d, false);
+}
+Tween Tweens::MoveY(GameObject* go, float to, float d) {
+    return MoveAxis(go, 1, to, d, false);
+}
+Tween Tweens::MoveZ(GameObject* go, float to, float d) {
+    return MoveAxis(go, 2, to, d, false);
+}
 
 Tween Tweens::LocalMove(GameObject* go, Vector3 to, float duration) {
     if (Missing(go, "LocalMove")) return {};
     Transform* t = &go->transform();
-    return Vector3Tween(go, duration, [t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
-                        [to](Vector3) { return to; });
+    return Vector3Tween(
+        go, duration, [t] { return t->localPosition(); }, [t](Vector3 v) { t->SetLocalPosition(v); },
+        [to](Vector3) { return to; });
 }
 
-Tween Tweens::LocalMoveX(GameObject* go, float to, float d) { return MoveAxis(go, 0, to, d, true); }
-Tween Tweens::LocalMoveY(GameObject* go, float to, float d) { return MoveAxis(go, 1, to, d, true); }
-Tween Tweens::LocalMoveZ(GameObject* go, float to, float d) { return MoveAxis(go, 2, to, d, true); }
+Tween Tweens::LocalMoveX(GameObject* go, float to, float d) {
+    return MoveAxis(go, 0, to, d, true);
+}
+Tween Tweens::LocalMoveY(GameObject* go, float to, float d) {
+    return MoveAxis(go, 1, to, d, true);
+}
+Tween Tweens::LocalMoveZ(GameObject* go, float to, float d) {
+    return MoveAxis(go, 2, to, d, true);
+}
 
 Tween Tweens::Rotate(GameObject* go, Vector3 eulerTo, float duration, RotateMode mode) {
     return RotateTween(go, eulerTo, duration, mode, false);
@@ -179,8 +212,9 @@ Tween Tweens::LookAt(GameObject* go, Vector3 worldPoint, float duration, Vector3
 Tween Tweens::Scale(GameObject* go, Vector3 to, float duration) {
     if (Missing(go, "Scale")) return {};
     Transform* t = &go->transform();
-    return Vector3Tween(go, duration, [t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); },
-                        [to](Vector3) { return to; });
+    return Vector3Tween(
+        go, duration, [t] { return t->localScale(); }, [t](Vector3 v) { t->SetLocalScale(v); },
+        [to](Vector3) { return to; });
 }
 
 Tween Tweens::Fade(CanvasGroup* group, float to, float duration) {
@@ -201,9 +235,15 @@ Tween Tweens::Fade(Graphic* graphic, float to, float duration) {
     return TweenManager::Get().Add(std::move(e));
 }
 
-Tween Tweens::AnchorPos(RectTransform* rt, Vector2 to, float d) { return AnchorTween(rt, d, 2, to); }
-Tween Tweens::AnchorPosX(RectTransform* rt, float to, float d) { return AnchorTween(rt, d, 0, {to, 0}); }
-Tween Tweens::AnchorPosY(RectTransform* rt, float to, float d) { return AnchorTween(rt, d, 1, {0, to}); }
+Tween Tweens::AnchorPos(RectTransform* rt, Vector2 to, float d) {
+    return AnchorTween(rt, d, 2, to);
+}
+Tween Tweens::AnchorPosX(RectTransform* rt, float to, float d) {
+    return AnchorTween(rt, d, 0, {to, 0});
+}
+Tween Tweens::AnchorPosY(RectTransform* rt, float to, float d) {
+    return AnchorTween(rt, d, 1, {0, to});
+}
 
 Tween Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     if (!getter || !setter) {
@@ -249,9 +289,17 @@ Tween Tweens::LocalPath(GameObject* go, std::vector<Vector3> points, float durat
     return PathTween(go, std::move(points), duration, resolution, true);
 }
 
-int Tweens::Kill(GameObject* target, bool complete) { return TweenManager::Get().KillTarget(target, complete); }
-void Tweens::KillAll() { TweenManager::Get().KillAll(); }
-bool Tweens::IsTweening(const GameObject* target) { return TweenManager::Get().CountFor(target) > 0; }
-int Tweens::activeCount() { return TweenManager::Get().activeCount(); }
+int Tweens::Kill(GameObject* target, bool complete) {
+    return TweenManager::Get().KillTarget(target, complete);
+}
+void Tweens::KillAll() {
+    TweenManager::Get().KillAll();
+}
+bool Tweens::IsTweening(const GameObject* target) {
+    return TweenManager::Get().CountFor(target) > 0;
+}
+int Tweens::activeCount() {
+    return TweenManager::Get().activeCount();
+}
 
 }  // namespace engine

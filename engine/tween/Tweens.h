@@ -46,16 +46,20 @@ public:
     static Tween LocalMoveY(GameObject* go, float to, float duration);
     static Tween LocalMoveZ(GameObject* go, float to, float duration);
     static Tween Rotate(GameObject* go, Vector3 eulerTo, float duration, RotateMode mode = RotateMode::Fast);
-    static Tween LocalRotate(GameObject* go, Vector3 eulerTo, float duration, RotateMode mode = RotateMode::Fast);
+    static Tween LocalRotate(GameObject* go, Vector3 eulerTo, float duration,
+                             RotateMode mode = RotateMode::Fast);
     static Tween LookAt(GameObject* go, Vector3 worldPoint, float duration, Vector3 up = Vector3::up());
     static Tween Scale(GameObject* go, Vector3 to, float duration);
-    static Tween Scale(GameObject* go, float to, float duration) { return Scale(go, Vector3{to, to, to}, duration); }
+    static Tween Scale(GameObject* go, float to, float duration) {
+        return Scale(go, Vector3{to, to, to}, duration);
+    }
     static Tween Fade(CanvasGroup* group, float to, float duration);
     static Tween Fade(Graphic* graphic, float to, float duration);
     static Tween AnchorPos(RectTransform* rt, Vector2 to, float duration);
     static Tween AnchorPosX(RectTransform* rt, float to, float duration);
     static Tween AnchorPosY(RectTransform* rt, float to, float duration);
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration);
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float to,
+                    float duration);
     static Tween Value(float from, float to, float duration, std::function<void(float)> onValue);
     static Tween Value(double from, double to, float duration, std::function<void(double)> onValue);
     static Tween Value(Vector3 from, Vector3 to, float duration, std::function<void(Vector3)> onValue);

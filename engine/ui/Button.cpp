@@ -31,9 +31,13 @@ void Button::OnPointerUp(PointerEventData&) {
     ApplyLook();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Click();
+}
 
-void Button::LateUpdate() { ApplyLook(); }
+void Button::LateUpdate() {
+    ApplyLook();
+}
 
 void Button::OnDisable() {
     m_pressed = false;
@@ -41,7 +45,9 @@ void Button::OnDisable() {
     if (Graphic* g = targetGraphic()) g->stateTint = Color::white();
 }
 
-Graphic* Button::targetGraphic() const { return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr; }
+Graphic* Button::targetGraphic() const {
+    return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+}
 
 void Button::ReleaseScale() {
     if (!m_scaled) return;

@@ -33,7 +33,9 @@ std::vector<Canvas*>& Registry() {
     return all;
 }
 
-void Unregister(Canvas* c) { std::erase(Registry(), c); }
+void Unregister(Canvas* c) {
+    std::erase(Registry(), c);
+}
 
 // Sibling indices from the scene root down: the order of the hierarchy.
 std::vector<int> HierarchyKey(const Transform* t) {
@@ -45,22 +47,30 @@ std::vector<int> HierarchyKey(const Transform* t) {
 
 }  // namespace
 
-Canvas::~Canvas() { Unregister(this); }
+Canvas::~Canvas() {
+    Unregister(this);
+}
 
-void Canvas::Awake() { gameObject()->GetOrAddComponent<RectTransform>(); }
+void Canvas::Awake() {
+    gameObject()->GetOrAddComponent<RectTransform>();
+}
 
 void Canvas::OnEnable() {
     if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
     EventSystem::EnsureInstalled();
 }
 
-void Canvas::OnDisable() { Unregister(this); }
+void Canvas::OnDisable() {
+    Unregister(this);
+}
 
 void Canvas::LateUpdate() {
     if (isRootCanvas()) UpdateLayout();
 }
 
-const std::vector<Canvas*>& Canvas::All() { return Registry(); }
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
 // ---------------------------------------------------------------- hierarchy
 
@@ -82,12 +92,15 @@ Canvas* Canvas::rootCanvas() const {
 
 Canvas* Canvas::sortingGroup() const {
     for (const Transform* t = gameObject() ? &gameObject()->transform() : nullptr; t; t = t->parent())
-        if (Canvas* c = t->gameObject()->GetComponent<Canvas>(); c && (c->overrideSorting || c->isRootCanvas()))
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>();
+            c && (c->overrideSorting || c->isRootCanvas()))
             return c;
     return const_cast<Canvas*>(this);
 }
 
-RenderMode Canvas::effectiveRenderMode() const { return rootCanvas()->renderMode; }
+RenderMode Canvas::effectiveRenderMode() const {
+    return rootCanvas()->renderMode;
+}
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();

@@ -14,6 +14,8 @@ float CanvasScaler::ScaleFor(Vector2 screen, Vector2 reference, float match) {
     return std::exp2(Mathf::LerpUnclamped(logWidth, logHeight, m));
 }
 
-float CanvasScaler::scaleFactor() const { return ScaleFactorFor(Screen::size()); }
+float CanvasScaler::scaleFactor() const {
+    return ScaleFactorFor(Screen::size());
+}
 
 }  // namespace engine

@@ -21,7 +21,9 @@ public:
     float matchWidthOrHeight = 0;
 
     // The scale on a screen of `screen` pixels; 1 for degenerate sizes.
-    float ScaleFactorFor(Vector2 screen) const { return ScaleFor(screen, referenceResolution, matchWidthOrHeight); }
+    float ScaleFactorFor(Vector2 screen) const {
+        return ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    }
     // The scale on the current screen.
     float scaleFactor() const;
     static float ScaleFor(Vector2 screen, Vector2 reference, float match);

@@ -12,12 +12,12 @@ void ContentSizeFitter::SetLayout() {
     for (int axis = 0; axis < 2; ++axis) {
         const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
         if (mode == FitMode::Unconstrained) continue;
-        const float size =
-            mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+        const float size = mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis)
+                                                    : LayoutUtility::GetPreferredSize(rt, axis);
         const Vector2 now = rt->size();
         if ((axis == 0 ? now.x : now.y) != size)
-            rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical,
-                                          size);
+            rt->SetSizeWithCurrentAnchors(
+                axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
     }
 }
 

@@ -38,7 +38,9 @@ AutoFrameHook& Hook() {
 
 // ----------------------------------------------------------------- handlers
 
-bool Usable(const GameObject* go) { return go && !go->destroyed() && go->activeInHierarchy(); }
+bool Usable(const GameObject* go) {
+    return go && !go->destroyed() && go->activeInHierarchy();
+}
 
 std::vector<PointerHandler*> HandlersOn(GameObject* go, PointerEventType type) {
     std::vector<PointerHandler*> out;
@@ -60,18 +62,34 @@ GameObject* HandlerUpwards(GameObject* go, PointerEventType type) {
 void Execute(GameObject* go, PointerEventType type, PointerEventData& data) {
     for (PointerHandler* h : HandlersOn(go, type)) {
         switch (type) {
-            case PointerEventType::PointerDown: h->OnPointerDown(data); break;
-            case PointerEventType::PointerUp: h->OnPointerUp(data); break;
-            case PointerEventType::PointerClick: h->OnPointerClick(data); break;
-            case PointerEventType::InitializePotentialDrag: h->OnInitializePotentialDrag(data); break;
-            case PointerEventType::BeginDrag: h->OnBeginDrag(data); break;
-            case PointerEventType::Drag: h->OnDrag(data); break;
-            case PointerEventType::EndDrag: h->OnEndDrag(data); break;
+            case PointerEventType::PointerDown:
+                h->OnPointerDown(data);
+                break;
+            case PointerEventType::PointerUp:
+                h->OnPointerUp(data);
+                break;
+            case PointerEventType::PointerClick:
+                h->OnPointerClick(data);
+                break;
+            case PointerEventType::InitializePotentialDrag:
+                h->OnInitializePotentialDrag(data);
+                break;
+            case PointerEventType::BeginDrag:
+                h->OnBeginDrag(data);
+                break;
+            case PointerEventType::Drag:
+                h->OnDrag(data);
+                break;
+            case PointerEventType::EndDrag:
+                h->OnEndDrag(data);
+                break;
         }
     }
 }
 
-uint64_t IdOf(const GameObject* go) { return go ? go->instanceId() : 0; }
+uint64_t IdOf(const GameObject* go) {
+    return go ? go->instanceId() : 0;
+}
 
 // -------------------------------------------------------------- hit testing
 
@@ -101,7 +119,8 @@ void Collect(GameObject* go, Canvas* group, Vector2 sp, bool blocks, std::vector
         if (blocks) {
             for (Graphic* g : go->GetComponents<Graphic>()) {
                 if (!g->enabled() || !g->raycastTarget) continue;
-                if (!haveLocal) haveLocal = RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, sp, local);
+                if (!haveLocal)
+                    haveLocal = RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, sp, local);
                 if (haveLocal && g->Raycast(local) && FiltersPass(go, sp)) hits.push_back({go, g, group});
             }
         }
@@ -144,7 +163,9 @@ GameObject* EventSystem::Raycast(Vector2 sp) {
     return hits.empty() ? nullptr : hits.front().gameObject;
 }
 
-bool EventSystem::IsPointerOverUI(Vector2 sp) { return Raycast(sp) != nullptr; }
+bool EventSystem::IsPointerOverUI(Vector2 sp) {
+    return Raycast(sp) != nullptr;
+}
 
 bool EventSystem::IsPointerOverUI(int fingerId) {
     const Touch* t = Input::FindTouch(fingerId);
@@ -154,7 +175,7 @@ bool EventSystem::IsPointerOverUI(int fingerId) {
 bool EventSystem::IsPointerOverUI() {
     for (const Touch& t : Input::touches())
         if (!t.synthetic) return IsPointerOverUI(t.position);
-    return IsPointerOverUI(Input::mousePosition());
+    return Input::mousePresent() && IsPointerOverUI(Input::mousePosition());
 }
 
 // ------------------------------------------------------------------ routing
@@ -186,10 +207,17 @@ void EventSystem::Process() {
                 PointerDown(t.fingerId, t.startPosition);
                 if (t.position != t.startPosition) PointerMove(t.fingerId, t.position);
                 break;
-            case TouchPhase::Moved: PointerMove(t.fingerId, t.position); break;
-            case TouchPhase::Ended: PointerUp(t.fingerId, t.position); break;
-            case TouchPhase::Canceled: PointerCancel(t.fingerId); break;
-            case TouchPhase::Stationary: break;
+            case TouchPhase::Moved:
+                PointerMove(t.fingerId, t.position);
+                break;
+            case TouchPhase::Ended:
+                PointerUp(t.fingerId, t.position);
+                break;
+            case TouchPhase::Canceled:
+                PointerCancel(t.fingerId);
+                break;
+            case TouchPhase::Stationary:
+                break;
         }
     }
 }
@@ -304,7 +332,8 @@ namespace {
 std::string Describe(const GameObject* go) {
     if (!go) return "nothing";
     std::string path = go->name;
-    for (const Transform* t = go->transform().parent(); t; t = t->parent()) path = t->gameObject()->name + "/" + path;
+    for (const Transform* t = go->transform().parent(); t; t = t->parent())
+        path = t->gameObject()->name + "/" + path;
     return "\"" + path + "\"";
 }
 
@@ -346,7 +375,8 @@ GameObject* EventSystem::FindByPath(std::string_view path) {
     if (GameObject* go = scene.Find(path)) return go;
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     std::vector<GameObject*> named;
     for (Transform* root : scene.roots()) FindNamed(root, first, named);
     GameObject* fallback = nullptr;

@@ -56,8 +56,8 @@ public:
     // The top-most raycast target under the point, nullptr if none.
     GameObject* Raycast(Vector2 screenPoint);
 
-    // Whether the first touch (or, with no touch, the mouse pointer) is over
-    // an interface element that catches taps.
+    // Whether the first touch (or, with no touch, the mouse pointer if there
+    // is a mouse) is over an interface element that catches taps.
     bool IsPointerOverUI();
     bool IsPointerOverUI(int fingerId);
     bool IsPointerOverUI(Vector2 screenPoint);

@@ -39,7 +39,9 @@ public:
     void OnPointerDown(PointerEventData& e) override { Fire(PointerEventType::PointerDown, e); }
     void OnPointerUp(PointerEventData& e) override { Fire(PointerEventType::PointerUp, e); }
     void OnPointerClick(PointerEventData& e) override { Fire(PointerEventType::PointerClick, e); }
-    void OnInitializePotentialDrag(PointerEventData& e) override { Fire(PointerEventType::InitializePotentialDrag, e); }
+    void OnInitializePotentialDrag(PointerEventData& e) override {
+        Fire(PointerEventType::InitializePotentialDrag, e);
+    }
     void OnBeginDrag(PointerEventData& e) override { Fire(PointerEventType::BeginDrag, e); }
     void OnDrag(PointerEventData& e) override { Fire(PointerEventType::Drag, e); }
     void OnEndDrag(PointerEventData& e) override { Fire(PointerEventType::EndDrag, e); }

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Graphic::Awake() { gameObject()->GetOrAddComponent<RectTransform>(); }
+void Graphic::Awake() {
+    gameObject()->GetOrAddComponent<RectTransform>();
+}
 
 RectTransform* Graphic::rectTransform() const {
     return gameObject() ? gameObject()->GetComponent<RectTransform>() : nullptr;

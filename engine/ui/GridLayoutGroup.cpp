@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-int CeilDiv(int a, int b) { return b <= 0 ? a : (a + b - 1) / b; }
+int CeilDiv(int a, int b) {
+    return b <= 0 ? a : (a + b - 1) / b;
+}
 
 }  // namespace
 
@@ -19,7 +21,8 @@ int GridLayoutGroup::ColumnsThatFit() const {
     const float width = rt ? rt->size().x : 0;
     const float step = cellSize.x + spacing.x;
     if (step <= 0) return INT_MAX;
-    return std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / step)));
+    return std::max(1,
+                    static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / step)));
 }
 
 float GridLayoutGroup::MinSize(int axis) {
@@ -27,8 +30,10 @@ float GridLayoutGroup::MinSize(int axis) {
     const int count = std::max(1, constraintCount);
     if (axis == 0) {
         int columns = 1;
-        if (constraint == Constraint::FixedColumnCount) columns = count;
-        else if (constraint == Constraint::FixedRowCount) columns = CeilDiv(n, count);
+        if (constraint == Constraint::FixedColumnCount)
+            columns = count;
+        else if (constraint == Constraint::FixedRowCount)
+            columns = CeilDiv(n, count);
         return padding.horizontal() + (cellSize.x + spacing.x) * columns - spacing.x;
     }
     return PreferredSize(1);
@@ -39,14 +44,19 @@ float GridLayoutGroup::PreferredSize(int axis) {
     const int count = std::max(1, constraintCount);
     if (axis == 0) {
         int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
-        if (constraint == Constraint::FixedColumnCount) columns = count;
-        else if (constraint == Constraint::FixedRowCount) columns = CeilDiv(n, count);
+        if (constraint == Constraint::FixedColumnCount)
+            columns = count;
+        else if (constraint == Constraint::FixedRowCount)
+            columns = CeilDiv(n, count);
         return padding.horizontal() + (cellSize.x + spacing.x) * columns - spacing.x;
     }
     int rows;
-    if (constraint == Constraint::FixedColumnCount) rows = CeilDiv(n, count);
-    else if (constraint == Constraint::FixedRowCount) rows = count;
-    else rows = CeilDiv(n, std::min(ColumnsThatFit(), std::max(1, n)));
+    if (constraint == Constraint::FixedColumnCount)
+        rows = CeilDiv(n, count);
+    else if (constraint == Constraint::FixedRowCount)
+        rows = count;
+    else
+        rows = CeilDiv(n, std::min(ColumnsThatFit(), std::max(1, n)));
     rows = std::max(rows, 1);
     return padding.vertical() + (cellSize.y + spacing.y) * rows - spacing.y;
 }
@@ -68,9 +78,10 @@ void GridLayoutGroup::SetLayout() {
     } else {
         cellsX = ColumnsThatFit();
         const float stepY = cellSize.y + spacing.y;
-        cellsY = stepY <= 0 ? INT_MAX
-                            : std::max(1, static_cast<int>(std::floor(
-                                              (rt->size().y - padding.vertical() + spacing.y + 0.001f) / stepY)));
+        cellsY = stepY <= 0
+                     ? INT_MAX
+                     : std::max(1, static_cast<int>(std::floor(
+                                       (rt->size().y - padding.vertical() + spacing.y + 0.001f) / stepY)));
     }
     const int cornerX = static_cast<int>(startCorner) % 2;
     const int cornerY = static_cast<int>(startCorner) / 2;

@@ -62,7 +62,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
         const float inner = size - PaddingAlong(axis);
         for (RectTransform* child : children) {
             const Sizes s = ChildSizes(child, axis);
-            const float required = std::clamp(inner, s.min, s.flexible > 0 ? size : std::max(s.min, s.preferred));
+            const float required =
+                std::clamp(inner, s.min, s.flexible > 0 ? size : std::max(s.min, s.preferred));
             const float start = StartOffset(axis, required);
             if (control) {
                 SetChildAlongAxis(child, axis, start, required);
@@ -79,14 +80,18 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
     float flexibleMultiplier = 0;
     const float surplus = size - total.preferred;
     if (surplus > 0) {
-        if (total.flexible == 0) pos = StartOffset(axis, total.preferred - PaddingAlong(axis));
-        else flexibleMultiplier = surplus / total.flexible;
+        if (total.flexible == 0)
+            pos = StartOffset(axis, total.preferred - PaddingAlong(axis));
+        else
+            flexibleMultiplier = surplus / total.flexible;
     }
     float minToPreferred = 0;
-    if (total.min != total.preferred) minToPreferred = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
+    if (total.min != total.preferred)
+        minToPreferred = Mathf::Clamp01((size - total.min) / (total.preferred - total.min));
     for (RectTransform* child : children) {
         const Sizes s = ChildSizes(child, axis);
-        const float childSize = Mathf::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
+        const float childSize =
+            Mathf::LerpUnclamped(s.min, s.preferred, minToPreferred) + s.flexible * flexibleMultiplier;
         if (control) {
             SetChildAlongAxis(child, axis, pos, childSize);
         } else {

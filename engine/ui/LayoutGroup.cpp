@@ -78,7 +78,8 @@ float ElementSize(RectTransform* rt, int axis, SizeKind kind) {
         const float v = kind == SizeKind::Min         ? (axis == 0 ? le->minWidth : le->minHeight)
                         : kind == SizeKind::Preferred ? (axis == 0 ? le->preferredWidth : le->preferredHeight)
                                                       : (axis == 0 ? le->flexibleWidth : le->flexibleHeight);
-        if (v >= 0) return kind == SizeKind::Preferred ? std::max(v, ElementSize(rt, axis, SizeKind::Min)) : v;
+        if (v >= 0)
+            return kind == SizeKind::Preferred ? std::max(v, ElementSize(rt, axis, SizeKind::Min)) : v;
     }
     float best = 0;
     for (LayoutGroup* g : go->GetComponents<LayoutGroup>()) {
@@ -89,18 +90,23 @@ float ElementSize(RectTransform* rt, int axis, SizeKind kind) {
     }
     if (kind == SizeKind::Preferred)
         for (Graphic* gr : go->GetComponents<Graphic>())
-            if (gr->enabled()) best = std::max(best, axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight());
+            if (gr->enabled())
+                best = std::max(best, axis == 0 ? gr->PreferredWidth() : gr->PreferredHeight());
     return best;
 }
 
 }  // namespace
 
-float LayoutUtility::GetMinSize(RectTransform* rt, int axis) { return ElementSize(rt, axis, SizeKind::Min); }
+float LayoutUtility::GetMinSize(RectTransform* rt, int axis) {
+    return ElementSize(rt, axis, SizeKind::Min);
+}
 
 float LayoutUtility::GetPreferredSize(RectTransform* rt, int axis) {
     return std::max(GetMinSize(rt, axis), ElementSize(rt, axis, SizeKind::Preferred));
 }
 
-float LayoutUtility::GetFlexibleSize(RectTransform* rt, int axis) { return ElementSize(rt, axis, SizeKind::Flexible); }
+float LayoutUtility::GetFlexibleSize(RectTransform* rt, int axis) {
+    return ElementSize(rt, axis, SizeKind::Flexible);
+}
 
 }  // namespace engine

@@ -12,9 +12,13 @@ namespace engine {
 
 namespace {
 
-Vector2 LerpUnclamped(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vector2 LerpUnclamped(Vector2 a, Vector2 b, Vector2 t) {
+    return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 
-UiAffine Affine2D(const Matrix4& m) { return {m.At(0, 0), m.At(1, 0), m.At(0, 1), m.At(1, 1), m.At(0, 3), m.At(1, 3)}; }
+UiAffine Affine2D(const Matrix4& m) {
+    return {m.At(0, 0), m.At(1, 0), m.At(0, 1), m.At(1, 1), m.At(0, 3), m.At(1, 3)};
+}
 
 }  // namespace
 
@@ -89,8 +93,10 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Absorb();
     const UiRect pr = parentRect();
-    if (axis == Axis::Horizontal) m_sizeDelta.x = size - pr.width * (m_anchorMax.x - m_anchorMin.x);
-    else m_sizeDelta.y = size - pr.height * (m_anchorMax.y - m_anchorMin.y);
+    if (axis == Axis::Horizontal)
+        m_sizeDelta.x = size - pr.width * (m_anchorMax.x - m_anchorMin.x);
+    else
+        m_sizeDelta.y = size - pr.height * (m_anchorMax.y - m_anchorMin.y);
     SyncTransform();
 }
 
@@ -130,7 +136,8 @@ UiRect RectTransform::rect() const {
 Vector2 RectTransform::PivotPositionInParent() const {
     const UiRect pr = parentRect();
     const Vector2 reference = LerpUnclamped(m_anchorMin, m_anchorMax, m_pivot);
-    return {pr.x + pr.width * reference.x + m_anchoredPosition.x, pr.y + pr.height * reference.y + m_anchoredPosition.y};
+    return {pr.x + pr.width * reference.x + m_anchoredPosition.x,
+            pr.y + pr.height * reference.y + m_anchoredPosition.y};
 }
 
 // ------------------------------------------------- link to the Transform
@@ -168,8 +175,10 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
     if (!gameObject()) return;
     // Parents may have changed size since the last layout pass.
     std::vector<RectTransform*> chain;
-    for (RectTransform* r = const_cast<RectTransform*>(this); r; r = r->parentRectTransform()) chain.push_back(r);
-    if (Canvas* c = chain.back()->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas()) c->UpdateLayout();
+    for (RectTransform* r = const_cast<RectTransform*>(this); r; r = r->parentRectTransform())
+        chain.push_back(r);
+    if (Canvas* c = chain.back()->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
+        c->UpdateLayout();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncTransform();
     const Transform& t = gameObject()->transform();
     for (int i = 0; i < 4; ++i) out[i] = t.TransformPoint(out[i]);
@@ -177,7 +186,9 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
 
 // ------------------------------------------------------------ canvas space
 
-Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+Canvas* RectTransform::canvas() const {
+    return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr;
+}
 
 UiAffine RectTransform::ToCanvasSpace() const {
     Vector3 corners[4];

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-bool RectTransformUtility::ScreenPointToRay(const Canvas* canvas, Vector2 sp, Vector3& origin, Vector3& direction) {
+bool RectTransformUtility::ScreenPointToRay(const Canvas* canvas, Vector2 sp, Vector3& origin,
+                                            Vector3& direction) {
     if (!canvas) return false;
     const Canvas* root = canvas->rootCanvas();
     if (root->renderMode == RenderMode::ScreenSpace) {
@@ -30,7 +31,8 @@ bool RectTransformUtility::ScreenPointToRay(const Canvas* canvas, Vector2 sp, Ve
     return direction != Vector3::zero();
 }
 
-bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rt, Vector2 sp, Vector3& world) {
+bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransform& rt, Vector2 sp,
+                                                              Vector3& world) {
     Vector3 origin, dir;
     if (!ScreenPointToRay(rt.canvas(), sp, origin, dir)) return false;
     Vector3 corners[4];
@@ -45,7 +47,8 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     return true;
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 sp, Vector2& local) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 sp,
+                                                              Vector2& local) {
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rt, sp, world)) return false;
     const Vector3 p = rt.gameObject()->transform().InverseTransformPoint(world);
@@ -75,7 +78,8 @@ Vector2 RectTransformUtility::WorldToScreenPoint(const Canvas* canvas, Vector3 w
 bool RectTransformUtility::ElementCenterOnScreen(const RectTransform& rt, Vector2& sp) {
     const Canvas* canvas = rt.canvas();
     if (!canvas) return false;
-    if (canvas->effectiveRenderMode() == RenderMode::WorldSpace && !canvas->rootCanvas()->worldCamera) return false;
+    if (canvas->effectiveRenderMode() == RenderMode::WorldSpace && !canvas->rootCanvas()->worldCamera)
+        return false;
     Vector3 c[4];
     rt.GetWorldCorners(c);
     sp = WorldToScreenPoint(canvas, (c[0] + c[2]) * 0.5f);

@@ -17,11 +17,14 @@ class RectTransform;
 class RectTransformUtility {
 public:
     // The ray under a screen point for elements of `canvas`.
-    static bool ScreenPointToRay(const Canvas* canvas, Vector2 screenPoint, Vector3& origin, Vector3& direction);
+    static bool ScreenPointToRay(const Canvas* canvas, Vector2 screenPoint, Vector3& origin,
+                                 Vector3& direction);
     // Where the ray under `screenPoint` meets the element's plane, in the
     // element's own space (pivot at the origin).
-    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint, Vector2& localPoint);
-    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rt, Vector2 screenPoint, Vector3& worldPoint);
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 screenPoint,
+                                                   Vector2& localPoint);
+    static bool ScreenPointToWorldPointInRectangle(const RectTransform& rt, Vector2 screenPoint,
+                                                   Vector3& worldPoint);
     static bool RectangleContainsScreenPoint(const RectTransform& rt, Vector2 screenPoint);
     // Screen point of a world position seen as part of `canvas`.
     static Vector2 WorldToScreenPoint(const Canvas* canvas, Vector3 world);

@@ -21,7 +21,9 @@ void RecycleList::Awake() {
         if (GameObject* authored = gameObject()->Find(sceneItem)) authored->SetActive(false);
 }
 
-ScrollRect* RecycleList::scroll() const { return gameObject()->GetComponent<ScrollRect>(); }
+ScrollRect* RecycleList::scroll() const {
+    return gameObject()->GetComponent<ScrollRect>();
+}
 
 RectTransform* RecycleList::contentRect() const {
     ScrollRect* s = scroll();
@@ -87,8 +89,8 @@ bool RecycleList::LoadTemplate() {
     if (!whole) return false;
     const nlohmann::json* node = FindNode(whole->root(), itemNode);
     if (!node) {
-        Log::Error("RecycleList \"" + gameObject()->name + "\": template \"" + itemTemplate + "\" has no node \"" +
-                   itemNode + "\"");
+        Log::Error("RecycleList \"" + gameObject()->name + "\": template \"" + itemTemplate +
+                   "\" has no node \"" + itemNode + "\"");
         return false;
     }
     m_template = Template::Parse(itemTemplate + "/" + itemNode, node->dump(), whole->file());
@@ -104,15 +106,19 @@ GameObject* RecycleList::TakeItem() {
     RectTransform* c = contentRect();
     if (!c) return nullptr;
     GameObject* item = nullptr;
-    if (itemFactory) item = itemFactory(&c->gameObject()->transform());
-    else if (LoadTemplate()) item = m_template->Instantiate(*gameObject()->scene(), &c->gameObject()->transform(), nullptr);
+    if (itemFactory)
+        item = itemFactory(&c->gameObject()->transform());
+    else if (LoadTemplate())
+        item = m_template->Instantiate(*gameObject()->scene(), &c->gameObject()->transform(), nullptr);
     if (!item) {
         if (!m_reportedNoItems)
-            Log::Error("RecycleList \"" + gameObject()->name + "\": no item to show rows with (set itemTemplate or itemFactory)");
+            Log::Error("RecycleList \"" + gameObject()->name +
+                       "\": no item to show rows with (set itemTemplate or itemFactory)");
         m_reportedNoItems = true;
         return nullptr;
     }
-    if (item->transform().parent() != &c->gameObject()->transform()) item->transform().SetParent(&c->gameObject()->transform(), false);
+    if (item->transform().parent() != &c->gameObject()->transform())
+        item->transform().SetParent(&c->gameObject()->transform(), false);
     item->GetOrAddComponent<RectTransform>();
     ++m_created;
     return item;
@@ -192,8 +198,10 @@ void RecycleList::LayoutOnce() {
     const float step = extent + spacing;
     const float total = m_count > 0 ? paddingStart + m_count * extent + (m_count - 1) * spacing + paddingEnd
                                     : paddingStart + paddingEnd;
-    const RectTransform::Axis axis = vertical ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal;
-    if (std::fabs((vertical ? c->size().y : c->size().x) - total) > 0.001f) c->SetSizeWithCurrentAnchors(axis, total);
+    const RectTransform::Axis axis =
+        vertical ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal;
+    if (std::fabs((vertical ? c->size().y : c->size().x) - total) > 0.001f)
+        c->SetSizeWithCurrentAnchors(axis, total);
 
     // The view in the content's own space.
     int first = 0, last = -1;
@@ -214,7 +222,8 @@ void RecycleList::LayoutOnce() {
         const float farEdge = vertical ? r.yMax() - lo : hi - r.x;
         first = std::max(0, static_cast<int>(std::floor((nearEdge - paddingStart) / step)));
         last = std::min(m_count - 1, static_cast<int>(std::floor((farEdge - paddingStart) / step)));
-        if (first <= last && paddingStart + first * step + extent <= nearEdge) ++first;  // only its spacing shows
+        if (first <= last && paddingStart + first * step + extent <= nearEdge)
+            ++first;  // only its spacing shows
         if (first <= last && paddingStart + last * step >= farEdge) --last;
     }
 
@@ -229,7 +238,8 @@ void RecycleList::LayoutOnce() {
         if (m_fillAll && onFillItem) onFillItem(r.item, r.index);
     }
     for (int i = first; i <= last; ++i) {
-        const bool shown = std::any_of(m_rows.begin(), m_rows.end(), [i](const Row& r) { return r.index == i; });
+        const bool shown =
+            std::any_of(m_rows.begin(), m_rows.end(), [i](const Row& r) { return r.index == i; });
         if (shown) continue;
         GameObject* item = TakeItem();
         if (!item) break;

@@ -14,8 +14,12 @@ namespace engine {
 
 namespace {
 
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // Critically damped spring towards `target` (the usual smooth-damp).
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
@@ -43,7 +47,9 @@ float RubberDelta(float overStretching, float viewSize) {
 
 }  // namespace
 
-void ScrollRect::Awake() { ResolvePaths(); }
+void ScrollRect::Awake() {
+    ResolvePaths();
+}
 
 void ScrollRect::ResolvePaths() {
     if (m_resolved || !gameObject()) return;
@@ -114,8 +120,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) {
         const float max = At(c.max, axis) + At(delta, axis);
         const float minOffset = At(view.min, axis) - min;
         const float maxOffset = At(view.max, axis) - max;
-        if (minOffset < -0.001f) At(offset, axis) = minOffset;
-        else if (maxOffset > 0.001f) At(offset, axis) = maxOffset;
+        if (minOffset < -0.001f)
+            At(offset, axis) = minOffset;
+        else if (maxOffset > 0.001f)
+            At(offset, axis) = maxOffset;
     }
     return offset;
 }
@@ -136,7 +144,9 @@ bool ScrollRect::Handles(PointerEventType type) const {
            type == PointerEventType::Drag || type == PointerEventType::EndDrag;
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { m_velocity = Vector2::zero(); }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+    m_velocity = Vector2::zero();
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* view = viewRect();
@@ -144,7 +154,9 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!view || !c) return;
     // From where the finger went down, so the content follows it exactly
     // (the first pixels before the drag threshold are not lost).
-    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition, m_pointerStartLocal)) return;
+    if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(*view, e.pressPosition,
+                                                                  m_pointerStartLocal))
+        return;
     m_contentStartPosition = c->anchoredPosition();
     m_prevPosition = m_contentStartPosition;
     m_dragging = true;
@@ -167,11 +179,15 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 // ----------------------------------------------------- gliding, springing
 
-void ScrollRect::LateUpdate() { Step(Time::unscaledDeltaTime()); }
+void ScrollRect::LateUpdate() {
+    Step(Time::unscaledDeltaTime());
+}
 
 void ScrollRect::Step(float dt) {
     RectTransform* c = contentRect();
@@ -195,7 +211,8 @@ void ScrollRect::Step(float dt) {
                 At(m_velocity, axis) = 0;
             }
         }
-        if (movementType == MovementType::Clamped) position += CalculateOffset(position - c->anchoredPosition());
+        if (movementType == MovementType::Clamped)
+            position += CalculateOffset(position - c->anchoredPosition());
         SetContentAnchoredPosition(position);
     }
     if (m_dragging && inertia) {
@@ -219,8 +236,10 @@ Vector2 ScrollRect::normalizedPosition() {
     Vector2 out;
     for (int axis = 0; axis < 2; ++axis) {
         const float hidden = At(c.size(), axis) - At(view.size(), axis);
-        if (hidden <= 0.001f) At(out, axis) = At(view.min, axis) > At(c.min, axis) + 0.001f ? 1.0f : 0.0f;
-        else At(out, axis) = (At(view.min, axis) - At(c.min, axis)) / hidden;
+        if (hidden <= 0.001f)
+            At(out, axis) = At(view.min, axis) > At(c.min, axis) + 0.001f ? 1.0f : 0.0f;
+        else
+            At(out, axis) = (At(view.min, axis) - At(c.min, axis)) / hidden;
     }
     return out;
 }

@@ -74,14 +74,15 @@ std::vector<Token> Tokenize(std::string_view text, float em) {
     std::vector<Token> tokens;
     for (size_t i = 0; i < text.size();) {
         const uint32_t c = NextCodePoint(text, i);
-        Token::Kind kind = c == '\n' ? Token::Kind::Newline
+        Token::Kind kind = c == '\n'               ? Token::Kind::Newline
                            : c == ' ' || c == '\t' ? Token::Kind::Space
-                           : IsWide(c) ? Token::Kind::Wide
-                                       : Token::Kind::Word;
+                           : IsWide(c)             ? Token::Kind::Wide
+                                                   : Token::Kind::Word;
         const float w = c == '\n' ? 0.0f : Advance(c == '\t' ? ' ' : c) * em;
         // Combining marks stay with the character before them.
-        const bool joins = !tokens.empty() && ((kind == Token::Kind::Word && tokens.back().kind == Token::Kind::Word) ||
-                                               (IsMark(c) && tokens.back().kind != Token::Kind::Newline));
+        const bool joins =
+            !tokens.empty() && ((kind == Token::Kind::Word && tokens.back().kind == Token::Kind::Word) ||
+                                (IsMark(c) && tokens.back().kind != Token::Kind::Newline));
         if (joins) {
             tokens.back().widths.push_back(w);
             tokens.back().width += w;
@@ -119,7 +120,9 @@ Vector2 Text::ApproximateMeasure(std::string_view text, const TextStyle& style, 
     };
     for (const Token& t : Tokenize(text, em)) {
         switch (t.kind) {
-            case Token::Kind::Newline: newLine(); break;
+            case Token::Kind::Newline:
+                newLine();
+                break;
             case Token::Kind::Space:
                 if (line > 0) pendingSpace += t.width;
                 break;
@@ -173,8 +176,9 @@ int Text::ResolvedFontSize() {
     const int hi = std::max(lo, maxSize);
     FitCache key{text, box, fontSize, lo, hi, lineSpacing, wrap, bold, Hook().generation, 0};
     if (m_fit.text == key.text && m_fit.rect == key.rect && m_fit.fontSize == key.fontSize &&
-        m_fit.minSize == key.minSize && m_fit.maxSize == key.maxSize && m_fit.lineSpacing == key.lineSpacing &&
-        m_fit.wrap == key.wrap && m_fit.bold == key.bold && m_fit.measureGeneration == key.measureGeneration)
+        m_fit.minSize == key.minSize && m_fit.maxSize == key.maxSize &&
+        m_fit.lineSpacing == key.lineSpacing && m_fit.wrap == key.wrap && m_fit.bold == key.bold &&
+        m_fit.measureGeneration == key.measureGeneration)
         return m_fit.result;
     int chosen = lo;
     for (int size = hi; size >= lo; --size) {
@@ -189,9 +193,13 @@ int Text::ResolvedFontSize() {
     return chosen;
 }
 
-TextStyle Text::Style() { return StyleAt(ResolvedFontSize()); }
+TextStyle Text::Style() {
+    return StyleAt(ResolvedFontSize());
+}
 
-float Text::PreferredWidth() { return MeasureText(text, StyleAt(fontSize), 0).x; }
+float Text::PreferredWidth() {
+    return MeasureText(text, StyleAt(fontSize), 0).x;
+}
 
 float Text::PreferredHeight() {
     const RectTransform* rt = rectTransform();

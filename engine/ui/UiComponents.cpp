@@ -17,9 +17,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RecycleList.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecycleList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
@@ -75,7 +75,8 @@ void ReadPadding(FieldReader& f, RectOffset& out) {
         out = {p, p, p, p};
         return;
     }
-    if (v->is_array() && v->size() == 4 && std::all_of(v->begin(), v->end(), [](const auto& x) { return x.is_number(); })) {
+    if (v->is_array() && v->size() == 4 &&
+        std::all_of(v->begin(), v->end(), [](const auto& x) { return x.is_number(); })) {
         out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>(), (*v)[3].get<float>()};
         return;
     }
@@ -142,8 +143,9 @@ void RegisterUiComponents() {
         ReadGraphic(f, img);
         ReadSprite(f, "sprite", img.sprite);
         // "type" names the component itself, so the image kind is "imageType".
-        f.ReadEnum("imageType", img.type,
-                   {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
+        f.ReadEnum(
+            "imageType", img.type,
+            {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}});
         f.ReadEnum("fillMethod", img.fillMethod,
                    {{"Horizontal", FillMethod::Horizontal},
                     {"Vertical", FillMethod::Vertical},
@@ -182,8 +184,10 @@ void RegisterUiComponents() {
         f.Read("pressedScale", b.pressedScale);
     });
     ComponentRegistry::Register<EventTrigger>("EventTrigger");
-    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup", ReadLinearGroup<HorizontalLayoutGroup>);
-    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup", ReadLinearGroup<VerticalLayoutGroup>);
+    ComponentRegistry::Register<HorizontalLayoutGroup>("HorizontalLayoutGroup",
+                                                       ReadLinearGroup<HorizontalLayoutGroup>);
+    ComponentRegistry::Register<VerticalLayoutGroup>("VerticalLayoutGroup",
+                                                     ReadLinearGroup<VerticalLayoutGroup>);
     ComponentRegistry::Register<GridLayoutGroup>("GridLayoutGroup", [](GridLayoutGroup& g, FieldReader& f) {
         ReadPadding(f, g.padding);
         ReadAnchor(f, "childAlignment", g.childAlignment);
@@ -203,14 +207,15 @@ void RegisterUiComponents() {
                     {"FixedRowCount", GridLayoutGroup::Constraint::FixedRowCount}});
         f.Read("constraintCount", g.constraintCount);
     });
-    ComponentRegistry::Register<ContentSizeFitter>("ContentSizeFitter", [](ContentSizeFitter& c, FieldReader& f) {
-        const std::initializer_list<std::pair<std::string_view, ContentSizeFitter::FitMode>> modes = {
-            {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
-            {"MinSize", ContentSizeFitter::FitMode::MinSize},
-            {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}};
-        f.ReadEnum("horizontalFit", c.horizontalFit, modes);
-        f.ReadEnum("verticalFit", c.verticalFit, modes);
-    });
+    ComponentRegistry::Register<ContentSizeFitter>(
+        "ContentSizeFitter", [](ContentSizeFitter& c, FieldReader& f) {
+            const std::initializer_list<std::pair<std::string_view, ContentSizeFitter::FitMode>> modes = {
+                {"Unconstrained", ContentSizeFitter::FitMode::Unconstrained},
+                {"MinSize", ContentSizeFitter::FitMode::MinSize},
+                {"PreferredSize", ContentSizeFitter::FitMode::PreferredSize}};
+            f.ReadEnum("horizontalFit", c.horizontalFit, modes);
+            f.ReadEnum("verticalFit", c.verticalFit, modes);
+        });
     ComponentRegistry::Register<LayoutElement>("LayoutElement", [](LayoutElement& e, FieldReader& f) {
         f.Read("ignoreLayout", e.ignoreLayout);
         f.Read("minWidth", e.minWidth);
@@ -220,7 +225,8 @@ void RegisterUiComponents() {
         f.Read("flexibleWidth", e.flexibleWidth);
         f.Read("flexibleHeight", e.flexibleHeight);
     });
-    ComponentRegistry::Register<Mask>("Mask", [](Mask& m, FieldReader& f) { f.Read("showMaskGraphic", m.showMaskGraphic); });
+    ComponentRegistry::Register<Mask>(
+        "Mask", [](Mask& m, FieldReader& f) { f.Read("showMaskGraphic", m.showMaskGraphic); });
     ComponentRegistry::Register<RectMask2D>("RectMask2D");
     ComponentRegistry::Register<ScrollRect>("ScrollRect", [](ScrollRect& s, FieldReader& f) {
         f.Read("content", s.contentPath);
@@ -237,7 +243,8 @@ void RegisterUiComponents() {
     });
     ComponentRegistry::Register<RecycleList>("RecycleList", [](RecycleList& r, FieldReader& f) {
         f.ReadEnum("direction", r.direction,
-                   {{"Vertical", RecycleList::Direction::Vertical}, {"Horizontal", RecycleList::Direction::Horizontal}});
+                   {{"Vertical", RecycleList::Direction::Vertical},
+                    {"Horizontal", RecycleList::Direction::Horizontal}});
         f.Read("itemTemplate", r.itemTemplate);
         f.Read("itemNode", r.itemNode);
         f.Read("sceneItem", r.sceneItem);

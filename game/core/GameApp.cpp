@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Launch.h"
 #include "game/save/JsonDic.h"
@@ -17,6 +18,8 @@ Launch* GameApp::Boot(const BootOptions& options) {
         engine::Analytics::SetPath(options.dataDir);
     }
     if (options.seed) engine::Random::Seed(*options.seed);
+    // Component types templates may name (the interface's register themselves with the window manager).
+    engine::RegisterWorldComponents();
     auto* go = engine::Scene::Current().CreateGameObject("Launch");
     return go->AddComponent<Launch>();
 }

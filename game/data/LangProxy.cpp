@@ -6,7 +6,9 @@
 #include "game/core/Send.h"
 #include "game/data/RefLanguage.h"
 
-LangProxy::~LangProxy() { Unregister(); }
+LangProxy::~LangProxy() {
+    Unregister();
+}
 
 void LangProxy::Init() {
     if (hasInit) return;
@@ -31,7 +33,9 @@ void LangProxy::SetText() {
     txt->SetText(objs.empty() ? RefLanguage::GetValue(baseKey) : RefLanguage::GetValueParam(baseKey, objs));
 }
 
-void LangProxy::OnLangChange(const MsgArgs&) { SetText(); }
+void LangProxy::OnLangChange(const MsgArgs&) {
+    SetText();
+}
 
 void LangProxy::Unregister() {
     if (!m_registered) return;
@@ -41,4 +45,6 @@ void LangProxy::Unregister() {
         Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack::Bind<&LangProxy::OnLangChange>(this));
 }
 
-void LangProxy::Register() { engine::ComponentRegistry::Register<LangProxy>("LangProxy"); }
+void LangProxy::Register() {
+    engine::ComponentRegistry::Register<LangProxy>("LangProxy");
+}

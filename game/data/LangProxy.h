@@ -9,9 +9,9 @@
 // the proxy when it is missing.
 #include <string>
 
+#include "engine/scene/Component.h"
 #include "game/core/BroadcastCallBack.h"
 #include "game/data/StringFormat.h"
-#include "engine/scene/Component.h"
 
 namespace engine {
 class Text;

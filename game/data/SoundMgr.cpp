@@ -57,4 +57,6 @@ void SoundMgr::SetSoundVo(float vol, bool close) {
     soundSource->volume = close ? 0 : vol;
 }
 
-float SoundMgr::GetMusicLength() const { return 0; }
+float SoundMgr::GetMusicLength() const {
+    return 0;
+}

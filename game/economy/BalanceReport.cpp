@@ -74,8 +74,10 @@ public:
     ~Sandbox() {
         GameApp::Shutdown();
         engine::Prefs::Set(std::move(m_savedStore));
-        if (m_ownClock) engine::Clock::Set(nullptr);
-        else m_clock->SetUtcSeconds(m_savedTime / 1000);
+        if (m_ownClock)
+            engine::Clock::Set(nullptr);
+        else
+            m_clock->SetUtcSeconds(m_savedTime / 1000);
     }
     engine::FakeClock& Clock() { return *m_clock; }
 
@@ -96,14 +98,16 @@ void FillTableValues(BalanceData& data, const RefWorld* world) {
             row.floorId = floor->FloorID();
             row.factory = factory->FactoryID;
             row.number = floor->GetFloorID();
-            row.inFirstWorld = world && row.factory >= world->StartFactory && row.factory <= world->EndFactory;
+            row.inFirstWorld =
+                world && row.factory >= world->StartFactory && row.factory <= world->EndFactory;
             row.unlockCost = floor->GetUnlockCost();
             row.unlockMinutes = floor->GetUnlockTime();
             for (int i = 0; i < 3; ++i) {
                 row.gain[i] = floor->GainAtLevel(kLevels[i], 1.0);
                 row.income[i] = floor->IncomeAtLevel(kLevels[i], 1.0);
             }
-            for (int level = 1; level <= 24; ++level) row.upgradeCost.push_back(floor->UpgradeCostAtLevel(level, 1.0));
+            for (int level = 1; level <= 24; ++level)
+                row.upgradeCost.push_back(floor->UpgradeCostAtLevel(level, 1.0));
             row.upgradePayback.assign(24, -1);
             data.floors.push_back(std::move(row));
         }
@@ -148,8 +152,13 @@ std::vector<Candidate> Candidates(const RefWorld& world) {
         if (!factory || !Reachable(factories, id, world)) continue;
         if (FloorInfo* next = factory->GetLastFloor(false)) {
             if (next->State == FloorState::Lock || next->State == FloorState::CompleteCutDown) {
-                Candidate c{Candidate::Unlock, factory, next, nullptr, next->GetUnlockCost(),
-                            next->IncomeAtLevel(1, next->CurPrestigeProfit), 0};
+                Candidate c{Candidate::Unlock,
+                            factory,
+                            next,
+                            nullptr,
+                            next->GetUnlockCost(),
+                            next->IncomeAtLevel(1, next->CurPrestigeProfit),
+                            0};
                 // A countdown started from Lock is paid again when it is confirmed.
                 const bool twice = next->State == FloorState::Lock && next->TotalUnlockTime > 0;
                 AddCandidate(list, c, twice ? 2 : 1);
@@ -161,28 +170,38 @@ std::vector<Candidate> Candidates(const RefWorld& world) {
             const double now = floor->IncomeAtLevel(floor->Level(), floor->CurPrestigeProfit);
             if (floor->GetFloorID() <= 3) income13 += now;
             if (floor->IsMax()) continue;
-            Candidate c{Candidate::Upgrade, factory, floor.get(), nullptr, floor->GetUpgradeCost(),
-                        floor->IncomeAtLevel(floor->Level() + 1, floor->CurPrestigeProfit) - now, 0};
+            Candidate c{Candidate::Upgrade,
+                        factory,
+                        floor.get(),
+                        nullptr,
+                        floor->GetUpgradeCost(),
+                        floor->IncomeAtLevel(floor->Level() + 1, floor->CurPrestigeProfit) - now,
+                        0};
             AddCandidate(list, c, 1);
         }
         // Cash research that raises income: product price (every floor) and revenue (floors 1 to 3).
         auto& upgrades = UpgradeMgr::Instance();
-        for (UpgradeInfo* info : [&] {
-                 std::vector<UpgradeInfo*> mine;
-                 for (const auto& [type, copies] : upgrades.UpgradeDic())
-                     if (type == UpgradeType::Common)
-                         for (const auto& copy : copies)
-                             if (copy->FactoryID() == id) mine.push_back(copy.get());
-                 return mine;
-             }()) {
+        auto common = upgrades.UpgradeDic().find(UpgradeType::Common);
+        if (common == upgrades.UpgradeDic().end()) continue;
+        for (const auto& copy : common->second) {
+            UpgradeInfo* info = copy.get();
+            if (info->FactoryID() != id) continue;
             const RefUpgrade& row = info->GetRefUpgrade();
             if (info->IsMax() || !info->IsUnLock() || row.Profit <= 0) continue;
             double base = 0;
-            if (row.ProfitType == ProfitType::ProductPrice) base = factory->FloorsPerSecondIncome();
-            else if (row.ProfitType == ProfitType::Revenue) base = income13;
-            else continue;
+            if (row.ProfitType == ProfitType::ProductPrice)
+                base = factory->FloorsPerSecondIncome();
+            else if (row.ProfitType == ProfitType::Revenue)
+                base = income13;
+            else
+                continue;
             const double bonus = upgrades.GetProfit(row.ProfitType, id);
-            Candidate c{Candidate::Research, factory, nullptr, info, info->GetCost(), base * row.Profit / (1.0 + bonus),
+            Candidate c{Candidate::Research,
+                        factory,
+                        nullptr,
+                        info,
+                        info->GetCost(),
+                        base * row.Profit / (1.0 + bonus),
                         0};
             AddCandidate(list, c, 1);
         }
@@ -212,7 +231,8 @@ FloorInfo* NextCountdown(const RefWorld& world, double& seconds) {
         if (!factory) continue;
         for (const auto& floor : factory->FloorDic()) {
             if (floor->State != FloorState::WaitCutDown) continue;
-            const double left = static_cast<double>(floor->UnlockTime()) + floor->TotalUnlockTime * 60.0 - now;
+            const double left =
+                static_cast<double>(floor->UnlockTime()) + floor->TotalUnlockTime * 60.0 - now;
             if (left < seconds) {
                 seconds = std::max(0.0, left);
                 best = floor.get();
@@ -245,7 +265,8 @@ public:
             std::vector<Candidate> list = Candidates(m_world);
             const Candidate* best = nullptr;
             for (const auto& c : list)
-                if (!best || c.priority < best->priority || (c.priority == best->priority && c.cost < best->cost))
+                if (!best || c.priority < best->priority ||
+                    (c.priority == best->priority && c.cost < best->cost))
                     best = &c;
             double countdown = 0;
             FloorInfo* counting = NextCountdown(m_world, countdown);
@@ -263,7 +284,8 @@ public:
                 continue;
             }
             if (!best) {
-                m_data.problems.push_back("the greedy player has nothing left to buy before the first world is complete");
+                m_data.problems.push_back(
+                    "the greedy player has nothing left to buy before the first world is complete");
                 return;
             }
             if (!std::isfinite(wait)) {
@@ -273,7 +295,8 @@ public:
             if (wait > 0) Advance(wait);
             Buy(*best);
         }
-        m_data.problems.push_back("the greedy player did not finish the first world within ten years of play");
+        m_data.problems.push_back(
+            "the greedy player did not finish the first world within ten years of play");
     }
 
 private:
@@ -297,7 +320,8 @@ private:
                 if (c.floor->TryUnlock(false, false))
                     RecordUnlock(confirm ? "confirm" : "unlock", c.floor, c.cost, before);
                 else if (c.floor->State == FloorState::WaitCutDown)
-                    Record("countdown", c.factory->FactoryID, c.floor->FloorID(), 0, c.cost, before, 2 * c.cost / c.gain);
+                    Record("countdown", c.factory->FactoryID, c.floor->FloorID(), 0, c.cost, before,
+                           2 * c.cost / c.gain);
                 else
                     Stuck(c);
                 break;
@@ -305,7 +329,8 @@ private:
             case Candidate::Upgrade:
                 if (c.floor->TryUpgrade()) {
                     const double payback = c.cost / c.gain;
-                    Record("upgrade", c.factory->FactoryID, c.floor->FloorID(), c.floor->Level(), c.cost, before, payback);
+                    Record("upgrade", c.factory->FactoryID, c.floor->FloorID(), c.floor->Level(), c.cost,
+                           before, payback);
                     if (BalanceFloorRow* row = RowOf(m_data, c.floor->FloorID()))
                         row->upgradePayback[static_cast<size_t>(c.floor->Level() - 2)] = payback;
                 } else {
@@ -315,8 +340,8 @@ private:
             case Candidate::Research:
                 if (c.research->CanUpgrade()) {
                     c.research->Upgrade(false);
-                    Record("research", c.factory->FactoryID, c.research->GetRefUpgrade().Index, c.research->Lv(), c.cost,
-                           before, c.cost / c.gain);
+                    Record("research", c.factory->FactoryID, c.research->GetRefUpgrade().Index,
+                           c.research->Lv(), c.cost, before, c.cost / c.gain);
                 } else {
                     Stuck(c);
                 }
@@ -344,7 +369,8 @@ private:
         }
     }
 
-    void Record(const char* kind, int factory, int floorId, int level, double cost, double before, double payback) {
+    void Record(const char* kind, int factory, int floorId, int level, double cost, double before,
+                double payback) {
         BalanceStep step;
         step.time = m_time;
         step.kind = kind;
@@ -377,13 +403,15 @@ void CheckFinite(BalanceData& data) {
     for (const auto& factory : FactoryMgr::Instance().FactoryDic()) {
         for (const auto& floor : factory->FloorDic()) {
             const double prestige = floor->GetPrestigeProfit(floor->GetFloorID());
-            const double values[] = {floor->GetUnlockCost(), floor->UpgradeCostAtLevel(24, prestige),
-                                     floor->GainAtLevel(25, prestige) * boostAll,
-                                     floor->IncomeAtLevel(25, prestige) * boostAll * FloorInfo::INCOME_BOOST_MUL};
+            const double values[] = {
+                floor->GetUnlockCost(), floor->UpgradeCostAtLevel(24, prestige),
+                floor->GainAtLevel(25, prestige) * boostAll,
+                floor->IncomeAtLevel(25, prestige) * boostAll * FloorInfo::INCOME_BOOST_MUL};
             for (double v : values)
                 if (!(std::fabs(v) < kMax)) {
-                    data.problems.push_back("floor " + std::to_string(floor->FloorID()) +
-                                            ": a price or income at the top level and stage leaves the range of a double");
+                    data.problems.push_back(
+                        "floor " + std::to_string(floor->FloorID()) +
+                        ": a price or income at the top level and stage leaves the range of a double");
                     break;
                 }
         }
@@ -393,8 +421,9 @@ void CheckFinite(BalanceData& data) {
         for (const auto& info : copies) {
             const int top = std::max(0, info->GetRefUpgrade().Max - 1);
             if (!(info->CostAtLevel(top) < kMax)) {
-                data.problems.push_back("research " + std::to_string(info->GetRefUpgrade().Index) + " in factory " +
-                                        std::to_string(info->FactoryID()) + ": its last price leaves the range of a double");
+                data.problems.push_back("research " + std::to_string(info->GetRefUpgrade().Index) +
+                                        " in factory " + std::to_string(info->FactoryID()) +
+                                        ": its last price leaves the range of a double");
             }
         }
     }
@@ -412,7 +441,8 @@ void CheckProgression(BalanceData& data) {
         data.problems.push_back("floor 1 does not unlock at once");
     if (!second || second->reachedAt < 0 || second->reachedAt > BalanceReport::FLOOR2_TARGET_SECONDS)
         data.problems.push_back("floor 2 is not reached within " +
-                                std::to_string(static_cast<int>(BalanceReport::FLOOR2_TARGET_SECONDS)) + " s");
+                                std::to_string(static_cast<int>(BalanceReport::FLOOR2_TARGET_SECONDS)) +
+                                " s");
     const BalanceStep* previous = nullptr;
     for (size_t i = 0; i < data.steps.size(); ++i) {
         const BalanceStep& step = data.steps[i];
@@ -435,7 +465,8 @@ void CheckProgression(BalanceData& data) {
     }
     for (const auto& row : data.floors)
         if (row.inFirstWorld && row.reachedAt < 0)
-            data.problems.push_back("floor " + std::to_string(row.floorId) + " of the first world is never reached");
+            data.problems.push_back("floor " + std::to_string(row.floorId) +
+                                    " of the first world is never reached");
 }
 
 // ---------------------------------------------------------------- text helpers
@@ -444,8 +475,10 @@ std::string Num(double v) {
     char buf[48];
     if (v < 0) return "-";
     if (v == 0) return "0";
-    if (v < 1e6) std::snprintf(buf, sizeof buf, v < 100 ? "%.2f" : "%.0f", v);
-    else std::snprintf(buf, sizeof buf, "%.3g", v);
+    if (v < 1e6)
+        std::snprintf(buf, sizeof buf, v < 100 ? "%.2f" : "%.0f", v);
+    else
+        std::snprintf(buf, sizeof buf, "%.3g", v);
     return buf;
 }
 
@@ -453,10 +486,14 @@ std::string Duration(double seconds) {
     if (seconds < 0) return "-";
     char buf[48];
     const long long s = static_cast<long long>(std::llround(seconds));
-    if (s < 60) std::snprintf(buf, sizeof buf, "%llds", s);
-    else if (s < 3600) std::snprintf(buf, sizeof buf, "%lldm %02llds", s / 60, s % 60);
-    else if (s < 86400) std::snprintf(buf, sizeof buf, "%lldh %02lldm", s / 3600, s / 60 % 60);
-    else std::snprintf(buf, sizeof buf, "%lldd %02lldh", s / 86400, s / 3600 % 24);
+    if (s < 60)
+        std::snprintf(buf, sizeof buf, "%llds", s);
+    else if (s < 3600)
+        std::snprintf(buf, sizeof buf, "%lldm %02llds", s / 60, s % 60);
+    else if (s < 86400)
+        std::snprintf(buf, sizeof buf, "%lldh %02lldm", s / 3600, s / 60 % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%lldd %02lldh", s / 86400, s / 3600 % 24);
     return buf;
 }
 
@@ -464,7 +501,9 @@ std::string Duration(double seconds) {
 
 // ---------------------------------------------------------------- Compute
 
-void BalanceReport::Check(BalanceData& data) { CheckProgression(data); }
+void BalanceReport::Check(BalanceData& data) {
+    CheckProgression(data);
+}
 
 BalanceData BalanceReport::Compute() {
     BalanceData data;
@@ -500,30 +539,39 @@ std::string BalanceReport::Markdown(const BalanceData& data) {
     md << "## Summary\n\n"
        << "- Floors: " << data.floors.size() << " in " << data.lastFactory << " factories; the first world ("
        << data.firstWorld << ") runs from factory " << data.worldStart << " to " << data.worldEnd << ".\n"
-       << "- Floor 2 is reached after " << Duration(floor2 ? floor2->reachedAt : -1) << " (bound: "
-       << Duration(FLOOR2_TARGET_SECONDS) << ").\n"
-       << "- Every floor of the first world at level 25 after " << Duration(data.finishedAt) << " of greedy play ("
-       << data.steps.size() << " purchases).\n"
+       << "- Floor 2 is reached after " << Duration(floor2 ? floor2->reachedAt : -1)
+       << " (bound: " << Duration(FLOOR2_TARGET_SECONDS) << ").\n"
+       << "- Every floor of the first world at level 25 after " << Duration(data.finishedAt)
+       << " of greedy play (" << data.steps.size() << " purchases).\n"
        << "- Largest payback ratio between one step and the one before: " << Num(data.worstPaybackRatio)
        << " (bound: " << Num(MAX_PAYBACK_RATIO) << ").\n"
        << "- Checks: " << (data.problems.empty() ? "all bounds hold." : "**bounds broken**:") << "\n";
     for (const auto& p : data.problems) md << "  - " << p << "\n";
 
     md << "\n## How the numbers are made\n\n"
-       << "Table values use the floor formulas with no research, CEO, achievement or prestige bonus. Income is\n"
+       << "Table values use the floor formulas with no research, CEO, achievement or prestige bonus. Income "
+          "is\n"
        << "gain / cycle time, the rate a floor earns while its crane keeps working.\n\n"
-       << "The greedy player starts a new game with no cash, hires the free first CEO, and then always buys the\n"
-       << "step (floor unlock, floor upgrade, or cash research that raises income) that pays for itself soonest:\n"
-       << "its cost divided by the income per second it adds, with the research and CEO levels the player has when\n"
-       << "the step becomes affordable. That quotient is the step's **payback**. A floor with an unlock countdown is\n"
-       << "paid when the countdown starts and again when it is confirmed; its payback counts both payments. The\n"
-       << "player's income is the game-wide income per second (every unlocked floor of the world earning at its\n"
-       << "rate, as the offline reward and time warps count it); rewarded videos, boosts, missions and gifts are left\n"
+       << "The greedy player starts a new game with no cash, hires the free first CEO, and then always buys "
+          "the\n"
+       << "step (floor unlock, floor upgrade, or cash research that raises income) that pays for itself "
+          "soonest:\n"
+       << "its cost divided by the income per second it adds, with the research and CEO levels the player "
+          "has when\n"
+       << "the step becomes affordable. That quotient is the step's **payback**. A floor with an unlock "
+          "countdown is\n"
+       << "paid when the countdown starts and again when it is confirmed; its payback counts both payments. "
+          "The\n"
+       << "player's income is the game-wide income per second (every unlocked floor of the world earning at "
+          "its\n"
+       << "rate, as the offline reward and time warps count it); rewarded videos, boosts, missions and gifts "
+          "are left\n"
        << "out, so real players go faster. The bounds: floor 1 unlocks at once, floor 2 within "
        << Duration(FLOOR2_TARGET_SECONDS) << ", no step's\n"
        << "payback is more than " << Num(MAX_PAYBACK_RATIO)
        << " times the payback of the paid step before it, and every price and income stays\n"
-       << "within the range of a double up to the last factory (at level 25, the top prestige stage and every boost).\n\n"
+       << "within the range of a double up to the last factory (at level 25, the top prestige stage and "
+          "every boost).\n\n"
        << "![Time to reach each floor](balance.svg)\n\n";
 
     md << "## Floors\n\n";
@@ -532,14 +580,15 @@ std::string BalanceReport::Markdown(const BalanceData& data) {
         if (row.factory != factory) {
             factory = row.factory;
             md << "\n### Factory " << factory << (row.inFirstWorld ? "" : " (later world)") << "\n\n"
-               << "| Floor | Unlock cost | Countdown | Gain L1 | Gain L10 | Gain L25 | Income/s L1 | Income/s L10 | "
+               << "| Floor | Unlock cost | Countdown | Gain L1 | Gain L10 | Gain L25 | Income/s L1 | "
+                  "Income/s L10 | "
                   "Income/s L25 | Reached at | Unlock payback |\n"
                << "|---|---|---|---|---|---|---|---|---|---|---|\n";
         }
-        md << "| " << row.floorId << " | " << Num(row.unlockCost) << " | " << Num(row.unlockMinutes) << " min | "
-           << Num(row.gain[0]) << " | " << Num(row.gain[1]) << " | " << Num(row.gain[2]) << " | " << Num(row.income[0])
-           << " | " << Num(row.income[1]) << " | " << Num(row.income[2]) << " | " << Duration(row.reachedAt) << " | "
-           << Duration(row.unlockPayback) << " |\n";
+        md << "| " << row.floorId << " | " << Num(row.unlockCost) << " | " << Num(row.unlockMinutes)
+           << " min | " << Num(row.gain[0]) << " | " << Num(row.gain[1]) << " | " << Num(row.gain[2]) << " | "
+           << Num(row.income[0]) << " | " << Num(row.income[1]) << " | " << Num(row.income[2]) << " | "
+           << Duration(row.reachedAt) << " | " << Duration(row.unlockPayback) << " |\n";
     }
 
     md << "\n## Upgrade cost curve\n\n"
@@ -549,20 +598,23 @@ std::string BalanceReport::Markdown(const BalanceData& data) {
     for (const auto& row : data.floors) {
         if (!row.inFirstWorld) continue;
         md << "| " << row.floorId;
-        for (int level : {1, 2, 5, 10, 15, 20, 24}) md << " | " << Num(row.upgradeCost[static_cast<size_t>(level - 1)]);
-        for (int level : {1, 10, 24}) md << " | " << Duration(row.upgradePayback[static_cast<size_t>(level - 1)]);
+        for (int level : {1, 2, 5, 10, 15, 20, 24})
+            md << " | " << Num(row.upgradeCost[static_cast<size_t>(level - 1)]);
+        for (int level : {1, 10, 24})
+            md << " | " << Duration(row.upgradePayback[static_cast<size_t>(level - 1)]);
         md << " |\n";
     }
 
     md << "\n## The first purchases of the greedy run\n\n"
-       << "| # | Time | Step | Factory | Floor or row | Level | Cost | Income/s before | Income/s after | Payback |\n"
+       << "| # | Time | Step | Factory | Floor or row | Level | Cost | Income/s before | Income/s after | "
+          "Payback |\n"
        << "|---|---|---|---|---|---|---|---|---|---|\n";
     const size_t shown = std::min<size_t>(data.steps.size(), 80);
     for (size_t i = 0; i < shown; ++i) {
         const BalanceStep& s = data.steps[i];
-        md << "| " << i << " | " << Duration(s.time) << " | " << s.kind << " | " << s.factory << " | " << s.floorId
-           << " | " << s.level << " | " << Num(s.cost) << " | " << Num(s.incomeBefore) << " | " << Num(s.incomeAfter)
-           << " | " << Duration(s.payback) << " |\n";
+        md << "| " << i << " | " << Duration(s.time) << " | " << s.kind << " | " << s.factory << " | "
+           << s.floorId << " | " << s.level << " | " << Num(s.cost) << " | " << Num(s.incomeBefore) << " | "
+           << Num(s.incomeAfter) << " | " << Duration(s.payback) << " |\n";
     }
     return md.str();
 }
@@ -582,26 +634,30 @@ std::string BalanceReport::Svg(const BalanceData& data) {
     double maxT = 60;
     for (const auto& p : points) maxT = std::max(maxT, p.t);
     const double yMax = std::log10(maxT + 1) * 1.05;
-    auto X = [&](double floor) { return left + (W - left - right) * (floor - 1) / std::max(1, maxFloor - 1); };
+    auto X = [&](double floor) {
+        return left + (W - left - right) * (floor - 1) / std::max(1, maxFloor - 1);
+    };
     auto Y = [&](double t) { return H - bottom - (H - top - bottom) * std::log10(t + 1) / yMax; };
 
     std::ostringstream svg;
     char buf[160];
-    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H << "\" viewBox=\"0 0 "
-        << W << " " << H << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << W << "\" height=\"" << H
+        << "\" viewBox=\"0 0 " << W << " " << H << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n"
-        << "<text x=\"" << W / 2 << "\" y=\"22\" text-anchor=\"middle\" font-size=\"15\">Time to reach each floor of world "
+        << "<text x=\"" << W / 2
+        << "\" y=\"22\" text-anchor=\"middle\" font-size=\"15\">Time to reach each floor of world "
         << data.firstWorld << " (greedy play)</text>\n";
-    const std::pair<double, const char*> marks[] = {{1, "1 s"},      {10, "10 s"},  {60, "1 min"},  {600, "10 min"},
-                                                    {3600, "1 h"},   {36000, "10 h"}, {86400, "1 d"}, {604800, "1 w"},
-                                                    {2592000, "30 d"}, {31536000, "1 y"}};
+    const std::pair<double, const char*> marks[] = {
+        {1, "1 s"},      {10, "10 s"},   {60, "1 min"},   {600, "10 min"},   {3600, "1 h"},
+        {36000, "10 h"}, {86400, "1 d"}, {604800, "1 w"}, {2592000, "30 d"}, {31536000, "1 y"}};
     for (const auto& [t, label] : marks) {
         if (std::log10(t + 1) > yMax) break;
-        std::snprintf(buf, sizeof buf, "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#dddddd\"/>", left,
+        std::snprintf(buf, sizeof buf,
+                      "<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" stroke=\"#dddddd\"/>", left,
                       Y(t), W - right, Y(t));
         svg << buf << "\n";
-        std::snprintf(buf, sizeof buf, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%s</text>", left - 6, Y(t) + 4,
-                      label);
+        std::snprintf(buf, sizeof buf, "<text x=\"%.1f\" y=\"%.1f\" text-anchor=\"end\">%s</text>", left - 6,
+                      Y(t) + 4, label);
         svg << buf << "\n";
     }
     for (int f = 1; f <= maxFloor; f += (maxFloor > 30 ? 10 : 1)) {
@@ -611,9 +667,9 @@ std::string BalanceReport::Svg(const BalanceData& data) {
     }
     svg << "<text x=\"" << (left + W - right) / 2 << "\" y=\"" << H - 12
         << "\" text-anchor=\"middle\">floor (FloorID)</text>\n";
-    svg << "<line x1=\"" << left << "\" y1=\"" << H - bottom << "\" x2=\"" << W - right << "\" y2=\"" << H - bottom
-        << "\" stroke=\"#333333\"/>\n<line x1=\"" << left << "\" y1=\"" << top << "\" x2=\"" << left << "\" y2=\""
-        << H - bottom << "\" stroke=\"#333333\"/>\n";
+    svg << "<line x1=\"" << left << "\" y1=\"" << H - bottom << "\" x2=\"" << W - right << "\" y2=\""
+        << H - bottom << "\" stroke=\"#333333\"/>\n<line x1=\"" << left << "\" y1=\"" << top << "\" x2=\""
+        << left << "\" y2=\"" << H - bottom << "\" stroke=\"#333333\"/>\n";
     svg << "<polyline fill=\"none\" stroke=\"#1f77b4\" stroke-width=\"2\" points=\"";
     for (const auto& p : points) {
         std::snprintf(buf, sizeof buf, "%.1f,%.1f ", X(p.floor), Y(p.t));
@@ -621,13 +677,18 @@ std::string BalanceReport::Svg(const BalanceData& data) {
     }
     svg << "\"/>\n";
     for (const auto& p : points) {
-        std::snprintf(buf, sizeof buf, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"#1f77b4\"/>", X(p.floor), Y(p.t));
+        std::snprintf(buf, sizeof buf, "<circle cx=\"%.1f\" cy=\"%.1f\" r=\"3\" fill=\"#1f77b4\"/>",
+                      X(p.floor), Y(p.t));
         svg << buf << "\n";
     }
     svg << "</svg>\n";
     return svg.str();
 }
 
-std::string BalanceMarkdown() { return BalanceReport::Markdown(BalanceReport::Compute()); }
+std::string BalanceMarkdown() {
+    return BalanceReport::Markdown(BalanceReport::Compute());
+}
 
-std::string BalanceSvg() { return BalanceReport::Svg(BalanceReport::Compute()); }
+std::string BalanceSvg() {
+    return BalanceReport::Svg(BalanceReport::Compute());
+}

@@ -21,12 +21,12 @@
 struct BalanceFloorRow {
     int floorId = 0;
     int factory = 0;
-    int number = 0;           // 1..10 inside the factory
+    int number = 0;  // 1..10 inside the factory
     bool inFirstWorld = false;
     double unlockCost = 0;
     float unlockMinutes = 0;
-    double gain[3] = {0, 0, 0};    // levels 1, 10, 25
-    double income[3] = {0, 0, 0};  // per second, same levels
+    double gain[3] = {0, 0, 0};       // levels 1, 10, 25
+    double income[3] = {0, 0, 0};     // per second, same levels
     std::vector<double> upgradeCost;  // from level L to L + 1, L = 1..24
     // From the greedy run (negative: not reached).
     double reachedAt = -1;
@@ -35,15 +35,15 @@ struct BalanceFloorRow {
 };
 
 struct BalanceStep {
-    double time = 0;      // seconds since the start when it was bought
-    std::string kind;     // unlock, countdown, confirm, upgrade, research, hire
+    double time = 0;   // seconds since the start when it was bought
+    std::string kind;  // unlock, countdown, confirm, upgrade, research, hire
     int factory = 0;
-    int floorId = 0;      // the floor, or the research row for research
-    int level = 0;        // level reached
+    int floorId = 0;  // the floor, or the research row for research
+    int level = 0;    // level reached
     double cost = 0;
     double incomeBefore = 0;
     double incomeAfter = 0;
-    double payback = 0;   // cost / income added, seconds (0 for free steps)
+    double payback = 0;  // cost / income added, seconds (0 for free steps)
 };
 
 struct BalanceData {
@@ -51,7 +51,7 @@ struct BalanceData {
     std::vector<BalanceStep> steps;
     int firstWorld = 100;
     int worldStart = 0, worldEnd = 0;
-    double finishedAt = -1;           // every floor of the first world at level 25
+    double finishedAt = -1;  // every floor of the first world at level 25
     int lastFactory = 0;
     // Bounds the tables must keep, as text; empty when all hold.
     std::vector<std::string> problems;

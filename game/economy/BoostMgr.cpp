@@ -91,7 +91,8 @@ std::vector<std::pair<float, int64_t>> BoostMgr::GetUseTimeDic() const {
         const int64_t left = timer->TotalTime() - timer->LastTime();
         if (left >= 1) entries.emplace_back(timer->multiple, left);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
     return entries;
 }
 
@@ -99,6 +100,10 @@ void BoostMgr::QuitGame() {
     for (auto& timer : timerList) timer->QuitGame();
 }
 
-void BoostMgr::OnSaveGame(const MsgArgs&) { QuitGame(); }
+void BoostMgr::OnSaveGame(const MsgArgs&) {
+    QuitGame();
+}
 
-void BoostMgr::OnHideFlyReward(const MsgArgs&) { IsShowFly = false; }
+void BoostMgr::OnHideFlyReward(const MsgArgs&) {
+    IsShowFly = false;
+}

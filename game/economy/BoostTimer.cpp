@@ -29,7 +29,9 @@ BoostTimer::BoostTimer(BoostType _type) : type(_type) {
     CountTime();
 }
 
-std::string BoostTimer::TypeName() const { return std::string(EnumName(type)); }
+std::string BoostTimer::TypeName() const {
+    return std::string(EnumName(type));
+}
 
 void BoostTimer::SetTotalTime(int64_t value) {
     m_totalTime = value;
@@ -64,7 +66,9 @@ void BoostTimer::AddTime(int64_t addTime) {
     BoostMgr::Instance().SetTotalMul();
 }
 
-void BoostTimer::QuitGame() { SetLastTime(TimeMgr::GetTimeStamp()); }
+void BoostTimer::QuitGame() {
+    SetLastTime(TimeMgr::GetTimeStamp());
+}
 
 void BoostTimer::Update(float deltaTime) {
     if (!inUse) return;

@@ -32,13 +32,15 @@ CEOInfo::CEOInfo(const RefCEO* _refCEO) : refCEO(_refCEO) {
     size_t start = 0;
     while (start <= skills.size()) {
         const size_t comma = skills.find(',', start);
-        const std::string piece = skills.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string piece =
+            skills.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         int64_t id = 0;
         if (LocalSave::TryParseLong(piece, id)) {
-            if (const RefCEOSkill* skill = RefCEOSkill::GetRef(static_cast<int>(id))) skillList.push_back(skill);
+            if (const RefCEOSkill* skill = RefCEOSkill::GetRef(static_cast<int>(id)))
+                skillList.push_back(skill);
         } else if (!piece.empty()) {
-            engine::Log::Error("CEO " + std::to_string(refCEO->Index) + " names a skill that is not a number: " +
-                               piece);
+            engine::Log::Error("CEO " + std::to_string(refCEO->Index) +
+                               " names a skill that is not a number: " + piece);
         }
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -50,9 +52,13 @@ void CEOInfo::SetLv(int value) {
     LocalSave::SetInt(CEO_LV_KEY + std::to_string(refCEO->Index), m_lv);
 }
 
-double CEOInfo::GetCost() const { return static_cast<double>(refCEO->Cost) + 2.0 * m_lv - 2.0; }
+double CEOInfo::GetCost() const {
+    return static_cast<double>(refCEO->Cost) + 2.0 * m_lv - 2.0;
+}
 
-bool CEOInfo::CanUpgrade() const { return CurrencyMgr::Instance().Diamond() >= GetCost(); }
+bool CEOInfo::CanUpgrade() const {
+    return CurrencyMgr::Instance().Diamond() >= GetCost();
+}
 
 bool CEOInfo::Upgrade(bool free) {
     if (!CanUpgrade() && !free) return false;
@@ -64,11 +70,17 @@ bool CEOInfo::Upgrade(bool free) {
     return true;
 }
 
-float CEOInfo::GetSkillAddition(const RefCEOSkill& refSkill) const { return refSkill.Add * static_cast<float>(m_lv); }
+float CEOInfo::GetSkillAddition(const RefCEOSkill& refSkill) const {
+    return refSkill.Add * static_cast<float>(m_lv);
+}
 
-const std::string& CEOInfo::GetName() const { return refCEO->Name; }
+const std::string& CEOInfo::GetName() const {
+    return refCEO->Name;
+}
 
-const std::string& CEOInfo::GetCEOIcon() const { return refCEO->Icon; }
+const std::string& CEOInfo::GetCEOIcon() const {
+    return refCEO->Icon;
+}
 
 std::string CEOInfo::GetSkillText() const {
     std::string text;

@@ -18,7 +18,9 @@ void CEOMgr::Init() {
     InitMsg();
 }
 
-void CEOMgr::InitMsg() { Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&CEOMgr::OnCEOUpgrade>(this)); }
+void CEOMgr::InitMsg() {
+    Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&CEOMgr::OnCEOUpgrade>(this));
+}
 
 void CEOMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&CEOMgr::OnCEOUpgrade>(this));
@@ -29,9 +31,13 @@ void CEOMgr::SetHireCount(int value) {
     LocalSave::SetInt(HIRE_CEO_COUNT_KEY, m_hireCount);
 }
 
-double CEOMgr::GetHireCost(int buidingID) const { return 20.0 * (buidingID == 0 ? m_hireCount : buidingID); }
+double CEOMgr::GetHireCost(int buidingID) const {
+    return 20.0 * (buidingID == 0 ? m_hireCount : buidingID);
+}
 
-bool CEOMgr::CanHire(int buidingID) const { return CurrencyMgr::Instance().Diamond() >= GetHireCost(buidingID); }
+bool CEOMgr::CanHire(int buidingID) const {
+    return CurrencyMgr::Instance().Diamond() >= GetHireCost(buidingID);
+}
 
 CEOInfo* CEOMgr::RandomHire(bool fix) {
     if (!CanHire(0) && !fix) return nullptr;
@@ -110,4 +116,6 @@ void CEOMgr::Reset() {
     RefreshAddition();
 }
 
-void CEOMgr::OnCEOUpgrade(const MsgArgs&) { RefreshAddition(); }
+void CEOMgr::OnCEOUpgrade(const MsgArgs&) {
+    RefreshAddition();
+}

@@ -9,7 +9,8 @@
 
 void CurrencyMgr::Init() {
     m_gold = EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(GOLD, "0")), "Gold");
-    m_diamond = EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(DIAMOND_KEY, "0")), "Diamond");
+    m_diamond =
+        EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(DIAMOND_KEY, "0")), "Diamond");
 }
 
 void CurrencyMgr::SetGold(double value) {
@@ -38,6 +39,10 @@ void CurrencyMgr::MinusCoin(double value) {
     Send::SendMsg(SendType::MissionValueAdd, MissionType::Spend, std::fabs(value), 0);
 }
 
-void CurrencyMgr::AddDiamond(double value) { SetDiamond(m_diamond + EconomyMath::Finite(value, "AddDiamond")); }
+void CurrencyMgr::AddDiamond(double value) {
+    SetDiamond(m_diamond + EconomyMath::Finite(value, "AddDiamond"));
+}
 
-void CurrencyMgr::MinusDiamond(double value) { SetDiamond(m_diamond - EconomyMath::Finite(value, "MinusDiamond")); }
+void CurrencyMgr::MinusDiamond(double value) {
+    SetDiamond(m_diamond - EconomyMath::Finite(value, "MinusDiamond"));
+}

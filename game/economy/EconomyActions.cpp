@@ -57,7 +57,9 @@ bool Accept(std::string& message, std::string text) {
     return true;
 }
 
-std::string Amount(double value) { return LocalSave::FormatWhole(value); }
+std::string Amount(double value) {
+    return LocalSave::FormatWhole(value);
+}
 
 // The floor with global id `floorID`, or null.
 FloorInfo* FindFloor(int floorID) {
@@ -94,12 +96,14 @@ bool Unlock(const std::vector<std::string>& w, std::string& message) {
     if (!floor) return false;
     if (floor->State == FloorState::Unlock) return Refuse(message, "Already unlocked");
     // The lock panel offers one floor: the first of the factory still to unlock.
-    if (floor->GetFactoryInfo()->GetLastFloor(false) != floor) return Refuse(message, "Unlock the floors below first");
+    if (floor->GetFactoryInfo()->GetLastFloor(false) != floor)
+        return Refuse(message, "Unlock the floors below first");
     if (!floor->CanUnlock()) return Refuse(message, "Not much cash");
     const bool unlocked = floor->TryUnlock(false, false);
     if (unlocked) return Accept(message, "unlocked floor " + w[1]);
     if (floor->State == FloorState::WaitCutDown)
-        return Accept(message, "countdown started: " + std::to_string(static_cast<int>(floor->TotalUnlockTime)) + " min");
+        return Accept(message, "countdown started: " +
+                                   std::to_string(static_cast<int>(floor->TotalUnlockTime)) + " min");
     return Refuse(message, "Not much cash");
 }
 
@@ -108,7 +112,8 @@ bool Upgrade(const std::vector<std::string>& w, std::string& message) {
     FloorInfo* floor = ShownFloor(w[1], message);
     if (!floor) return false;
     int times = 1;
-    if (w.size() == 3 && (!ToInt(w[2], times) || times < 1)) return Refuse(message, "N must be a positive number");
+    if (w.size() == 3 && (!ToInt(w[2], times) || times < 1))
+        return Refuse(message, "N must be a positive number");
     if (floor->State != FloorState::Unlock) return Refuse(message, "Floor locked");
     int done = 0;
     std::string stop;
@@ -124,7 +129,8 @@ bool Upgrade(const std::vector<std::string>& w, std::string& message) {
     }
     if (done == 0) return Refuse(message, stop);
     message = "level " + std::to_string(floor->Level());
-    if (!stop.empty()) message += " (" + std::to_string(done) + " of " + std::to_string(times) + ": " + stop + ")";
+    if (!stop.empty())
+        message += " (" + std::to_string(done) + " of " + std::to_string(times) + ": " + stop + ")";
     return true;
 }
 
@@ -191,7 +197,8 @@ bool Switch(const std::vector<std::string>& w, std::string& message) {
         if (!Step(target > factories.CurFactoryID())) {
             const int reached = factories.CurFactoryID();
             if (reached == start) return Refuse(message, "Factory " + w[1] + " is not reachable");
-            return Refuse(message, "Stopped at factory " + std::to_string(reached) + ": the next one is locked");
+            return Refuse(message,
+                          "Stopped at factory " + std::to_string(reached) + ": the next one is locked");
         }
     }
     return Accept(message, "factory " + std::to_string(target));
@@ -251,11 +258,16 @@ bool Boost(const std::vector<std::string>& w, std::string& message) {
 bool Reward(const std::vector<std::string>& w, std::string& message) {
     if (w.size() != 2) return Refuse(message, "usage: reward speed|autocollect|adforklift|adtruck");
     // The flying reward window sends these after its rewarded video.
-    if (w[1] == "speed") Send::SendMsg(SendType::OpenBoost);
-    else if (w[1] == "autocollect") Send::SendMsg(SendType::OpenAutoCollect);
-    else if (w[1] == "adforklift") Send::SendMsg(SendType::OpenADForklift);
-    else if (w[1] == "adtruck") Send::SendMsg(SendType::OpenADTruck);
-    else return Refuse(message, "No reward " + w[1]);
+    if (w[1] == "speed")
+        Send::SendMsg(SendType::OpenBoost);
+    else if (w[1] == "autocollect")
+        Send::SendMsg(SendType::OpenAutoCollect);
+    else if (w[1] == "adforklift")
+        Send::SendMsg(SendType::OpenADForklift);
+    else if (w[1] == "adtruck")
+        Send::SendMsg(SendType::OpenADTruck);
+    else
+        return Refuse(message, "No reward " + w[1]);
     return Accept(message, "started " + w[1]);
 }
 
@@ -264,11 +276,14 @@ bool Offline(const std::vector<std::string>& w, std::string& message) {
     OfflineOffer& offer = OfflineMgr::Instance().Offer();
     if (!offer.Available()) return Refuse(message, "No offline reward");
     const double reward = offer.reward;
-    if (w[1] == "once") offer.CollectOnce();
-    else if (w[1] == "video") offer.CollectVideo();
+    if (w[1] == "once")
+        offer.CollectOnce();
+    else if (w[1] == "video")
+        offer.CollectVideo();
     else if (w[1] == "diamond") {
         if (!offer.CollectDiamond(message)) return false;
-    } else return Refuse(message, "usage: offline once|video|diamond");
+    } else
+        return Refuse(message, "usage: offline once|video|diamond");
     return Accept(message, "collected " + Amount(reward * offer.collectedMul));
 }
 
@@ -276,10 +291,14 @@ bool Offline(const std::vector<std::string>& w, std::string& message) {
 
 const char* StateName(FloorState state) {
     switch (state) {
-        case FloorState::Lock: return "Lock";
-        case FloorState::Unlock: return "Unlock";
-        case FloorState::WaitCutDown: return "WaitCutDown";
-        case FloorState::CompleteCutDown: return "CompleteCutDown";
+        case FloorState::Lock:
+            return "Lock";
+        case FloorState::Unlock:
+            return "Unlock";
+        case FloorState::WaitCutDown:
+            return "WaitCutDown";
+        case FloorState::CompleteCutDown:
+            return "CompleteCutDown";
     }
     return "?";
 }
@@ -353,15 +372,18 @@ nlohmann::json DumpEconomy() {
     }
     dump["factories"] = list;
 
-    dump["timedRewards"] = {
-        {"speed", {{"open", factories.BoostOpen}, {"secondsLeft", factories.BoostOpen ? factories.GetBoostTime() : 0}}},
-        {"autoCollect",
-         {{"open", factories.AutoCollect}, {"secondsLeft", factories.AutoCollect ? factories.GetDoubleIncomeTime() : 0}}},
-        {"adForklift",
-         {{"open", factories.ADForkliftOpen},
-          {"secondsLeft", factories.ADForkliftOpen ? factories.GetADForkliftTime() : 0}}},
-        {"adTruck",
-         {{"open", factories.ADTruckOpen}, {"secondsLeft", factories.ADTruckOpen ? factories.GetADTruckTime() : 0}}}};
+    dump["timedRewards"] = {{"speed",
+                             {{"open", factories.BoostOpen},
+                              {"secondsLeft", factories.BoostOpen ? factories.GetBoostTime() : 0}}},
+                            {"autoCollect",
+                             {{"open", factories.AutoCollect},
+                              {"secondsLeft", factories.AutoCollect ? factories.GetDoubleIncomeTime() : 0}}},
+                            {"adForklift",
+                             {{"open", factories.ADForkliftOpen},
+                              {"secondsLeft", factories.ADForkliftOpen ? factories.GetADForkliftTime() : 0}}},
+                            {"adTruck",
+                             {{"open", factories.ADTruckOpen},
+                              {"secondsLeft", factories.ADTruckOpen ? factories.GetADTruckTime() : 0}}}};
 
     // Research: every copy that has a level, and the rows the research window shows now.
     nlohmann::json research = nlohmann::json::array();
@@ -397,9 +419,11 @@ nlohmann::json DumpEconomy() {
     auto& ceos = CEOMgr::Instance();
     nlohmann::json ceoList = nlohmann::json::array();
     for (const auto& info : ceos.InfoList())
-        ceoList.push_back({{"index", info->GetRefCEO().Index}, {"level", info->Lv()}, {"upgradeCost", info->GetCost()}});
+        ceoList.push_back(
+            {{"index", info->GetRefCEO().Index}, {"level", info->Lv()}, {"upgradeCost", info->GetCost()}});
     nlohmann::json additions = nlohmann::json::object();
-    for (const auto& [type, name] : EnumInfo<CEOSkillType>::entries) additions[std::string(name)] = ceos.GetTypeAddition(type);
+    for (const auto& [type, name] : EnumInfo<CEOSkillType>::entries)
+        additions[std::string(name)] = ceos.GetTypeAddition(type);
     dump["ceos"] = {{"hireCount", ceos.HireCount()},
                     {"nextHireCost", ceos.GetHireCost(0)},
                     {"list", ceoList},

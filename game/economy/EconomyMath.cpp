@@ -32,13 +32,16 @@ double EconomyMath::Finite(double value, std::string_view where) {
                           : value > 0       ? std::numeric_limits<double>::max()
                                             : -std::numeric_limits<double>::max();
     if (Reported().insert(std::string(where)).second)
-        engine::Log::Error("amount out of range in " + std::string(where) + ": " +
-                           (std::isnan(value) ? std::string("NaN") : std::string(value > 0 ? "+inf" : "-inf")) +
-                           ", kept at " + std::to_string(result));
+        engine::Log::Error(
+            "amount out of range in " + std::string(where) + ": " +
+            (std::isnan(value) ? std::string("NaN") : std::string(value > 0 ? "+inf" : "-inf")) +
+            ", kept at " + std::to_string(result));
     return result;
 }
 
-double EconomyMath::WholeAmount(double value, std::string_view where) { return RoundHalfEven(Finite(value, where)); }
+double EconomyMath::WholeAmount(double value, std::string_view where) {
+    return RoundHalfEven(Finite(value, where));
+}
 
 double EconomyMath::Pow10(int n) {
     // std::pow(10.0, n) is exact for the representable powers with glibc, but
@@ -48,4 +51,6 @@ double EconomyMath::Pow10(int n) {
     return std::pow(10.0, n);
 }
 
-void EconomyMath::ResetReports() { Reported().clear(); }
+void EconomyMath::ResetReports() {
+    Reported().clear();
+}

@@ -12,22 +12,28 @@
 #include "game/economy/OfflineMgr.h"
 #include "game/save/LocalSave.h"
 
-FactoryInfo::FactoryInfo(int _factoryID, const std::vector<const RefFloor*>& refFloorList) : FactoryID(_factoryID) {
-    m_coin = EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(CoinKey(), "0")), "factory pile");
+FactoryInfo::FactoryInfo(int _factoryID, const std::vector<const RefFloor*>& refFloorList)
+    : FactoryID(_factoryID) {
+    m_coin = EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(CoinKey(), "0")),
+                                      "factory pile");
     InitFloorInfoDic(refFloorList);
     RefreshSecondIncome();
 }
 
 FactoryInfo::~FactoryInfo() = default;
 
-std::string FactoryInfo::CoinKey() const { return GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID)); }
+std::string FactoryInfo::CoinKey() const {
+    return GetSaveKey(std::string(FACTORY_COIN_KEY) + std::to_string(FactoryID));
+}
 
 void FactoryInfo::SetCoin(double value) {
     m_coin = EconomyMath::WholeAmount(value, "factory pile");
     if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, FactoryID);
 }
 
-void FactoryInfo::SetSID(int value) { m_sid = value >= INT_MAX ? 0 : value; }
+void FactoryInfo::SetSID(int value) {
+    m_sid = value >= INT_MAX ? 0 : value;
+}
 
 void FactoryInfo::InitFloorInfoDic(const std::vector<const RefFloor*>& refFloorList) {
     for (const RefFloor* row : refFloorList) {
@@ -52,7 +58,9 @@ void FactoryInfo::Update(float speedMul) {
     for (auto& floor : floorDic) floor->Update(speedMul);
 }
 
-void FactoryInfo::SaveData() { LocalSave::SetDoubleWhole(CoinKey(), m_coin); }
+void FactoryInfo::SaveData() {
+    LocalSave::SetDoubleWhole(CoinKey(), m_coin);
+}
 
 void FactoryInfo::Reset() {
     SetCoin(0);
@@ -124,7 +132,9 @@ bool FactoryInfo::IsCompleted() const {
     return true;
 }
 
-bool FactoryInfo::IsFinished() const { return floorDic.empty() || floorDic.back()->Level() >= 1; }
+bool FactoryInfo::IsFinished() const {
+    return floorDic.empty() || floorDic.back()->Level() >= 1;
+}
 
 int FactoryInfo::UnlockFloorCount() const {
     int n = 0;

@@ -47,14 +47,17 @@ void FactoryMgr::Init() {
 void FactoryMgr::InitMsg() {
     Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&FactoryMgr::OnSaveGame>(this));
     Send::RegisterMsg(SendType::OpenBoost, BroadcastCallBack::Bind<&FactoryMgr::OnOpenBoost>(this));
-    Send::RegisterMsg(SendType::OpenAutoCollect, BroadcastCallBack::Bind<&FactoryMgr::OnOpenAutoCollect>(this));
+    Send::RegisterMsg(SendType::OpenAutoCollect,
+                      BroadcastCallBack::Bind<&FactoryMgr::OnOpenAutoCollect>(this));
     Send::RegisterMsg(SendType::OpenADForklift, BroadcastCallBack::Bind<&FactoryMgr::OnOpenADForklift>(this));
     Send::RegisterMsg(SendType::OpenADTruck, BroadcastCallBack::Bind<&FactoryMgr::OnOpenADTruck>(this));
     Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&FactoryMgr::OnCEOUpgrade>(this));
-    Send::RegisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Bind<&FactoryMgr::OnResearchRefresh>(this));
+    Send::RegisterMsg(SendType::ResearchRefresh,
+                      BroadcastCallBack::Bind<&FactoryMgr::OnResearchRefresh>(this));
     Send::RegisterMsg(SendType::AchievementProfitChange,
                       BroadcastCallBack::Bind<&FactoryMgr::OnAchievementProfitChange>(this));
-    Send::RegisterMsg(SendType::OfflineTimeGain, BroadcastCallBack::Bind<&FactoryMgr::OnOfflineTimeGain>(this));
+    Send::RegisterMsg(SendType::OfflineTimeGain,
+                      BroadcastCallBack::Bind<&FactoryMgr::OnOfflineTimeGain>(this));
     Send::RegisterMsg(SendType::TrySetTotalSecondIncome,
                       BroadcastCallBack::Bind<&FactoryMgr::OnTrySetTotalSecondIncome>(this));
 }
@@ -62,14 +65,18 @@ void FactoryMgr::InitMsg() {
 void FactoryMgr::ClearMsg() {
     Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&FactoryMgr::OnSaveGame>(this));
     Send::UnregisterMsg(SendType::OpenBoost, BroadcastCallBack::Bind<&FactoryMgr::OnOpenBoost>(this));
-    Send::UnregisterMsg(SendType::OpenAutoCollect, BroadcastCallBack::Bind<&FactoryMgr::OnOpenAutoCollect>(this));
-    Send::UnregisterMsg(SendType::OpenADForklift, BroadcastCallBack::Bind<&FactoryMgr::OnOpenADForklift>(this));
+    Send::UnregisterMsg(SendType::OpenAutoCollect,
+                        BroadcastCallBack::Bind<&FactoryMgr::OnOpenAutoCollect>(this));
+    Send::UnregisterMsg(SendType::OpenADForklift,
+                        BroadcastCallBack::Bind<&FactoryMgr::OnOpenADForklift>(this));
     Send::UnregisterMsg(SendType::OpenADTruck, BroadcastCallBack::Bind<&FactoryMgr::OnOpenADTruck>(this));
     Send::UnregisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&FactoryMgr::OnCEOUpgrade>(this));
-    Send::UnregisterMsg(SendType::ResearchRefresh, BroadcastCallBack::Bind<&FactoryMgr::OnResearchRefresh>(this));
+    Send::UnregisterMsg(SendType::ResearchRefresh,
+                        BroadcastCallBack::Bind<&FactoryMgr::OnResearchRefresh>(this));
     Send::UnregisterMsg(SendType::AchievementProfitChange,
                         BroadcastCallBack::Bind<&FactoryMgr::OnAchievementProfitChange>(this));
-    Send::UnregisterMsg(SendType::OfflineTimeGain, BroadcastCallBack::Bind<&FactoryMgr::OnOfflineTimeGain>(this));
+    Send::UnregisterMsg(SendType::OfflineTimeGain,
+                        BroadcastCallBack::Bind<&FactoryMgr::OnOfflineTimeGain>(this));
     Send::UnregisterMsg(SendType::TrySetTotalSecondIncome,
                         BroadcastCallBack::Bind<&FactoryMgr::OnTrySetTotalSecondIncome>(this));
 }
@@ -186,18 +193,26 @@ int FactoryMgr::GetNextFactoryID(bool isNext) const {
     return candidate > floor ? candidate : 0;
 }
 
-FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const { return GetFacotryInfoFromID(GetNextFactoryID(isNext)); }
+FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const {
+    return GetFacotryInfoFromID(GetNextFactoryID(isNext));
+}
 
-const RefMap* FactoryMgr::GetCurrentMap() const { return RefMap::GetRef(m_curFactoryID); }
+const RefMap* FactoryMgr::GetCurrentMap() const {
+    return RefMap::GetRef(m_curFactoryID);
+}
 
-const RefMap* FactoryMgr::GetMapFromID(int id) const { return RefMap::GetRef(id); }
+const RefMap* FactoryMgr::GetMapFromID(int id) const {
+    return RefMap::GetRef(id);
+}
 
 int FactoryMgr::GetUnlcokFloorCount() const {
     const FactoryInfo* factory = FindFactory(m_curFactoryID);
     return factory ? factory->UnlockFloorCount() : 0;
 }
 
-int FactoryMgr::GetPointCount() const { return refWorld ? refWorld->EndFactory - refWorld->StartFactory + 1 : 0; }
+int FactoryMgr::GetPointCount() const {
+    return refWorld ? refWorld->EndFactory - refWorld->StartFactory + 1 : 0;
+}
 
 bool FactoryMgr::IsLastFloorCanUnlock() const {
     const FactoryInfo* factory = FindFactory(m_curFactoryID);
@@ -218,15 +233,21 @@ bool FactoryMgr::IsFactoryInfoFinish(int index) const {
 
 // ---------------------------------------------------------------- timed rewards
 
-int FactoryMgr::GetBoostTime() const { return static_cast<int>(extraBoostTime + MAX_BOOST_TIME - boostTime); }
+int FactoryMgr::GetBoostTime() const {
+    return static_cast<int>(extraBoostTime + MAX_BOOST_TIME - boostTime);
+}
 
 int FactoryMgr::GetDoubleIncomeTime() const {
     return static_cast<int>(extraAutoCollectTime + MAX_AUTOCOLLECT_TIME - autoCollectTime);
 }
 
-int FactoryMgr::GetADForkliftTime() const { return static_cast<int>(MAX_AD_CAR_TIME - adForkliftTime); }
+int FactoryMgr::GetADForkliftTime() const {
+    return static_cast<int>(MAX_AD_CAR_TIME - adForkliftTime);
+}
 
-int FactoryMgr::GetADTruckTime() const { return static_cast<int>(MAX_AD_CAR_TIME - adTruckTime); }
+int FactoryMgr::GetADTruckTime() const {
+    return static_cast<int>(MAX_AD_CAR_TIME - adTruckTime);
+}
 
 void FactoryMgr::TotalCollect() {
     for (auto& factory : factoryDic)
@@ -290,7 +311,8 @@ bool FactoryMgr::CheckAllComplete() {
     }
     if (m_curWorldID != 104) return false;
     if (!refWorld) {
-        engine::Log::Error("world row " + std::to_string(m_curWorldID) + " is missing: completion not checked");
+        engine::Log::Error("world row " + std::to_string(m_curWorldID) +
+                           " is missing: completion not checked");
         return false;
     }
     const int count = GetPointCount();
@@ -303,12 +325,15 @@ bool FactoryMgr::CheckAllComplete() {
     return false;
 }
 
-void FactoryMgr::WorldLvUp() { Send::SendMsg(SendType::TryResetWorld); }
+void FactoryMgr::WorldLvUp() {
+    Send::SendMsg(SendType::TryResetWorld);
+}
 
 void FactoryMgr::EnterResetWorld() {
     const RefWorld* world = RefWorld::GetRef(m_curWorldID);
     if (!world) {
-        engine::Log::Error("world row " + std::to_string(m_curWorldID) + " is missing: cannot enter the world");
+        engine::Log::Error("world row " + std::to_string(m_curWorldID) +
+                           " is missing: cannot enter the world");
         return;
     }
     refWorld = world;
@@ -342,10 +367,18 @@ void FactoryMgr::OnSaveGame(const MsgArgs&) {
     for (auto& factory : factoryDic) factory->SaveData();
 }
 
-void FactoryMgr::OnOpenBoost(const MsgArgs&) { StartBoost(); }
-void FactoryMgr::OnOpenAutoCollect(const MsgArgs&) { StartAutoCollect(); }
-void FactoryMgr::OnOpenADForklift(const MsgArgs&) { StartADForklift(); }
-void FactoryMgr::OnOpenADTruck(const MsgArgs&) { StartADTruck(); }
+void FactoryMgr::OnOpenBoost(const MsgArgs&) {
+    StartBoost();
+}
+void FactoryMgr::OnOpenAutoCollect(const MsgArgs&) {
+    StartAutoCollect();
+}
+void FactoryMgr::OnOpenADForklift(const MsgArgs&) {
+    StartADForklift();
+}
+void FactoryMgr::OnOpenADTruck(const MsgArgs&) {
+    StartADTruck();
+}
 
 // A change of an income input also moves the per-second totals, so that
 // offline income and time warps price what the floors now earn.
@@ -369,4 +402,6 @@ void FactoryMgr::OnOfflineTimeGain(const MsgArgs& args) {
     for (auto& factory : factoryDic) factory->OffTimeGain(seconds);
 }
 
-void FactoryMgr::OnTrySetTotalSecondIncome(const MsgArgs&) { RefreshTotalPerSecondIncome(); }
+void FactoryMgr::OnTrySetTotalSecondIncome(const MsgArgs&) {
+    RefreshTotalPerSecondIncome();
+}

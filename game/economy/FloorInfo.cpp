@@ -36,9 +36,12 @@ FloorInfo::FloorInfo(FactoryInfo* _factoryInfo, const RefFloor* _refFloor)
     int64_t stamp = 0;
     if (!LocalSave::TryParseLong(LocalSave::GetString(GetSaveKey(FLOOR_UNLOCK_TIME), "0"), stamp)) stamp = 0;
     m_unlockTime = stamp;
-    if (m_level > 0) State = FloorState::Unlock;
-    else if (m_unlockTime >= 1) State = FloorState::WaitCutDown;
-    else State = FloorState::Lock;
+    if (m_level > 0)
+        State = FloorState::Unlock;
+    else if (m_unlockTime >= 1)
+        State = FloorState::WaitCutDown;
+    else
+        State = FloorState::Lock;
     factoryType = m_refFloor->FactoryType;
     CurStepLevel = m_level % 5 + 1;
     RefreshProfit();
@@ -54,7 +57,9 @@ void FloorInfo::Load() {
     saveData->Load(0);
 }
 
-int FloorInfo::FloorID() const { return m_refFloor->FloorID; }
+int FloorInfo::FloorID() const {
+    return m_refFloor->FloorID;
+}
 
 int FloorInfo::GetFloorID() const {
     const int n = FloorID() % MAX_FLOOR_COUNT;
@@ -66,7 +71,9 @@ int FloorInfo::GetFloorIndex() const {
     return ((FloorID() - 1) % count + count) % count;
 }
 
-int FloorInfo::GetProductID() const { return m_refFloor->ProductID; }
+int FloorInfo::GetProductID() const {
+    return m_refFloor->ProductID;
+}
 
 std::string FloorInfo::GetSaveKey(const std::string& key) const {
     return key + "_" + std::to_string(FloorID()) + "_" + std::to_string(m_refFloor->Factory);
@@ -88,7 +95,9 @@ void FloorInfo::SetPrestigeLv(int value) {
     LocalSave::SetInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), m_prestigeLv);
 }
 
-bool FloorInfo::IsCurrentFactory() const { return m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory(); }
+bool FloorInfo::IsCurrentFactory() const {
+    return m_factoryInfo && m_factoryInfo->IsCurrntChooseFactory();
+}
 
 // ---------------------------------------------------------------- inputs
 
@@ -137,13 +146,15 @@ double FloorInfo::GainAtLevel(int level, double prestigeProfit) const {
     if (level >= 1) {
         const float levelTerm = static_cast<float>(level - 1) * BASE_LEVEL_GAIN + BASE_GAIN;
         const float ceoTerm = 1.0f + CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits);
-        base = EconomyMath::Pow10(FloorID() - 1) * static_cast<double>(levelTerm) * static_cast<double>(ceoTerm) *
-               static_cast<double>(BASE_DATA_MUL);
+        base = EconomyMath::Pow10(FloorID() - 1) * static_cast<double>(levelTerm) *
+               static_cast<double>(ceoTerm) * static_cast<double>(BASE_DATA_MUL);
     }
     return base * productPriceMul * revenueMul * prestigeProfit * achieveProfit;
 }
 
-double FloorInfo::GetGain() const { return EconomyMath::Finite(GainAtLevel(m_level, CurPrestigeProfit), "floor gain"); }
+double FloorInfo::GetGain() const {
+    return EconomyMath::Finite(GainAtLevel(m_level, CurPrestigeProfit), "floor gain");
+}
 
 double FloorInfo::IncomeAtLevel(int level, double prestigeProfit) const {
     const float time = ProductTimeAtLevel(level);
@@ -159,13 +170,16 @@ double FloorInfo::GetPerSecondIncome() const {
 }
 
 float FloorInfo::GetUnlockTime() const {
-    const CEOSkillType k = FloorID() % MAX_FLOOR_COUNT == 1 ? CEOSkillType::FactorTime : CEOSkillType::FloorTime;
+    const CEOSkillType k =
+        FloorID() % MAX_FLOOR_COUNT == 1 ? CEOSkillType::FactorTime : CEOSkillType::FloorTime;
     const float minutes = m_refFloor->UnlockTime * (1.0f + CEOMgr::Instance().GetTypeAddition(k));
     // A CEO skill can only shorten a countdown down to nothing, never below.
     return minutes > 0 ? minutes : 0.0f;
 }
 
-bool FloorInfo::IsFreeFloor() const { return FloorID() % MAX_FLOOR_COUNT == 1; }
+bool FloorInfo::IsFreeFloor() const {
+    return FloorID() % MAX_FLOOR_COUNT == 1;
+}
 
 bool FloorInfo::IsFreeCost() const {
     if (FloorID() == 1) return true;
@@ -214,7 +228,9 @@ int FloorInfo::ShowStepOf(int level) const {
     return (level - LAST_STEP_Level) / 10 + 4;
 }
 
-int FloorInfo::GetShowStep() const { return ShowStepOf(m_level); }
+int FloorInfo::GetShowStep() const {
+    return ShowStepOf(m_level);
+}
 
 float FloorInfo::GetStepProgress() const {
     if (m_level <= LAST_STEP_Level) return static_cast<float>(CurStepLevel - 1) / STEP_MUL;
@@ -272,12 +288,13 @@ void FloorInfo::UpgradeSuccess() {
         if (!factories.ShowNextWorld() && m_refFloor->GrindRate >= 1) factories.SetShowNextWorld(true);
         Send::SendMsg(SendType::UnlockFloorSuccess, FloorID(), State);
         if (GetFloorID() == 1) {
-            Send::SendMsg(SendType::MissionValueAdd, MissionType::UnlockFactory, static_cast<double>(factoryID),
-                          factoryID);
+            Send::SendMsg(SendType::MissionValueAdd, MissionType::UnlockFactory,
+                          static_cast<double>(factoryID), factoryID);
             engine::Analytics::Report("FactoryUnlock", {m_refFloor->Factory});
         }
         Send::SendMsg(SendType::ShowNewFloor, this);
-        Send::SendMsg(SendType::MissionValueAdd, MissionType::ReachFloorAny, static_cast<double>(FloorID()), 0);
+        Send::SendMsg(SendType::MissionValueAdd, MissionType::ReachFloorAny, static_cast<double>(FloorID()),
+                      0);
         Send::SendMsg(SendType::MissionValueAdd, MissionType::ReachFloor, static_cast<double>(GetFloorID()),
                       factoryID);
         engine::Analytics::Report("production", {factoryID, FloorID()});
@@ -360,7 +377,9 @@ double FloorInfo::AddCoin() {
 
 // ---------------------------------------------------------------- containers
 
-int FloorInfo::ContainerCount() const { return saveData ? saveData->ContainerCount : 0; }
+int FloorInfo::ContainerCount() const {
+    return saveData ? saveData->ContainerCount : 0;
+}
 
 void FloorInfo::ContainersChanged() {
     // The view redraws its stack; it listens on the bus, the model never calls it.

@@ -172,7 +172,7 @@ public:
     bool IsOpenUpgradeUI = true;
     FloorInfoSaveData* saveData = nullptr;  // owned by SaveMgr
     int PreStepLevel = 1;
-    FloorView* View = nullptr;               // the floor's view while its factory is shown
+    FloorView* View = nullptr;  // the floor's view while its factory is shown
 
 private:
     void SetStepLevel() { CurStepLevel = m_level % 5 + 1; }

@@ -10,7 +10,9 @@ public:
     static constexpr const char* GRADE = "Grade";
 
     void Init();
+    void InitMsg() {}
     void Clear() {}
+    void ClearMsg() {}
 
     int CurGrade() const { return m_curGrade; }
     // Stores and saves the grade, sends GradeChange [delta, grade].

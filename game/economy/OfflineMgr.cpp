@@ -31,7 +31,8 @@ void OfflineMgr::SetOfflineDate(int64_t value) {
 
 int64_t OfflineMgr::CountOffTime() const {
     const int64_t away = m_offlineDate == 0 ? 0 : TimeMgr::GetTimeStamp() - m_offlineDate;
-    const float cap = CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime) * 60.0f + static_cast<float>(maxOffTime);
+    const float cap =
+        CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime) * 60.0f + static_cast<float>(maxOffTime);
     return std::min(away, static_cast<int64_t>(cap));
 }
 

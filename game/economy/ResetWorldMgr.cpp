@@ -22,16 +22,20 @@ void ResetWorldMgr::InitOlderReset() {
 }
 
 void ResetWorldMgr::InitMsg() {
-    Send::RegisterMsg(SendType::TryResetWorld, BroadcastCallBack::Bind<&ResetWorldMgr::OnTryResetWorld>(this));
+    Send::RegisterMsg(SendType::TryResetWorld,
+                      BroadcastCallBack::Bind<&ResetWorldMgr::OnTryResetWorld>(this));
 }
 
 void ResetWorldMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::TryResetWorld, BroadcastCallBack::Bind<&ResetWorldMgr::OnTryResetWorld>(this));
+    Send::UnregisterMsg(SendType::TryResetWorld,
+                        BroadcastCallBack::Bind<&ResetWorldMgr::OnTryResetWorld>(this));
 }
 
 void ResetWorldMgr::StartBattle() {
-    if (IsReset) Reset();
-    else FactoryMgr::Instance().CheckAllComplete();
+    if (IsReset)
+        Reset();
+    else
+        FactoryMgr::Instance().CheckAllComplete();
 }
 
 void ResetWorldMgr::SetResetWorldLevel(int value) {
@@ -52,4 +56,6 @@ void ResetWorldMgr::Reset() {
     FactoryMgr::Instance().Reset();
 }
 
-void ResetWorldMgr::OnTryResetWorld(const MsgArgs&) { Reset(); }
+void ResetWorldMgr::OnTryResetWorld(const MsgArgs&) {
+    Reset();
+}

@@ -1,7 +1,7 @@
 #include "game/economy/UpgradeInfo.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/core/Send.h"
@@ -35,14 +35,18 @@ std::string UpgradeInfo::SaveKey() const {
     return std::to_string(refUpgrade->Index) + "_" + std::to_string(m_facotryID) + "_UpgradeLv";
 }
 
-void UpgradeInfo::InitData() { m_Lv = std::max(0, LocalSave::GetInt(SaveKey(), 0)); }
+void UpgradeInfo::InitData() {
+    m_Lv = std::max(0, LocalSave::GetInt(SaveKey(), 0));
+}
 
 void UpgradeInfo::SetLv(int value) {
     m_Lv = value;
     LocalSave::SetInt(SaveKey(), m_Lv);
 }
 
-bool UpgradeInfo::IsMax() const { return m_Lv >= refUpgrade->Max; }
+bool UpgradeInfo::IsMax() const {
+    return m_Lv >= refUpgrade->Max;
+}
 
 float UpgradeInfo::GetLvProgress() const {
     return refUpgrade->Max > 0 ? static_cast<float>(m_Lv) / static_cast<float>(refUpgrade->Max) : 1.0f;
@@ -62,15 +66,17 @@ bool UpgradeInfo::CanUpgrade() const {
 
 double UpgradeInfo::CostAtLevel(int lv) const {
     if (refUpgrade->UpgradeType == UpgradeType::Epic) {
-        const float cost = static_cast<float>(refUpgrade->BaseCost) + refUpgrade->GrindRate * static_cast<float>(lv);
+        const float cost =
+            static_cast<float>(refUpgrade->BaseCost) + refUpgrade->GrindRate * static_cast<float>(lv);
         return EconomyMath::Finite(static_cast<double>(cost), "research cost");
     }
     const float x = 2.0f * refUpgrade->GrindRate * (static_cast<float>(lv + 1) * 0.43f);
     const float whole = std::trunc(x);
     const float frac = std::fmod(x, 1.0f);
-    const float discount = UpgradeMgr::Instance().GetProfit(ProfitType::ResearchCost,
-                                                            FactoryMgr::Instance().CurFactoryID());
-    const double price = static_cast<double>(refUpgrade->BaseCost) * EconomyMath::Pow10((m_facotryID - 1) * 10) *
+    const float discount =
+        UpgradeMgr::Instance().GetProfit(ProfitType::ResearchCost, FactoryMgr::Instance().CurFactoryID());
+    const double price = static_cast<double>(refUpgrade->BaseCost) *
+                         EconomyMath::Pow10((m_facotryID - 1) * 10) *
                          EconomyMath::Pow10(static_cast<int>(whole)) * (1.0 + static_cast<double>(frac)) *
                          (1.0 - static_cast<double>(discount));
     return EconomyMath::Finite(price, "research cost");
@@ -90,9 +96,12 @@ std::string UpgradeInfo::GetProfitStr(int _lv) const {
         case ProfitType::GoldProduct:
             return "+" + std::to_string(std::llround(static_cast<double>(p) * 100.0)) + "%";
         case ProfitType::DoubleIncomeTime:
-        case ProfitType::BoostTime: return "+" + FloatText(p) + " " + RefLanguage::GetValue("min");
-        case ProfitType::ResearchCost: return "-" + FloatText(p * 100.0f) + "%";
-        case ProfitType::FreeCash: return "+" + FloatText(p * 100.0f) + "%";
+        case ProfitType::BoostTime:
+            return "+" + FloatText(p) + " " + RefLanguage::GetValue("min");
+        case ProfitType::ResearchCost:
+            return "-" + FloatText(p * 100.0f) + "%";
+        case ProfitType::FreeCash:
+            return "+" + FloatText(p * 100.0f) + "%";
     }
     return "";
 }
@@ -100,8 +109,10 @@ std::string UpgradeInfo::GetProfitStr(int _lv) const {
 void UpgradeInfo::Upgrade(bool isFree) {
     if (!isFree) {
         const double cost = GetCost();
-        if (refUpgrade->UpgradeType == UpgradeType::Epic) CurrencyMgr::Instance().MinusDiamond(cost);
-        else CurrencyMgr::Instance().MinusCoin(cost);
+        if (refUpgrade->UpgradeType == UpgradeType::Epic)
+            CurrencyMgr::Instance().MinusDiamond(cost);
+        else
+            CurrencyMgr::Instance().MinusCoin(cost);
     }
     SetLv(m_Lv + 1);
     Send::SendMsg(SendType::ResearchRefresh);

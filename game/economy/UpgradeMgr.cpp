@@ -22,7 +22,8 @@ void UpgradeMgr::InitDic() {
                                std::to_string(upgrade->WorldID) + "): left out");
             continue;
         }
-        for (int id = 1; id <= world->EndFactory; ++id) list.push_back(std::make_unique<UpgradeInfo>(upgrade, id));
+        for (int id = 1; id <= world->EndFactory; ++id)
+            list.push_back(std::make_unique<UpgradeInfo>(upgrade, id));
     }
 }
 

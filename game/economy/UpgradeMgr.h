@@ -25,7 +25,9 @@ public:
     int GetCanUpgradeCount() const;
     // The copy of row `index` for `factoryID` (epic rows: any factory), or null.
     UpgradeInfo* Find(int index, int factoryID) const;
-    const std::map<UpgradeType, std::vector<std::unique_ptr<UpgradeInfo>>>& UpgradeDic() const { return upgradeDic; }
+    const std::map<UpgradeType, std::vector<std::unique_ptr<UpgradeInfo>>>& UpgradeDic() const {
+        return upgradeDic;
+    }
 
     // World reset: every level, common and epic, back to 0 (saved).
     void Reset();

@@ -52,12 +52,15 @@ void BaseWindow::AddClose() {
         button->onClick.RemoveAllListeners();
         button->onClick.AddListener([this] { CloseWindow(); }, this);
     } else {
-        engine::Log::Error("ui/Prefab/WindowClose has no Button: taps outside " + ClassName() + " do nothing");
+        engine::Log::Error("ui/Prefab/WindowClose has no Button: taps outside " + ClassName() +
+                           " do nothing");
     }
     emptyClose = go;
 }
 
-void BaseWindow::OnOpen() { IsOpen = true; }
+void BaseWindow::OnOpen() {
+    IsOpen = true;
+}
 
 void BaseWindow::OnClose() {
     ReleaseMask();
@@ -65,7 +68,9 @@ void BaseWindow::OnClose() {
     IsOpen = false;
 }
 
-void BaseWindow::CloseWindow() { WindowMgr::Instance().CloseWindow(ClassName()); }
+void BaseWindow::CloseWindow() {
+    WindowMgr::Instance().CloseWindow(ClassName());
+}
 
 void BaseWindow::DoOpen() {
     KillAnim();
@@ -86,8 +91,10 @@ void BaseWindow::DoClose(bool anim) {
     hasOpen = false;
     ClearMsg();
     OnPreClose();
-    if (anim) PlayCloseAnim();
-    else OnClose();
+    if (anim)
+        PlayCloseAnim();
+    else
+        OnClose();
 }
 
 void BaseWindow::KillAnim() {
@@ -128,10 +135,13 @@ void BaseWindow::PlayOpenAnim() {
             break;
         case OpenAnimType::Custom:
             transform().SetLocalScale(Vector3::zero());
-            tweener = Tweens::Scale(go, 1.0f, time).SetEase(engine::Ease::OutBack).SetUpdate(true).OnComplete(done);
+            tweener =
+                Tweens::Scale(go, 1.0f, time).SetEase(engine::Ease::OutBack).SetUpdate(true).OnComplete(done);
             break;
         case OpenAnimType::None:
-        default: OnOpen(); break;
+        default:
+            OnOpen();
+            break;
     }
 }
 
@@ -160,10 +170,13 @@ void BaseWindow::PlayCloseAnim() {
             tweener = Tweens::Scale(go, 0.0f, time).SetUpdate(true).OnComplete(done);
             break;
         case OpenAnimType::Custom:
-            tweener = Tweens::Scale(go, 0.0f, time).SetEase(engine::Ease::InBack).SetUpdate(true).OnComplete(done);
+            tweener =
+                Tweens::Scale(go, 0.0f, time).SetEase(engine::Ease::InBack).SetUpdate(true).OnComplete(done);
             break;
         case OpenAnimType::None:
-        default: OnClose(); break;
+        default:
+            OnClose();
+            break;
     }
 }
 

@@ -18,7 +18,8 @@ public:
 
     // The window, null when it cannot be built (its template is missing).
     static T* Instance() {
-        if (!instance_) instance_ = dynamic_cast<T*>(WindowMgr::Instance().GetWindow(Util::SimpleTypeName<T>()));
+        if (!instance_)
+            instance_ = dynamic_cast<T*>(WindowMgr::Instance().GetWindow(Util::SimpleTypeName<T>()));
         return instance_;
     }
 

@@ -45,17 +45,22 @@ engine::GameObject* LanguageWindow::CopyTemplate() {
             const std::string_view step = path.substr(0, slash);
             const nlohmann::json* next = nullptr;
             if (auto children = node->find("children"); children != node->end() && children->is_array())
-                for (const nlohmann::json& child : *children)
-                    if (child.value("name", std::string("GameObject")) == step) {
+                for (const nlohmann::json& child : *children) {
+                    // An unnamed child is called "GameObject", as when it is built.
+                    auto name = child.find("name");
+                    const bool named = name != child.end() && name->is_string();
+                    if ((named ? std::string_view(name->get_ref<const std::string&>()) : "GameObject") ==
+                        step) {
                         next = &child;
                         break;
                     }
+                }
             node = next;
             path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         }
         if (!node) return nullptr;
-        m_buttonTemplate =
-            engine::Template::Parse("ui/Win_LanguageWindow#Button", node->dump(), window->file() + " " + kTemplate);
+        m_buttonTemplate = engine::Template::Parse("ui/Win_LanguageWindow#Button", node->dump(),
+                                                   window->file() + " " + kTemplate);
         if (!m_buttonTemplate) return nullptr;
     }
     return m_buttonTemplate->Instantiate(btnTemplate->transform().parent());
@@ -83,4 +88,6 @@ void LanguageWindow::RefreshSelected() {
     for (const auto& view : viewList) view->SetSelected(view->lang == current);
 }
 
-void LanguageWindow::Register() { engine::ComponentRegistry::Register<LanguageWindow>("LanguageWindow"); }
+void LanguageWindow::Register() {
+    engine::ComponentRegistry::Register<LanguageWindow>("LanguageWindow");
+}

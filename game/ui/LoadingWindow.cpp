@@ -7,7 +7,9 @@
 #include "engine/ui/Image.h"
 #include "game/core/Send.h"
 
-void LoadingWindow::InitCtrl() { imgFill = Util::GetChildControl<engine::Image>(this, kImgFill); }
+void LoadingWindow::InitCtrl() {
+    imgFill = Util::GetChildControl<engine::Image>(this, kImgFill);
+}
 
 void LoadingWindow::OnPreOpen() {
     progress = 0;
@@ -16,11 +18,13 @@ void LoadingWindow::OnPreOpen() {
 }
 
 void LoadingWindow::InitMsg() {
-    Send::RegisterMsg(SendType::LoadingProgress, BroadcastCallBack::Bind<&LoadingWindow::OnLoadingProgress>(this));
+    Send::RegisterMsg(SendType::LoadingProgress,
+                      BroadcastCallBack::Bind<&LoadingWindow::OnLoadingProgress>(this));
 }
 
 void LoadingWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::LoadingProgress, BroadcastCallBack::Bind<&LoadingWindow::OnLoadingProgress>(this));
+    Send::UnregisterMsg(SendType::LoadingProgress,
+                        BroadcastCallBack::Bind<&LoadingWindow::OnLoadingProgress>(this));
 }
 
 void LoadingWindow::SetProgress(float value) {
@@ -29,7 +33,9 @@ void LoadingWindow::SetProgress(float value) {
     progress = std::max(progress, std::clamp(value, 0.0f, 1.0f));
 }
 
-void LoadingWindow::OnLoadingProgress(const MsgArgs& objs) { SetProgress(MsgArg<float>(objs, 0, progress)); }
+void LoadingWindow::OnLoadingProgress(const MsgArgs& objs) {
+    SetProgress(MsgArg<float>(objs, 0, progress));
+}
 
 void LoadingWindow::Update() {
     if (shown >= progress) return;
@@ -37,4 +43,6 @@ void LoadingWindow::Update() {
     if (imgFill) imgFill->SetFillAmount(shown);
 }
 
-void LoadingWindow::Register() { engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow"); }
+void LoadingWindow::Register() {
+    engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
+}

@@ -2,4 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-void MainWindow::Register() { engine::ComponentRegistry::Register<MainWindow>("MainWindow"); }
+void MainWindow::Register() {
+    engine::ComponentRegistry::Register<MainWindow>("MainWindow");
+}

@@ -2,4 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-void MsgTipWindow::Register() { engine::ComponentRegistry::Register<MsgTipWindow>("MsgTipWindow"); }
+void MsgTipWindow::Register() {
+    engine::ComponentRegistry::Register<MsgTipWindow>("MsgTipWindow");
+}

@@ -14,7 +14,9 @@ void SettingWindow::InitCtrl() {
     btnCloud = Util::GetChildControl<engine::Button>(this, kBtnCloud);
 }
 
-void SettingWindow::OnPreOpen() { RefreshLanguage(); }
+void SettingWindow::OnPreOpen() {
+    RefreshLanguage();
+}
 
 void SettingWindow::InitMsg() {
     if (btnClose) btnClose->onClick.AddListener([this] { CloseWindow(); }, this);
@@ -33,9 +35,14 @@ void SettingWindow::ClearMsg() {
 
 void SettingWindow::RefreshLanguage() {
     // A display name is written in its own language, never translated.
-    if (txtLanguage) txtLanguage->SetText(SettingsMgr::Instance().GetLanguageDesc(SettingsMgr::Instance().CurLang()));
+    if (txtLanguage)
+        txtLanguage->SetText(SettingsMgr::Instance().GetLanguageDesc(SettingsMgr::Instance().CurLang()));
 }
 
-void SettingWindow::OnLangChange(const MsgArgs&) { RefreshLanguage(); }
+void SettingWindow::OnLangChange(const MsgArgs&) {
+    RefreshLanguage();
+}
 
-void SettingWindow::Register() { engine::ComponentRegistry::Register<SettingWindow>("SettingWindow"); }
+void SettingWindow::Register() {
+    engine::ComponentRegistry::Register<SettingWindow>("SettingWindow");
+}

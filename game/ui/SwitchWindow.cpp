@@ -13,7 +13,9 @@ void SwitchWindow::OpenWindow(std::function<void()> callback) {
     WindowMgr::Instance().OpenWindow<SwitchWindow>();
 }
 
-void SwitchWindow::InitCtrl() { imgSwitch = Util::GetChildControl<engine::Image>(this, kImgSwitch); }
+void SwitchWindow::InitCtrl() {
+    imgSwitch = Util::GetChildControl<engine::Image>(this, kImgSwitch);
+}
 
 void SwitchWindow::OnPreOpen() {
     m_fade.Kill();
@@ -45,4 +47,6 @@ void SwitchWindow::OnCovered() {
     });
 }
 
-void SwitchWindow::Register() { engine::ComponentRegistry::Register<SwitchWindow>("SwitchWindow"); }
+void SwitchWindow::Register() {
+    engine::ComponentRegistry::Register<SwitchWindow>("SwitchWindow");
+}

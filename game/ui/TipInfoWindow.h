@@ -26,7 +26,8 @@ public:
     }
 
     static T* Instance() {
-        if (!instance) instance = dynamic_cast<T*>(WindowMgr::Instance().GetWindow(Util::SimpleTypeName<T>()));
+        if (!instance)
+            instance = dynamic_cast<T*>(WindowMgr::Instance().GetWindow(Util::SimpleTypeName<T>()));
         return instance;
     }
 

@@ -50,7 +50,12 @@ public:
         if (btnClose) btnClose->onClick.AddListener([this] { OnCloseClick(); }, this);
     }
 
-    void OnPreOpen() override { curTime = 0; }
+    void OnPreOpen() override {
+        curTime = 0;
+        // The last tip may have ended in its shrunk close pose: show the
+        // resting pose from the first frame of the opening, not after it.
+        if (m_anim) m_anim->Rebind();
+    }
 
     void OnOpen() override {
         BaseWindow::OnOpen();

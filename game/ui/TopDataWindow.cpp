@@ -17,18 +17,23 @@ void TopDataWindow::InitCtrl() {
     btnSetting = Util::GetChildControl<engine::Button>(this, kBtnSetting);
 }
 
-void TopDataWindow::OnPreOpen() { RefreshCurrency(); }
+void TopDataWindow::OnPreOpen() {
+    RefreshCurrency();
+}
 
 void TopDataWindow::InitMsg() {
     Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
-    Send::RegisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    Send::RegisterMsg(SendType::DiamondChange,
+                      BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
     if (btnSetting)
         btnSetting->onClick.AddListener([] { WindowMgr::Instance().OpenWindow<SettingWindow>(); }, this);
 }
 
 void TopDataWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
-    Send::UnregisterMsg(SendType::DiamondChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    Send::UnregisterMsg(SendType::GoldChange,
+                        BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    Send::UnregisterMsg(SendType::DiamondChange,
+                        BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
     if (btnSetting) btnSetting->onClick.RemoveListeners(this);
 }
 
@@ -39,6 +44,10 @@ void TopDataWindow::RefreshCurrency() {
     if (txtDiamond) txtDiamond->SetText(ToolMgr::ACNum(currency.Diamond(), false, 3));
 }
 
-void TopDataWindow::OnCurrencyChange(const MsgArgs&) { RefreshCurrency(); }
+void TopDataWindow::OnCurrencyChange(const MsgArgs&) {
+    RefreshCurrency();
+}
 
-void TopDataWindow::Register() { engine::ComponentRegistry::Register<TopDataWindow>("TopDataWindow"); }
+void TopDataWindow::Register() {
+    engine::ComponentRegistry::Register<TopDataWindow>("TopDataWindow");
+}

@@ -25,7 +25,9 @@ UIRootTwoD::~UIRootTwoD() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-UIRootTwoD* UIRootTwoD::Instance() { return s_instance && !s_instance->destroyed() ? s_instance : nullptr; }
+UIRootTwoD* UIRootTwoD::Instance() {
+    return s_instance && !s_instance->destroyed() ? s_instance : nullptr;
+}
 
 UIRootTwoD* UIRootTwoD::Ensure() {
     if (UIRootTwoD* root = Instance()) return root;
@@ -64,7 +66,8 @@ void UIRootTwoD::Awake() {
         *slots[i] = t ? t->gameObject()->GetComponent<engine::Canvas>() : nullptr;
         if (!*slots[i]) engine::Log::Error(std::string("UIRootTwoD: no canvas \"") + kCanvasNames[i] + "\"");
     }
-    normalCanvasRT = normalCanvas ? normalCanvas->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    normalCanvasRT =
+        normalCanvas ? normalCanvas->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     ApplyScalers();
     // Taps reach the interface through the event system's input-stage hook.
     engine::EventSystem::EnsureInstalled();
@@ -91,10 +94,18 @@ void UIRootTwoD::Update() {
 engine::Transform* UIRootTwoD::CanvasTransform(WindowType type) const {
     engine::Canvas* canvas = nullptr;
     switch (type) {
-        case WindowType::Normal: canvas = normalCanvas; break;
-        case WindowType::Modal: canvas = modalCanvas; break;
-        case WindowType::Tips: canvas = tipCanvas; break;
-        case WindowType::System: canvas = systemCanvas; break;
+        case WindowType::Normal:
+            canvas = normalCanvas;
+            break;
+        case WindowType::Modal:
+            canvas = modalCanvas;
+            break;
+        case WindowType::Tips:
+            canvas = tipCanvas;
+            break;
+        case WindowType::System:
+            canvas = systemCanvas;
+            break;
     }
     return canvas ? &canvas->transform() : nullptr;
 }
@@ -107,6 +118,6 @@ void UIRootTwoD::SortWindow(BaseWindow* window) {
 }
 
 void UIRootTwoD::Register() {
-    engine::ComponentRegistry::Register<UIRootTwoD>("UIRootTwoD",
-                                                    [](UIRootTwoD& r, engine::FieldReader& f) { f.Read("MaxRate", r.MaxRate); });
+    engine::ComponentRegistry::Register<UIRootTwoD>(
+        "UIRootTwoD", [](UIRootTwoD& r, engine::FieldReader& f) { f.Read("MaxRate", r.MaxRate); });
 }

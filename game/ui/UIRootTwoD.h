@@ -5,8 +5,8 @@
 // It places windows on the canvas of their layer, keeps the canvas scalers
 // matched to the screen's shape, and turns the back key (Esc) into closing
 // the top window.
-#include "game/ui/WindowInfo.h"
 #include "engine/scene/Component.h"
+#include "game/ui/WindowInfo.h"
 
 namespace engine {
 class Canvas;
@@ -21,7 +21,8 @@ public:
     ~UIRootTwoD() override;
 
     // The layer canvases in drawing order, bottom first.
-    static constexpr const char* kCanvasNames[5] = {"NormalPanel", "ModalPanel", "TipsPanel", "Guide", "SystemPanel"};
+    static constexpr const char* kCanvasNames[5] = {"NormalPanel", "ModalPanel", "TipsPanel", "Guide",
+                                                    "SystemPanel"};
 
     // The live root, null when there is none.
     static UIRootTwoD* Instance();

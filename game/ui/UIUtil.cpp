@@ -1,6 +1,7 @@
 #include "game/ui/UIUtil.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -8,7 +9,9 @@
 #include "game/core/Util.h"
 #include "game/data/LangProxy.h"
 
-void UIUtil::SetText(engine::Text* text, const std::string& str) { SetTextFormat(text, str, {}); }
+void UIUtil::SetText(engine::Text* text, const std::string& str) {
+    SetTextFormat(text, str, {});
+}
 
 void UIUtil::SetText(engine::Text* text, const std::string& str, const FormatArgs& objs) {
     SetTextFormat(text, str, objs);
@@ -58,4 +61,20 @@ void UIUtil::SetAnchoPosY(engine::RectTransform* rt, float v) {
     engine::Vector2 p = rt->anchoredPosition();
     p.y = v;
     rt->SetAnchoredPosition(p);
+}
+
+engine::ListenerId UIUtil::AddListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                                       std::function<void(engine::PointerEventData&)> action,
+                                       const void* owner) {
+    return eventTrigger ? eventTrigger->AddListener(eventType, std::move(action), owner) : 0;
+}
+
+void UIUtil::RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                            engine::ListenerId action) {
+    if (eventTrigger) eventTrigger->RemoveListener(eventType, action);
+}
+
+void UIUtil::RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                            const void* owner) {
+    if (eventTrigger) eventTrigger->RemoveListeners(eventType, owner);
 }

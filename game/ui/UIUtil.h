@@ -6,13 +6,18 @@
 //   sprites    - SetSprite (cached lookup in "Atlas/<atlas>")
 //   colours    - SetAlpha, SetRGB
 //   placement  - SetAnchoPosX/Y, SetAnchoX/Y
+//   pointer    - AddListener / RemoveListener on an event trigger
 // Every helper does nothing for a missing element.
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/UiEvent.h"
 #include "game/data/StringFormat.h"
 
 namespace engine {
+class EventTrigger;
 class Graphic;
 class RectTransform;
 class Text;
@@ -52,4 +57,15 @@ public:
     static void SetAnchoPosY(engine::RectTransform* rt, float v);
     static void SetAnchoX(engine::RectTransform* rt, float v) { SetAnchoPosX(rt, v); }
     static void SetAnchoY(engine::RectTransform* rt, float v) { SetAnchoPosY(rt, v); }
+
+    // Adds `action` for one pointer event type (the entry is made when
+    // missing); `owner` lets RemoveListener take back everything it added.
+    static engine::ListenerId AddListener(engine::EventTrigger* eventTrigger,
+                                          engine::PointerEventType eventType,
+                                          std::function<void(engine::PointerEventData&)> action,
+                                          const void* owner = nullptr);
+    static void RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                               engine::ListenerId action);
+    static void RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                               const void* owner);
 };

@@ -2,4 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 
-void VqMsgTipWindow::Register() { engine::ComponentRegistry::Register<VqMsgTipWindow>("VqMsgTipWindow"); }
+void VqMsgTipWindow::Register() {
+    engine::ComponentRegistry::Register<VqMsgTipWindow>("VqMsgTipWindow");
+}

@@ -12,9 +12,12 @@ void WindowInfo::Register() {
             {"Tips", WindowType::Tips},
             {"System", WindowType::System}};
         const std::initializer_list<std::pair<std::string_view, OpenAnimType>> kAnimTypes = {
-            {"None", OpenAnimType::None},     {"Position", OpenAnimType::Position},
-            {"Scale", OpenAnimType::Scale},   {"Alpha", OpenAnimType::Alpha},
-            {"ScaleAndAlpha", OpenAnimType::ScaleAndAlpha}, {"Custom", OpenAnimType::Custom}};
+            {"None", OpenAnimType::None},
+            {"Position", OpenAnimType::Position},
+            {"Scale", OpenAnimType::Scale},
+            {"Alpha", OpenAnimType::Alpha},
+            {"ScaleAndAlpha", OpenAnimType::ScaleAndAlpha},
+            {"Custom", OpenAnimType::Custom}};
         f.ReadEnum("windowType", w.windowType, kWindowTypes);
         f.ReadEnum("openAnimType", w.openAnimType, kAnimTypes);
         f.ReadEnum("closeAnimType", w.closeAnimType, kAnimTypes);

@@ -14,7 +14,14 @@
 enum class WindowType : int32_t { Normal = 0, Modal = 1, Tips = 2, System = 3 };
 
 // Used for both opening and closing.
-enum class OpenAnimType : int32_t { None = 0, Position = 1, Scale = 2, Alpha = 3, ScaleAndAlpha = 4, Custom = 5 };
+enum class OpenAnimType : int32_t {
+    None = 0,
+    Position = 1,
+    Scale = 2,
+    Alpha = 3,
+    ScaleAndAlpha = 4,
+    Custom = 5
+};
 
 class WindowInfo : public engine::Component {
 public:

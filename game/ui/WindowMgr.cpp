@@ -16,7 +16,9 @@
 namespace {
 
 // The two resident windows of the main screen: the back key never closes them.
-bool IsMainScreenWindow(const std::string& name) { return name == "MainWindow" || name == "TopDataWindow"; }
+bool IsMainScreenWindow(const std::string& name) {
+    return name == "MainWindow" || name == "TopDataWindow";
+}
 
 }  // namespace
 
@@ -57,8 +59,10 @@ BaseWindow* WindowMgr::GetWindow(const std::string& name) {
     }
     BaseWindow* window = InstantiateWin(name);
     allList[name] = window;
-    if (window) m_windowIds[name] = window->gameObject()->instanceId();
-    else m_windowIds.erase(name);
+    if (window)
+        m_windowIds[name] = window->gameObject()->instanceId();
+    else
+        m_windowIds.erase(name);
     return window;
 }
 

@@ -29,7 +29,8 @@ std::shared_ptr<AnimatorController> CraneController() {
     put.AddCurve("Arm", AnimProperty::LocalRotation, {{0, {0, 90, 0}}, {1, {0, 0, 0}}});
     put.AddEvent(0.5f, "CranePutOver");
     c->clips = {get, put};
-    c->parameters = {{"CanPut", AnimatorParameterType::Bool, false}, {"Close", AnimatorParameterType::Trigger}};
+    c->parameters = {{"CanPut", AnimatorParameterType::Bool, false},
+                     {"Close", AnimatorParameterType::Trigger}};
     c->states = {{"Get", "Crane_Get", false, 1}, {"Put", "Crane_Put", true, 1}, {"Idle", "", true, 1}};
     c->defaultState = "Get";
     // Get -> Put once the swing is over and the crane may put.

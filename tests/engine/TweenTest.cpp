@@ -45,12 +45,10 @@ TEST_F(TweenLib, EasesStartAtZeroEndAtOneAndHaveTheirShapes) {
         Ease ease;
         float half;  // value at t = 0.5
     } cases[] = {
-        {Ease::Linear, 0.5f},
-        {Ease::InSine, 1 - std::cos(Mathf::PI / 4)},
-        {Ease::OutQuad, 0.75f},
-        {Ease::InOutQuad, 0.5f},
-        {Ease::OutBack, 1.0876975f},   // overshoots
-        {Ease::InBack, -0.0876975f},   // dips below the start
+        {Ease::Linear, 0.5f},        {Ease::InSine, 1 - std::cos(Mathf::PI / 4)},
+        {Ease::OutQuad, 0.75f},      {Ease::InOutQuad, 0.5f},
+        {Ease::OutBack, 1.0876975f},  // overshoots
+        {Ease::InBack, -0.0876975f},  // dips below the start
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(Easing::Evaluate(c.ease, 0), 0) << static_cast<int>(c.ease);
@@ -63,9 +61,10 @@ TEST_F(TweenLib, EasesStartAtZeroEndAtOneAndHaveTheirShapes) {
 TEST_F(TweenLib, MoveLastsItsDurationFromCreationAndEndsExactly) {
     go->transform().SetPosition({1, 2, 3});
     int completed = 0, updates = 0;
-    Tweens::Move(go, {0.7f, -0.3f, 0.1f}, 0.5f).SetEase(Ease::Linear).OnUpdate([&] { ++updates; }).OnComplete([&] {
-        ++completed;
-    });
+    Tweens::Move(go, {0.7f, -0.3f, 0.1f}, 0.5f)
+        .SetEase(Ease::Linear)
+        .OnUpdate([&] { ++updates; })
+        .OnComplete([&] { ++completed; });
     Frames(4);
     EXPECT_EQ(completed, 0);
     ExpectNear(go->transform().position(), Vector3::Lerp({1, 2, 3}, {0.7f, -0.3f, 0.1f}, 0.8f));
@@ -209,7 +208,9 @@ TEST_F(TweenLib, RotationModes) {
 
 TEST_F(TweenLib, YoyoLoopsGoBackAndForthAndEndWhereTheLastLoopEnds) {
     int completed = 0;
-    Tweens::LocalMoveX(go, 10, 0.2f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo).OnComplete([&] { ++completed; });
+    Tweens::LocalMoveX(go, 10, 0.2f).SetEase(Ease::Linear).SetLoops(3, LoopType::Yoyo).OnComplete([&] {
+        ++completed;
+    });
     Frames(3);  // forward (0.2), then half way back
     EXPECT_NEAR(go->transform().localPosition().x, 5, 1e-4f);
     Frames(3);
@@ -226,7 +227,7 @@ TEST_F(TweenLib, PathFollowsACurveThroughItsPointsFromWhereTheObjectIs) {
     ExpectNear(curve.Evaluate(0), {0, 0, 0});
     ExpectNear(curve.Evaluate(1), {10, 0, 0});
     ExpectNear(curve.Evaluate(0.5f), {5, 5, 0}, 0.05f);  // symmetric curve: half the length is the top
-    EXPECT_GT(curve.length(), 2 * std::sqrt(50.0f));      // longer than the straight segments
+    EXPECT_GT(curve.length(), 2 * std::sqrt(50.0f));     // longer than the straight segments
 
     go->transform().SetPosition({-5, 0, 0});
     bool reachedTop = false;

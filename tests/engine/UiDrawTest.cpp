@@ -19,8 +19,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
-#include "engine/ui/RecycleList.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RecycleList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
@@ -80,7 +80,8 @@ TEST_F(UiDraw, TemplateWidgetsBecomeDrawCommandsInOrder) {
     UiDrawList list;
     canvas->BuildDrawList(list);
     const auto& cmds = list.Commands();
-    ASSERT_EQ(cmds.size(), 6u);  // panel, clip, row, pop, title, close (the hidden image and the mask's own are left out)
+    ASSERT_EQ(cmds.size(),
+              6u);  // panel, clip, row, pop, title, close (the hidden image and the mask's own are left out)
 
     EXPECT_EQ(cmds[0].kind, UiDrawCommand::Kind::Image);
     EXPECT_EQ(cmds[0].image.sprite, "panel_round");
@@ -163,7 +164,9 @@ TEST_F(UiDraw, RecycleListClonesARowAuthoredInsideAWindowTemplate) {
     GameObject* win = Build(window);
     ASSERT_NE(win, nullptr);
     auto* list = win->Find("Scroll")->GetComponent<RecycleList>();
-    list->onFillItem = [](GameObject* item, int i) { item->GetComponent<Text>()->text = "row " + std::to_string(i); };
+    list->onFillItem = [](GameObject* item, int i) {
+        item->GetComponent<Text>()->text = "row " + std::to_string(i);
+    };
     list->SetCount(50);
     Resources::SetRoot(oldRoot);
     Template::ClearCache();

@@ -73,8 +73,8 @@ TEST_F(UiEvents, TopMostTargetWins) {
     Canvas* canvas = MakeCanvas("Canvas");
     Box(canvas, "back", {360, 640}, {400, 400});
     Box(canvas, "front", {360, 640});
-    EXPECT_EQ(HitName({360, 640}), "front");   // later sibling is drawn on top
-    EXPECT_EQ(HitName({360, 800}), "back");    // only the big box is there
+    EXPECT_EQ(HitName({360, 640}), "front");  // later sibling is drawn on top
+    EXPECT_EQ(HitName({360, 800}), "back");   // only the big box is there
     EXPECT_EQ(HitName({10, 10}), "nothing");
 }
 
@@ -94,7 +94,8 @@ TEST_F(UiEvents, TargetsThatDoNotCatchTapsAreSkipped) {
         const char* what;
         void (*change)(Image* front);
     } cases[] = {
-        {"group stops taps", [](Image* f) { f->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        {"group stops taps",
+         [](Image* f) { f->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
         {"inactive", [](Image* f) { f->gameObject()->SetActive(false); }},
         {"disabled graphic", [](Image* f) { f->SetEnabled(false); }},
         {"not a raycast target", [](Image* f) { f->raycastTarget = false; }},
@@ -123,9 +124,9 @@ TEST_F(UiEvents, MaskClipsTheTapsOfItsChildren) {
     Image* view = Box(canvas, "view", {360, 640}, {200, 200});
     view->raycastTarget = false;
     view->gameObject()->AddComponent<RectMask2D>();
-    Box(view, "row", {100, 200}, {200, 100});  // sticks out above the view (y 150..250 of 200)
-    EXPECT_EQ(HitName({360, 700}), "row");       // inside the view
-    EXPECT_EQ(HitName({360, 760}), "nothing");   // the part of the row outside the view
+    Box(view, "row", {100, 200}, {200, 100});   // sticks out above the view (y 150..250 of 200)
+    EXPECT_EQ(HitName({360, 700}), "row");      // inside the view
+    EXPECT_EQ(HitName({360, 760}), "nothing");  // the part of the row outside the view
 }
 
 struct HoleFilter : RaycastFilter {
@@ -190,7 +191,8 @@ TEST_F(UiEvents, ClickNeedsDownAndUpOnTheSameTargetWithoutDragging) {
     for (const Case& c : cases) {
         a = b = 0;
         es.PointerDown(-2, c.down);
-        if (std::string(c.what).find("dragged") != std::string::npos) es.PointerMove(-2, c.down + Vector2{40, 0});
+        if (std::string(c.what).find("dragged") != std::string::npos)
+            es.PointerMove(-2, c.down + Vector2{40, 0});
         es.PointerUp(-2, c.up);
         EXPECT_EQ(a, c.a) << c.what;
         EXPECT_EQ(b, c.b) << c.what;
@@ -218,8 +220,8 @@ TEST_F(UiEvents, TriggerWithClickListenersLeavesDragsToTheScrollArea) {
     auto* trigger = Box(content, "row", {200, 500})->gameObject()->AddComponent<EventTrigger>();
     std::vector<std::string> seen;
     trigger->AddListener(PointerEventType::PointerClick, [&](PointerEventData&) { seen.push_back("click"); });
-    const ListenerId down =
-        trigger->AddListener(PointerEventType::PointerDown, [&](PointerEventData&) { seen.push_back("down"); });
+    const ListenerId down = trigger->AddListener(PointerEventType::PointerDown,
+                                                 [&](PointerEventData&) { seen.push_back("down"); });
 
     EventSystem& es = EventSystem::Current();
     es.Tap({360, 640});
@@ -300,6 +302,17 @@ TEST_F(UiEvents, PointerOverUiFollowsTheFirstTouch) {
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{0, 800}));
 }
 
+TEST_F(UiEvents, WithoutAMouseNoTouchMeansNotOverTheInterface) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    Box(canvas, "full", {360, 640}, {720, 1280});
+    Engine::Get().Tick(0.02f);
+    EXPECT_FALSE(EventSystem::Current().IsPointerOverUI());  // headless: nothing points anywhere
+    Input::FeedMouseMove({100, 100});
+    Engine::Get().Tick(0.02f);
+    EXPECT_TRUE(EventSystem::Current().IsPointerOverUI());
+    EXPECT_EQ(Input::touchCount(), 0);  // a mouse that only moves is no touch
+}
+
 TEST_F(UiEvents, WheelBecomesATwoTouchPinchThatEndsWhenTheWheelStops) {
     Input::FeedMouseMove({300, 500});
     Input::FeedWheel(1);
@@ -308,7 +321,8 @@ TEST_F(UiEvents, WheelBecomesATwoTouchPinchThatEndsWhenTheWheelStops) {
     const Touch a = Input::GetTouch(0), b = Input::GetTouch(1);
     EXPECT_TRUE(a.synthetic && b.synthetic);
     EXPECT_EQ(a.phase, TouchPhase::Began);
-    EXPECT_NEAR(Vector2::Distance(a.position, b.position), Input::kPinchStartDistance + Input::kWheelNotchPixels, 1e-3f);
+    EXPECT_NEAR(Vector2::Distance(a.position, b.position),
+                Input::kPinchStartDistance + Input::kWheelNotchPixels, 1e-3f);
     EXPECT_NEAR((a.position.x + b.position.x) / 2, 300, 1e-3f);
 
     Input::FeedWheel(-2);  // zoom out: fingers closer

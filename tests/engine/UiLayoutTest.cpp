@@ -45,8 +45,9 @@ protected:
         go->AddComponent<CanvasScaler>()->matchWidthOrHeight = match;
         return canvas;
     }
-    static RectTransform* MakeRect(Transform* parent, const char* name, Vector2 size, Vector2 anchorMin = {0.5f, 0.5f},
-                                   Vector2 anchorMax = {0.5f, 0.5f}, Vector2 pos = {}, Vector2 pivot = {0.5f, 0.5f}) {
+    static RectTransform* MakeRect(Transform* parent, const char* name, Vector2 size,
+                                   Vector2 anchorMin = {0.5f, 0.5f}, Vector2 anchorMax = {0.5f, 0.5f},
+                                   Vector2 pos = {}, Vector2 pivot = {0.5f, 0.5f}) {
         GameObject* go = Scene::Current().CreateGameObject(name, parent);
         auto* rt = go->AddComponent<RectTransform>();
         rt->SetAnchors(anchorMin, anchorMax);
@@ -73,14 +74,14 @@ TEST_F(UiLayout, ScalerBlendsWidthAndHeightRatiosInLogSpace) {
         float match;
         float scale;
     } cases[] = {
-        {{720, 1280}, 0, 1.0f},           // the reference screen
-        {{1080, 1920}, 0, 1.5f},          // same shape, bigger
-        {{1080, 2400}, 0, 1.5f},          // taller phone, width matched
-        {{1080, 2400}, 1, 1.875f},        // the same, height matched
-        {{1536, 2048}, 1, 1.6f},          // tablet (wider than 0.7): height matched
-        {{1920, 1080}, 1, 0.84375f},      // landscape window, height matched
+        {{720, 1280}, 0, 1.0f},                 // the reference screen
+        {{1080, 1920}, 0, 1.5f},                // same shape, bigger
+        {{1080, 2400}, 0, 1.5f},                // taller phone, width matched
+        {{1080, 2400}, 1, 1.875f},              // the same, height matched
+        {{1536, 2048}, 1, 1.6f},                // tablet (wider than 0.7): height matched
+        {{1920, 1080}, 1, 0.84375f},            // landscape window, height matched
         {{1440, 1280}, 0.5f, std::sqrt(2.0f)},  // geometric mean of 2 and 1
-        {{0, 1280}, 0, 1.0f},             // degenerate size: no scaling
+        {{0, 1280}, 0, 1.0f},                   // degenerate size: no scaling
     };
     for (const Case& c : cases)
         EXPECT_NEAR(CanvasScaler::ScaleFor(c.screen, {720, 1280}, c.match), c.scale, 1e-4f)
@@ -229,10 +230,12 @@ TEST_F(UiLayout, GridFillsRowsOfFixedColumns) {
 
 TEST_F(UiLayout, ContentSizeFitterGrowsAListWithItsRows) {
     Canvas* canvas = MakeCanvas();
-    RectTransform* content = MakeRect(T(canvas), "content", {300, 10}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {0.5f, 1});
+    RectTransform* content =
+        MakeRect(T(canvas), "content", {300, 10}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {0.5f, 1});
     auto* group = content->gameObject()->AddComponent<VerticalLayoutGroup>();
     group->spacing = 10;
-    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+    content->gameObject()->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
     for (int i = 0; i < 4; ++i) MakeRect(T(content), "row", {300, 60});
     canvas->UpdateLayout();
     EXPECT_NEAR(content->size().y, 4 * 60 + 3 * 10, 1e-4f);
@@ -251,11 +254,12 @@ TEST_F(UiLayout, ApproximateMeasureWrapsWordsAndCjk) {
         {"", 0, 0, 0},
         {"abcd", 0, 44, 24},
         {"ab cd", 0, 49.6f, 24},
-        {"ab cd", 30, 22, 48},          // wraps at the space; the space is not counted
-        {"abcdef", 30, 22, 72},         // a word longer than the line breaks inside
-        {"\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C", 50, 40, 48},  // four CJK characters, two per line
+        {"ab cd", 30, 22, 48},   // wraps at the space; the space is not counted
+        {"abcdef", 30, 22, 72},  // a word longer than the line breaks inside
+        {"\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96\xE7\x95\x8C", 50, 40,
+         48},  // four CJK characters, two per line
         {"ab\ncd", 0, 22, 48},
-        {"e\xCC\x81", 0, 11, 24},        // a combining accent adds no width
+        {"e\xCC\x81", 0, 11, 24},  // a combining accent adds no width
     };
     for (const Case& c : cases) {
         const Vector2 m = Text::ApproximateMeasure(c.text, style, c.wrap);

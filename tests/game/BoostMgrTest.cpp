@@ -14,7 +14,7 @@ TEST_F(BoostMgrTest, NoBoostMeansTimesOne) {
     EXPECT_EQ(BoostMgr::Instance().GetTotalMul(), 1);
     EXPECT_EQ(BoostMgr::Instance().GetBoostMulDes(), "");
     EXPECT_EQ(BoostMgr::Instance().TimerList().size(), 9u);
-    EXPECT_EQ(Timer(BoostType::Boost_x4).multiple, 1);  // no row of that kind
+    EXPECT_EQ(Timer(BoostType::Boost_x4).multiple, 1);           // no row of that kind
     EXPECT_EQ(Heard(SendType::TotalBoostMulChange).size(), 1u);  // 0 -> 1 at start-up
 }
 
@@ -38,7 +38,8 @@ TEST_F(BoostMgrTest, TimeAddsToTheEndOfARunningBoost) {
     EXPECT_EQ(Timer(BoostType::Boost_x2).TotalTime() - clock().UtcSeconds(), 700);
     EXPECT_EQ(BoostMgr::Instance().GetInfo(1)->BoostBackpack(), 0);
     EXPECT_EQ(LocalSave::GetInt("BoostBackpack_1", -1), 0);
-    EXPECT_EQ(LocalSave::GetString("BoostTotalTime_Boost_x2", ""), std::to_string(clock().UtcSeconds() + 700));
+    EXPECT_EQ(LocalSave::GetString("BoostTotalTime_Boost_x2", ""),
+              std::to_string(clock().UtcSeconds() + 700));
 }
 
 TEST_F(BoostMgrTest, TimersKeepRunningWhileTheGameIsClosed) {

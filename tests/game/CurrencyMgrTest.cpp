@@ -54,7 +54,8 @@ TEST_F(CurrencyMgrTest, EveryBalanceRoundsHalvesToEven) {
     Boot();
     struct Case {
         double value, rounded;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.5, 2}, {-3.5, -4}, {7.4, 7}, {7.6, 8}, {1e20 + 0.5, 1e20}};
+    } cases[] = {{2.5, 2},   {3.5, 4}, {-2.5, -2}, {0.5, 0},          {1.5, 2},
+                 {-3.5, -4}, {7.4, 7}, {7.6, 8},   {1e20 + 0.5, 1e20}};
     for (const auto& c : cases) {
         CurrencyMgr::Instance().SetGold(c.value);
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), c.rounded) << "gold " << c.value;

@@ -27,7 +27,8 @@
 #include "game/save/SaveMgr.h"
 
 namespace {
-const char* const kFloorFields = "FloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel";
+const char* const kFloorFields =
+    "FloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel";
 }
 
 void EconomyTest::SetUp() {
@@ -50,13 +51,15 @@ std::string EconomyTest::FloorRows(int firstFactory, int lastFactory, int grindR
             const int id = (f - 1) * 10 + n;
             const int minutes = id == 2 ? 10 : 0;
             rows += std::to_string(id) + "\t" + std::to_string(f) + "\t" + std::to_string(grindRate) + "\t" +
-                    std::to_string(minutes) + "\tCrane\t" + std::to_string(id) + "\tContainer\t" + std::to_string(n) +
-                    "\n";
+                    std::to_string(minutes) + "\tCrane\t" + std::to_string(id) + "\tContainer\t" +
+                    std::to_string(n) + "\n";
         }
     return rows;
 }
 
-void EconomyTest::LoadFloors(const std::string& rows) { LoadTable<RefFloor>(kFloorFields, rows); }
+void EconomyTest::LoadFloors(const std::string& rows) {
+    LoadTable<RefFloor>(kFloorFields, rows);
+}
 
 void EconomyTest::LoadFakeTables() {
     LoadFloors(FloorRows(1, 3));
@@ -79,11 +82,12 @@ void EconomyTest::LoadFakeTables() {
                         "1\tBoost_x2\t2\t600\tb2\n"
                         "2\tBoost_x5\t5\t600\tb5\n"
                         "3\tBoost_x10\t10\t600\tb10\n");
-    LoadTable<RefUpgrade>("Index\tWorldID\tUpgradeType\tName\tIcon\tDesc\tBaseCost\tProfit\tProfitType\tMax\tGrindRate",
-                          "1\t100\tCommon\tPrice\ti\td\t100\t0.25\tProductPrice\t10\t1\n"
-                          "2\t100\tCommon\tBoost\ti\td\t100\t1\tBoostTime\t5\t1\n"
-                          "3\t0\tEpic\tCollect\ti\td\t5\t1\tDoubleIncomeTime\t5\t2\n"
-                          "4\t101\tCommon\tRevenue\ti\td\t100\t0.5\tRevenue\t5\t1\n");
+    LoadTable<RefUpgrade>(
+        "Index\tWorldID\tUpgradeType\tName\tIcon\tDesc\tBaseCost\tProfit\tProfitType\tMax\tGrindRate",
+        "1\t100\tCommon\tPrice\ti\td\t100\t0.25\tProductPrice\t10\t1\n"
+        "2\t100\tCommon\tBoost\ti\td\t100\t1\tBoostTime\t5\t1\n"
+        "3\t0\tEpic\tCollect\ti\td\t5\t1\tDoubleIncomeTime\t5\t2\n"
+        "4\t101\tCommon\tRevenue\ti\td\t100\t0.5\tRevenue\t5\t1\n");
 }
 
 void EconomyTest::Boot() {
@@ -123,7 +127,9 @@ void EconomyTest::Restart(double awaySeconds, bool saveOnLeave) {
     Relaunch(awaySeconds);
 }
 
-void EconomyTest::Crash(double awaySeconds) { Relaunch(awaySeconds); }
+void EconomyTest::Crash(double awaySeconds) {
+    Relaunch(awaySeconds);
+}
 
 void EconomyTest::Run(double seconds, float step) {
     const long frames = static_cast<long>(seconds / step + 0.5);
@@ -140,17 +146,22 @@ FloorInfo& EconomyTest::Floor(int floorId) {
     return *FactoryMgr::Instance().FindFactory(row->Factory)->GetFloorInfoFromID(floorId);
 }
 
-FactoryInfo& EconomyTest::Factory(int factoryId) { return *FactoryMgr::Instance().FindFactory(factoryId); }
+FactoryInfo& EconomyTest::Factory(int factoryId) {
+    return *FactoryMgr::Instance().FindFactory(factoryId);
+}
 
-void EconomyTest::SetGold(double gold) { CurrencyMgr::Instance().SetGold(gold); }
+void EconomyTest::SetGold(double gold) {
+    CurrencyMgr::Instance().SetGold(gold);
+}
 
 void EconomyTest::Listen(SendType type) {
     static const char tags[256] = {};
     for (auto& [t, list] : m_heard)
         if (t == type) return;
     m_heard.push_back({type, {}});
-    Send::RegisterMsg(type, BroadcastCallBack::Make(this, &tags[static_cast<int>(type)],
-                                                    [this, type](const MsgArgs& args) { OnMessage(type, args); }));
+    Send::RegisterMsg(type,
+                      BroadcastCallBack::Make(this, &tags[static_cast<int>(type)],
+                                              [this, type](const MsgArgs& args) { OnMessage(type, args); }));
 }
 
 void EconomyTest::OnMessage(SendType type, const MsgArgs& args) {

@@ -34,11 +34,14 @@ TEST_F(FloorInfoTest, CycleTimeFollowsLevelAndFloorIndex) {
     struct Case {
         int floor, level;
         float seconds;
-    } cases[] = {{1, 1, 13.0f}, {1, 25, 4.0f / 2.92f + 9}, {9, 1, 15.0f}, {10, 25, 6.0f / 2.92f + 9}, {8, 1, 13.0f}};
-    for (const auto& c : cases) EXPECT_NEAR(Floor(c.floor).ProductTimeAtLevel(c.level), c.seconds, 1e-4) << c.floor;
+    } cases[] = {
+        {1, 1, 13.0f}, {1, 25, 4.0f / 2.92f + 9}, {9, 1, 15.0f}, {10, 25, 6.0f / 2.92f + 9}, {8, 1, 13.0f}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(Floor(c.floor).ProductTimeAtLevel(c.level), c.seconds, 1e-4) << c.floor;
 }
 
-// Unlock: 10^(id+1) x 2 x (previous GrindRate x 3 + 1); upgrade: 10^id x 4 x GrindRate x 3 x level x prestige.
+// Unlock: 10^(id+1) x 2 x (previous GrindRate x 3 + 1); upgrade: 10^id x 4 x GrindRate x 3 x level x
+// prestige.
 TEST_F(FloorInfoTest, UnlockAndUpgradeCostFormulas) {
     std::string rows = FloorRows(1, 3);
     // Floor 1 grinds at 2 and floor 12 at 3, so the formulas see different rates.
@@ -50,9 +53,9 @@ TEST_F(FloorInfoTest, UnlockAndUpgradeCostFormulas) {
         int floor, level;
         double unlock, upgrade;
     } cases[] = {
-        {1, 1, 0, 240},        // floor 1 never costs to unlock
+        {1, 1, 0, 240},  // floor 1 never costs to unlock
         {1, 5, 0, 1200},
-        {2, 1, 14000, 1200},   // previous GrindRate 2
+        {2, 1, 14000, 1200},  // previous GrindRate 2
         {3, 3, 80000, 36000},
         {11, 1, 8e12, 1.2e12},  // first floor of a factory that does not start the world
         {13, 2, 2e14 * 10, 2.4e14},
@@ -261,7 +264,8 @@ TEST_F(FloorInfoTest, AmountsPastTheRangeOfADoubleStayFinite) {
     floor.AddCoin();
     EXPECT_TRUE(std::isfinite(Factory(40).Coin()));
     Factory(40).SaveData();
-    EXPECT_EQ(LocalSave::GetString("Factory_FACTORY_COIN_KEY40", "").find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_EQ(LocalSave::GetString("Factory_FACTORY_COIN_KEY40", "").find_first_not_of("0123456789"),
+              std::string::npos);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "amount out of range"));
 }
 

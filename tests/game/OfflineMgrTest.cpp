@@ -136,9 +136,12 @@ TEST_F(OfflineMgrTest, OfferPaysOnceTwiceOrThreeTimesAndOnlyOnce) {
         offer.Open(300, 4);
         std::string message;
         bool ok = false;
-        if (c.mul == 1) ok = offer.CollectOnce();
-        else if (c.mul == 2) ok = offer.CollectVideo();
-        else ok = offer.CollectDiamond(message);
+        if (c.mul == 1)
+            ok = offer.CollectOnce();
+        else if (c.mul == 2)
+            ok = offer.CollectVideo();
+        else
+            ok = offer.CollectDiamond(message);
         EXPECT_TRUE(ok) << c.how;
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), 1200 * c.mul) << c.how;
         EXPECT_FALSE(offer.CollectOnce()) << c.how;  // the same absence is never paid twice

@@ -43,8 +43,8 @@ const std::map<std::string, std::vector<std::string>>& RequiredPaths() {
         {"ui/Win_LoadingWindow", {LoadingWindow::kImgFill}},
         {"ui/Win_MainWindow", {""}},
         {"ui/Win_TopDataWindow",
-         {TopDataWindow::kTxtCurrency, TopDataWindow::kTxtDiamond, TopDataWindow::kImgCoin, TopDataWindow::kImgDiamond,
-          TopDataWindow::kBtnSetting}},
+         {TopDataWindow::kTxtCurrency, TopDataWindow::kTxtDiamond, TopDataWindow::kImgCoin,
+          TopDataWindow::kImgDiamond, TopDataWindow::kBtnSetting}},
         {"ui/Win_SettingWindow",
          {SettingWindow::kBtnClose, SettingWindow::kBtnLanguage, SettingWindow::kTxtLanguage,
           SettingWindow::kBtnCloud}},
@@ -84,7 +84,8 @@ TEST_F(WindowContentTest, EveryInterfaceTemplateIsSound) {
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         auto it = RequiredPaths().find(name);
-        const std::vector<std::string> required = it == RequiredPaths().end() ? std::vector<std::string>{} : it->second;
+        const std::vector<std::string> required =
+            it == RequiredPaths().end() ? std::vector<std::string>{} : it->second;
         const std::vector<std::string> problems = engine::TemplateCheck(name, required);
         std::string text;
         for (const std::string& p : problems) text += "\n  " + p;

@@ -16,12 +16,17 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/MaskItemView.h"
+#include "game/ui/TipInfoWindow.h"
+#include "game/ui/UIEnableAnim.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/WindowInfo.h"
 #include "game/ui/WindowMgr.h"
@@ -54,6 +59,13 @@ class ProbeA : public Probe<ProbeA> {};
 class ProbeB : public Probe<ProbeB> {};
 class ProbeC : public Probe<ProbeC> {};
 
+class TipProbe : public TipInfoWindow<TipProbe> {
+public:
+    int closeClicks = 0, okClicks = 0;
+    void OnCloseClick() override { ++closeClicks; }
+    void OnOKClick() override { ++okClicks; }
+};
+
 constexpr float kFrame = 1.0f / 60;
 
 class WindowFrameworkTest : public FreshProcess {
@@ -74,6 +86,7 @@ protected:
         engine::ComponentRegistry::Register<ProbeA>("ProbeA");
         engine::ComponentRegistry::Register<ProbeB>("ProbeB");
         engine::ComponentRegistry::Register<ProbeC>("ProbeC");
+        engine::ComponentRegistry::Register<TipProbe>("TipProbe");
     }
     void TearDown() override {
         engine::Resources::SetRoot(m_oldRoot);
@@ -88,9 +101,14 @@ protected:
     void Write(const std::string& cls, const std::string& info, const std::string& rootComponent = "") {
         std::ofstream out(m_dir / "ui" / ("Win_" + cls + ".json"));
         const std::string comp = rootComponent.empty() ? "{\"type\": \"" + cls + "\"}," : rootComponent;
-        out << "{\"rect\": {\"stretch\": true}, \"components\": [" << comp << "{\"type\": \"WindowInfo\"" << info
+        out << "{\"rect\": {\"stretch\": true}, \"components\": [" << comp << "{\"type\": \"WindowInfo\""
+            << info
             << "}], \"children\": [{\"name\": \"Root\", \"rect\": {\"stretch\": true}, \"children\": ["
-            << "{\"name\": \"BG\", \"rect\": {\"sizeDelta\": [200, 200]}, \"components\": [{\"type\": \"Image\"}]}]}]}";
+            << "{\"name\": \"BG\", \"rect\": {\"sizeDelta\": [200, 200]}, \"components\": [{\"type\": "
+               "\"Image\"}]}]}]}";
+    }
+    void WriteRaw(const std::string& cls, const std::string& text) {
+        std::ofstream(m_dir / "ui" / ("Win_" + cls + ".json")) << text;
     }
     void Frames(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) engine::Engine::Get().Tick(kFrame);
@@ -147,9 +165,11 @@ TEST_F(WindowFrameworkTest, EachLayerHasItsCanvas) {
         ASSERT_NE(a, nullptr) << name;
         EXPECT_EQ(a->transform().parent(), UIRootTwoD::Instance()->CanvasTransform(type)) << name;
     }
-    const std::vector<std::string> order(std::begin(UIRootTwoD::kCanvasNames), std::end(UIRootTwoD::kCanvasNames));
+    const std::vector<std::string> order(std::begin(UIRootTwoD::kCanvasNames),
+                                         std::end(UIRootTwoD::kCanvasNames));
     std::vector<std::string> scene;
-    for (engine::Transform* t : UIRootTwoD::Instance()->transform().children()) scene.push_back(t->gameObject()->name);
+    for (engine::Transform* t : UIRootTwoD::Instance()->transform().children())
+        scene.push_back(t->gameObject()->name);
     EXPECT_EQ(scene, order);
 }
 
@@ -161,8 +181,8 @@ TEST_F(WindowFrameworkTest, EveryOpeningAnimationStartsAndEndsWhereItShould) {
         Vector3 pos0;
     };
     const Case cases[] = {
-        {"None", 1, 1, {0, 0, 0}},       {"Position", 1, 1, {0, -900, 0}}, {"Scale", 0, 1, {0, 0, 0}},
-        {"Alpha", 1, 0, {0, 0, 0}},      {"ScaleAndAlpha", 0, 0, {0, 0, 0}}, {"Custom", 0, 1, {0, 0, 0}},
+        {"None", 1, 1, {0, 0, 0}},  {"Position", 1, 1, {0, -900, 0}},   {"Scale", 0, 1, {0, 0, 0}},
+        {"Alpha", 1, 0, {0, 0, 0}}, {"ScaleAndAlpha", 0, 0, {0, 0, 0}}, {"Custom", 0, 1, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -343,6 +363,58 @@ TEST_F(WindowFrameworkTest, ScalersMatchHeightOnWideScreensAndWidthOnTallOnes) {
         engine::Engine::Get().Tick(kFrame);
         for (auto* scaler : root->gameObject()->GetComponentsInChildren<engine::CanvasScaler>(true))
             EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match) << c.w << " x " << c.h;
+    }
+}
+
+TEST_F(WindowFrameworkTest, TipDialogsFindTheirControlsAndTakeTapsOnlyWhileOpen) {
+    WriteRaw("TipProbe",
+             R"({"rect": {"stretch": true}, "components": [{"type": "TipProbe"}, {"type": "WindowInfo"}],
+        "children": [{"name": "Root", "rect": {"stretch": true}, "children": [{"name": "BG",
+            "rect": {"sizeDelta": [400, 400]}, "components": [{"type": "Image"}], "children": [
+            {"name": "btnClose", "rect": {"anchoredPosition": [150, 150], "sizeDelta": [60, 60]},
+             "components": [{"type": "Image"}, {"type": "Button"}]},
+            {"name": "btnOK", "rect": {"anchoredPosition": [0, -120], "sizeDelta": [200, 80]},
+             "components": [{"type": "Image"}, {"type": "Button"}],
+             "children": [{"name": "Text", "components": [{"type": "Text"}]}]},
+            {"name": "title", "components": [{"type": "Text"}]},
+            {"name": "icon", "components": [{"type": "Image"}]}]}]}]})");
+    TipProbe* tip = TipProbe::Instance();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(tip->btnClose && tip->btnOK && tip->txtTitle && tip->txtBtn && tip->imgIcon);
+    EXPECT_FALSE(tip->hasOpen) << "the accessor never opens";
+    mgr().OpenWindow<TipProbe>();
+    ASSERT_TRUE(engine::EventSystem::Current().TapPath("Win_TipProbe/Root/BG/btnOK"));
+    ASSERT_TRUE(engine::EventSystem::Current().TapPath("Win_TipProbe/Root/BG/btnClose"));
+    EXPECT_EQ(tip->okClicks, 1);
+    EXPECT_EQ(tip->closeClicks, 1);
+    mgr().CloseWindow<TipProbe>();
+    tip->btnOK->Click();  // closed: the dialog no longer listens
+    EXPECT_EQ(tip->okClicks, 1);
+}
+
+TEST_F(WindowFrameworkTest, ElementsAnimateInEachTimeTheyAppearEvenWhilePaused) {
+    WriteRaw("ProbeA",
+             R"({"rect": {"stretch": true}, "components": [{"type": "ProbeA"}, {"type": "WindowInfo"}],
+        "children": [{"name": "Root", "rect": {"stretch": true}, "children": [
+            {"name": "Slide", "rect": {"sizeDelta": [100, 100]}, "components": [{"type": "UIEnableAnim",
+             "UIAnimType": "Position", "StartPos": [0, -400], "EndPos": [0, 100], "DelayTime": 0.1, "AnimTime": 0.3}]},
+            {"name": "Pop", "rect": {"sizeDelta": [100, 100]}, "components": [{"type": "UIEnableAnim",
+             "UIAnimType": "Scale"}]}]}]})");
+    engine::Time::SetTimeScale(0);
+    ProbeA* a = mgr().OpenWindow<ProbeA>();
+    auto* slide = Util::GetChildControl<engine::RectTransform>(a, "Root/Slide");
+    engine::Transform* pop = a->transform().Find("Root/Pop");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_FLOAT_EQ(slide->anchoredPosition().y, -400);
+        EXPECT_FLOAT_EQ(pop->localScale().x, 0);
+        Frames(0.08f);
+        EXPECT_FLOAT_EQ(slide->anchoredPosition().y, -400) << "waits its delay";
+        Frames(0.45f);
+        EXPECT_FLOAT_EQ(slide->anchoredPosition().y, 100);
+        EXPECT_FLOAT_EQ(pop->localScale().x, 1);
+        a->CloseWindow();
+        mgr().OpenWindow<ProbeA>();
     }
 }
 

@@ -9,10 +9,10 @@ const Color kUiBackground = Color::FromBytes(64, 120, 170);
 
 const std::vector<LanguageName>& Languages() {
     static const std::vector<LanguageName> kList = {
-        {"en", "English"},     {"zh-Hans", "简体中文"},        {"zh-Hant", "繁體中文"}, {"de", "Deutsch"},
-        {"es", "Español"},     {"fr", "français"},         {"id", "Bahasa Indonesia"}, {"it", "Italiano"},
-        {"ja", "日本語"},       {"ko", "한국인"},              {"pt", "português"},   {"ru", "русский"},
-        {"th", "ไทย"},         {"tr", "Türk"},              {"vi", "Tiếng Việt"},
+        {"en", "English"}, {"zh-Hans", "简体中文"}, {"zh-Hant", "繁體中文"},    {"de", "Deutsch"},
+        {"es", "Español"}, {"fr", "français"},      {"id", "Bahasa Indonesia"}, {"it", "Italiano"},
+        {"ja", "日本語"},  {"ko", "한국인"},        {"pt", "português"},        {"ru", "русский"},
+        {"th", "ไทย"},     {"tr", "Türk"},          {"vi", "Tiếng Việt"},
     };
     return kList;
 }
@@ -29,14 +29,16 @@ void BuildPortScene(SceneDrawList& scene, float aspect) {
     box({0, -0.3f, 4}, {40, 0.6f, 30}, Color::FromBytes(201, 196, 184));
     box({0, -0.05f, 18.6f}, {40, 0.1f, 0.8f}, Color::FromBytes(240, 196, 64));  // quay edge stripe
     // Stacks of containers.
-    const Color colors[] = {Color::FromBytes(222, 84, 62), Color::FromBytes(56, 128, 206), Color::FromBytes(244, 170, 48),
-                            Color::FromBytes(82, 176, 96), Color::FromBytes(236, 236, 230)};
+    const Color colors[] = {Color::FromBytes(222, 84, 62), Color::FromBytes(56, 128, 206),
+                            Color::FromBytes(244, 170, 48), Color::FromBytes(82, 176, 96),
+                            Color::FromBytes(236, 236, 230)};
     int k = 0;
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 4; ++col) {
             const int height = 1 + (row * 3 + col) % 3;
             const Vector3 base{-9.0f + col * 3.2f, 0, 2.0f + row * 6.5f};
-            for (int h = 0; h < height; ++h) box(base + Vector3{0, 0.65f + h * 1.3f, 0}, {2.6f, 1.3f, 6.0f}, colors[k++ % 5]);
+            for (int h = 0; h < height; ++h)
+                box(base + Vector3{0, 0.65f + h * 1.3f, 0}, {2.6f, 1.3f, 6.0f}, colors[k++ % 5]);
             scene.AddShadow(base, 3.6f, 0.3f);
         }
     // A tank, buoys out on the water, a crane mast at the quay edge.
@@ -45,7 +47,8 @@ void BuildPortScene(SceneDrawList& scene, float aspect) {
     scene.AddShadow({9, 0, 4}, 3.8f, 0.35f);
     for (int i = 0; i < 4; ++i) {
         const Vector3 p{-12.0f + i * 9.0f, -0.6f, 26.0f + (i % 2) * 10.0f};
-        scene.AddMesh("Cone", Matrix4::TRS(p + Vector3{0, 0.8f, 0}, {}, {1.2f, 1.6f, 1.2f}), Color::FromBytes(240, 90, 60));
+        scene.AddMesh("Cone", Matrix4::TRS(p + Vector3{0, 0.8f, 0}, {}, {1.2f, 1.6f, 1.2f}),
+                      Color::FromBytes(240, 90, 60));
     }
     box({4, 5, 16}, {1, 10, 1}, Color::FromBytes(250, 190, 40));
     box({4, 10.5f, 19}, {1, 1, 12}, Color::FromBytes(250, 190, 40));
@@ -55,7 +58,8 @@ void BuildPortScene(SceneDrawList& scene, float aspect) {
 }
 
 namespace {
-TextStyle Style(float size, TextAlignH h = TextAlignH::Center, TextAlignV v = TextAlignV::Middle, bool bold = true) {
+TextStyle Style(float size, TextAlignH h = TextAlignH::Center, TextAlignV v = TextAlignV::Middle,
+                bool bold = true) {
     TextStyle s;
     s.fontSize = size;
     s.alignH = h;
@@ -140,7 +144,8 @@ void BuildShowcaseUi(UiDrawList& ui) {
     // A clipped strip: a scroll view showing part of a row of icons.
     ui.AddRect({430, 250, 240, 128}, Color(0, 0, 0, 0.25f));
     ui.PushClip({430, 250, 240, 128});
-    for (int i = 0; i < 5; ++i) ui.AddImage({400.0f + i * 70.0f, 280, 64, 64}, Simple(i % 2 ? "icon_diamond" : "icon_coin"));
+    for (int i = 0; i < 5; ++i)
+        ui.AddImage({400.0f + i * 70.0f, 280, 64, 64}, Simple(i % 2 ? "icon_diamond" : "icon_coin"));
     ui.PopClip();
 
     // The toast.

@@ -84,7 +84,8 @@ TEST(MeshDataTest, MalformedContentMeshesAreRefusedAndReported) {
         {R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,1]]})", "at least three"},
         {R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,1,3]]})", "out of range"},
         {R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "faces": [[0,-1,2]]})", "out of range"},
-        {R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "faces": [{"v": [0,1,2], "color": "red"}]})", "bad colour"},
+        {R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "faces": [{"v": [0,1,2], "color": "red"}]})",
+         "bad colour"},
         {R"({"color": "#12345", "vertices": [], "faces": []})", "bad \"color\""},
     };
     for (const auto& c : cases) {

@@ -22,7 +22,7 @@ TEST_F(OffscreenContextTest, ClearColourReadsBackExactlyEverywhere) {
     Renderer* r = SharedRenderer();
     r->BeginFrame(Color::FromBytes(51, 102, 153));
     r->EndFrame();
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(Capture(img));
     ASSERT_EQ(img.Width(), 720);
     ASSERT_EQ(img.Height(), 1280);
@@ -37,7 +37,7 @@ TEST_F(OffscreenContextTest, PicturesAreStoredTopRowFirst) {
     r->BeginFrame(Color::black());
     r->DrawCanvas(ui, {720, 1280});
     r->EndFrame();
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(Capture(img));
     EXPECT_LE(ColorDistance(PixelAt(img, 360, 10), {255, 0, 0}), 3);
     EXPECT_LE(ColorDistance(PixelAt(img, 360, 1270), {0, 0, 0}), 3);
@@ -50,11 +50,11 @@ TEST_F(OffscreenContextTest, ScreenshotFileHoldsTheFrame) {
     r->BeginFrame(Color::FromBytes(10, 20, 30));
     r->DrawCanvas(ui, {720, 1280});
     r->EndFrame();
-    Image frame;
+    Bitmap frame;
     ASSERT_TRUE(Capture(frame));
     const auto path = OutputDir() / "screenshot_roundtrip.png";
     ASSERT_TRUE(Context()->SaveScreenshot(path));
-    Image loaded;
+    Bitmap loaded;
     ASSERT_TRUE(loaded.LoadPng(path));
     ASSERT_EQ(loaded.Width(), frame.Width());
     ASSERT_EQ(loaded.Height(), frame.Height());
@@ -76,7 +76,7 @@ TEST_F(OffscreenContextTest, SecondContextResizesAndReadsItsOwnSize) {
     EXPECT_EQ(ctx->DrawableSize(), (IntSize{64, 32}));
     ASSERT_TRUE(ctx->Resize(40, 24));
     EXPECT_FALSE(ctx->Resize(0, 24));
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(ctx->ReadPixels(img));
     EXPECT_EQ(img.Width(), 40);
     EXPECT_EQ(img.Height(), 24);
@@ -90,10 +90,10 @@ TEST_F(OffscreenContextTest, SecondContextResizesAndReadsItsOwnSize) {
 }
 
 TEST_F(OffscreenContextTest, MissingPictureFilesAreReportedNotFatal) {
-    Image img;
+    Bitmap img;
     EXPECT_FALSE(img.LoadPng(OutputDir() / "no_such_picture.png"));
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "no_such_picture.png"));
-    EXPECT_FALSE(Image().SavePng(OutputDir() / "empty.png"));
+    EXPECT_FALSE(Bitmap().SavePng(OutputDir() / "empty.png"));
 }
 
 }  // namespace

@@ -15,6 +15,8 @@ Shared& Get() {
     static Shared s;
     if (!s.tried) {
         s.tried = true;
+        // The software rasteriser as CI runs it, unless the caller chose otherwise.
+        setenv("LP_NUM_THREADS", "2", 0);
         s.context = engine::OffscreenContext::Create({720, 1280, 0});
         if (s.context) {
             s.renderer = std::make_unique<engine::Renderer>();
@@ -25,29 +27,35 @@ Shared& Get() {
 }
 }  // namespace
 
-engine::OffscreenContext* Context() { return Get().context.get(); }
-engine::Renderer* SharedRenderer() { return Get().renderer.get(); }
+engine::OffscreenContext* Context() {
+    return Get().context.get();
+}
+engine::Renderer* SharedRenderer() {
+    return Get().renderer.get();
+}
 
 std::filesystem::path OutputDir() {
     if (const char* env = std::getenv("QS_RENDER_OUT"); env && *env) return env;
     return std::filesystem::current_path() / "render_out";
 }
 
-bool Capture(engine::Image& out) {
+bool Capture(engine::Bitmap& out) {
     auto* ctx = Context();
     if (!ctx) return false;
     ctx->Present();
     return ctx->ReadPixels(out);
 }
 
-Rgb PixelAt(const engine::Image& img, int x, int y) {
+Rgb PixelAt(const engine::Bitmap& img, int x, int y) {
     const uint8_t* p = img.At(x, y);
     return {p[0], p[1], p[2]};
 }
 
-int ColorDistance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int ColorDistance(Rgb a, Rgb b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
-int CountDiffering(const engine::Image& img, int x0, int y0, int x1, int y1, Rgb bg, int tolerance) {
+int CountDiffering(const engine::Bitmap& img, int x0, int y0, int x1, int y1, Rgb bg, int tolerance) {
     int count = 0;
     for (int y = std::max(0, y0); y < std::min(img.Height(), y1); ++y)
         for (int x = std::max(0, x0); x < std::min(img.Width(), x1); ++x)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/OffscreenContext.h"
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
 
 namespace rendertest {
@@ -21,15 +21,15 @@ engine::Renderer* SharedRenderer();
 std::filesystem::path OutputDir();
 
 // Draws the current frame into `out` (read back from the shared context).
-bool Capture(engine::Image& out);
+bool Capture(engine::Bitmap& out);
 
 struct Rgb {
     int r, g, b;
 };
-Rgb PixelAt(const engine::Image& img, int x, int y);
+Rgb PixelAt(const engine::Bitmap& img, int x, int y);
 // Sum of absolute channel differences.
 int ColorDistance(Rgb a, Rgb b);
 // Pixels in the rectangle (top-left origin, pixels) that differ from `bg` by more than `tolerance`.
-int CountDiffering(const engine::Image& img, int x0, int y0, int x1, int y1, Rgb bg, int tolerance = 24);
+int CountDiffering(const engine::Bitmap& img, int x0, int y0, int x1, int y1, Rgb bg, int tolerance = 24);
 
 }  // namespace rendertest

@@ -22,19 +22,19 @@ protected:
         if (!renderer) GTEST_SKIP() << "no EGL / GLES 3 on this machine";
         Log::Clear();
     }
-    Image DrawScene(const SceneDrawList& scene, const Color& clear) {
+    Bitmap DrawScene(const SceneDrawList& scene, const Color& clear) {
         renderer->BeginFrame(clear);
         renderer->DrawScene(scene);
         renderer->EndFrame();
-        Image img;
+        Bitmap img;
         EXPECT_TRUE(Capture(img));
         return img;
     }
-    Image DrawUi(const UiDrawList& ui, const Color& clear) {
+    Bitmap DrawUi(const UiDrawList& ui, const Color& clear) {
         renderer->BeginFrame(clear);
         renderer->DrawCanvas(ui, {720, 1280});
         renderer->EndFrame();
-        Image img;
+        Bitmap img;
         EXPECT_TRUE(Capture(img));
         return img;
     }
@@ -63,7 +63,7 @@ Rgb Lit(const DirectionalLight& light, Color c, Vector3 n) {
 TEST_F(RendererTest, PortSceneShowsShadedMeshesFogAndShadows) {
     SceneDrawList scene;
     BuildPortScene(scene, 720.0f / 1280.0f);
-    const Image img = DrawScene(scene, kSkyColor);
+    const Bitmap img = DrawScene(scene, kSkyColor);
     ASSERT_TRUE(img.SavePng(OutputDir() / "port_scene.png"));
     EXPECT_EQ(renderer->Stats().meshDraws, static_cast<int>(scene.Meshes().size()));
     EXPECT_GT(CountDiffering(img, 0, 0, 720, 1280, {176, 218, 240}), 720 * 1280 / 2);
@@ -75,8 +75,9 @@ TEST_F(RendererTest, FacesAreFlatShadedByTheSunAndBackFacesCulled) {
     SceneDrawList s = Plain({0, 10, -3}, {0, 0, 0});
     const Color c{0.8f, 0.4f, 0.2f, 1};
     s.AddMesh("Box", Matrix4::Scale({6, 1, 6}), c);
-    const Image img = DrawScene(s, Color::black());
-    // Were the culling the wrong way round, the inside of the bottom face would show, lit by ground ambient only.
+    const Bitmap img = DrawScene(s, Color::black());
+    // Were the culling the wrong way round, the inside of the bottom face would show, lit by ground ambient
+    // only.
     const Rgb expected = Lit(s.light, c, Vector3::up());
     EXPECT_LE(ColorDistance(PixelAt(img, 360, 640), expected), 6);
     EXPECT_LE(ColorDistance(PixelAt(img, 300, 600), expected), 6);  // flat: the same across the face
@@ -90,15 +91,16 @@ TEST_F(RendererTest, TintsMultiplyVertexColoursOfContentMeshes) {
     ASSERT_TRUE(renderer->Meshes().Add("Test/halfRed", tri));
     SceneDrawList s = Plain({0, 10, -3}, {0, 0, 0});
     s.AddMesh("Test/halfRed", Matrix4::Identity(), Color(1, 0.5f, 0.25f, 1));
-    const Image img = DrawScene(s, Color::black());
-    EXPECT_LE(ColorDistance(PixelAt(img, 360, 640), Lit(s.light, Color(0.5f, 0.5f, 0.25f, 1), Vector3::up())), 6);
+    const Bitmap img = DrawScene(s, Color::black());
+    EXPECT_LE(ColorDistance(PixelAt(img, 360, 640), Lit(s.light, Color(0.5f, 0.5f, 0.25f, 1), Vector3::up())),
+              6);
 }
 
 TEST_F(RendererTest, UnknownMeshIsReportedOnceAndSkipped) {
     SceneDrawList s = Plain({0, 10, -3}, {0, 0, 0});
     s.AddMesh("Mesh/no_such_crane", Matrix4::Identity());
     s.AddMesh("Mesh/no_such_crane", Matrix4::Identity());
-    const Image img = DrawScene(s, Color::black());
+    const Bitmap img = DrawScene(s, Color::black());
     DrawScene(s, Color::black());
     EXPECT_EQ(Log::Count(LogLevel::Error), 1);
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "Mesh/no_such_crane"));
@@ -110,9 +112,9 @@ TEST_F(RendererTest, FogFadesDistantMeshesTowardsTheFogColour) {
     SceneDrawList s = Plain({0, 2, -10}, {0, 2, 0});
     s.fog = {true, Color::FromBytes(200, 220, 240), 15, 120};
     const Color red{0.9f, 0.1f, 0.1f, 1};
-    s.AddMesh("Box", Matrix4::TRS({-2, 2, 0}, {}, {2, 2, 2}), red);     // 10 away: clear of the fog
+    s.AddMesh("Box", Matrix4::TRS({-2, 2, 0}, {}, {2, 2, 2}), red);      // 10 away: clear of the fog
     s.AddMesh("Box", Matrix4::TRS({14, 2, 80}, {}, {12, 12, 12}), red);  // about 85 away: deep in it
-    const Image img = DrawScene(s, Color::FromBytes(200, 220, 240));
+    const Bitmap img = DrawScene(s, Color::FromBytes(200, 220, 240));
     ASSERT_TRUE(img.SavePng(OutputDir() / "fog.png"));
     const Rgb fog{200, 220, 240};
     const Vector3 toViewer{0, 0, -1};
@@ -125,11 +127,29 @@ TEST_F(RendererTest, FogFadesDistantMeshesTowardsTheFogColour) {
     EXPECT_GT(ColorDistance(farPx, fog), 10);
 }
 
+TEST_F(RendererTest, MeshReachingIntoTheFogIsFoggedWhereItReaches) {
+    // A long wall from 6 to 56 away, its centre nearer than where the fog
+    // starts (35): its far end must still fade, its near end must not.
+    SceneDrawList s = Plain({0, 0, -10}, {0, 0, 0});
+    s.fog = {true, Color::FromBytes(200, 220, 240), 35, 60};
+    const Color red{0.9f, 0.1f, 0.1f, 1};
+    s.AddMesh("Box", Matrix4::TRS({-3, 0, 21}, {}, {1, 2, 50}), red);
+    const Bitmap img = DrawScene(s, Color::black());
+    ASSERT_TRUE(img.SavePng(OutputDir() / "fog_wall.png"));
+    const Rgb lit = Lit(s.light, red, Vector3::right());
+    int nearest = 0, farthest = 719;
+    while (nearest < 719 && PixelAt(img, nearest, 640).r < 20) ++nearest;  // the wall's near end is leftmost
+    while (farthest > 0 && PixelAt(img, farthest, 640).r < 20) --farthest;
+    ASSERT_LT(nearest + 20, farthest);
+    EXPECT_LE(ColorDistance(PixelAt(img, nearest + 2, 640), lit), 8);
+    EXPECT_GT(ColorDistance(PixelAt(img, farthest - 1, 640), lit), 40);
+}
+
 TEST_F(RendererTest, BlobShadowDarkensTheGroundUnderIt) {
     SceneDrawList s = Plain({0, 20, -8}, {0, 0, 0});
     s.AddMesh("Plane", Matrix4::Scale({60, 1, 60}), Color::FromBytes(200, 200, 200));
     s.AddShadow({0, 0, 0}, 3, 0.5f);
-    const Image img = DrawScene(s, Color::black());
+    const Bitmap img = DrawScene(s, Color::black());
     const Rgb centre = PixelAt(img, 360, 640), away = PixelAt(img, 360, 200);
     EXPECT_NEAR(centre.r, away.r * 0.5, 4);
     EXPECT_NEAR(centre.g, away.g * 0.5, 4);
@@ -145,11 +165,12 @@ TEST_F(RendererTest, WorldCanvasIsPlacedInTheSceneAndHiddenBehindMeshes) {
     canvas.AddRect({0, 0, 100, 100}, Color::green());
     // 100 canvas units become 2 world units, centred on the origin, facing the camera.
     s.AddWorldCanvas(&canvas, Matrix4::Translate({-1, -1, 0}) * Matrix4::Scale({0.02f, 0.02f, 0.02f}));
-    Image img = DrawScene(s, Color::black());
+    Bitmap img = DrawScene(s, Color::black());
     EXPECT_LE(ColorDistance(PixelAt(img, 360, 640), {0, 255, 0}), 3);
     EXPECT_LE(ColorDistance(PixelAt(img, 20, 20), {0, 0, 0}), 3);
 
-    s.AddMesh("Box", Matrix4::TRS({0, 0, -2}, {}, {0.5f, 0.5f, 0.5f}), Color::red());  // in front of the canvas
+    s.AddMesh("Box", Matrix4::TRS({0, 0, -2}, {}, {0.5f, 0.5f, 0.5f}),
+              Color::red());  // in front of the canvas
     s.AddMesh("Box", Matrix4::TRS({0.8f, 0.8f, 3}, {}, {0.3f, 0.3f, 0.3f}), Color::blue());  // behind it
     img = DrawScene(s, Color::black());
     const Rgb centre = PixelAt(img, 360, 640);
@@ -168,8 +189,8 @@ TEST_F(RendererTest, NineSlicedPanelKeepsItsFrameAtEverySize) {
     for (int i = 0; i < 2; ++i) {
         UiDrawList ui;
         ui.AddImage({40, 400, widths[i], 500}, panel);
-        const Image img = DrawUi(ui, Color::black());
-        // 5 units in from the left edge, halfway up: the navy frame. Image rows count from the top.
+        const Bitmap img = DrawUi(ui, Color::black());
+        // 5 units in from the left edge, halfway up: the navy frame. Bitmap rows count from the top.
         frames[i] = PixelAt(img, 45, 1280 - 650);
         faces[i] = PixelAt(img, static_cast<int>(40 + widths[i] / 2), 1280 - 650);
     }
@@ -182,7 +203,7 @@ TEST_F(RendererTest, NineSlicedPanelKeepsItsFrameAtEverySize) {
 TEST_F(RendererTest, ShowcaseUiDrawsSpritesTextFillsAndClips) {
     UiDrawList ui;
     BuildShowcaseUi(ui);
-    const Image img = DrawUi(ui, kUiBackground);
+    const Bitmap img = DrawUi(ui, kUiBackground);
     ASSERT_TRUE(img.SavePng(OutputDir() / "showcase_ui.png"));
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
     const Rgb bg{64, 120, 170};
@@ -203,7 +224,7 @@ TEST_F(RendererTest, ShowcaseUiDrawsSpritesTextFillsAndClips) {
 TEST_F(RendererTest, LanguageWindowDrawsEveryLanguageInItsOwnScript) {
     UiDrawList ui;
     BuildLanguageWindow(ui, 0);
-    const Image img = DrawUi(ui, kUiBackground);
+    const Bitmap img = DrawUi(ui, kUiBackground);
     ASSERT_TRUE(img.SavePng(OutputDir() / "language_window.png"));
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
     const auto& langs = Languages();
@@ -226,8 +247,8 @@ TEST_F(RendererTest, SameFrameGivesTheSamePixels) {
     BuildShowcaseUi(ui);
     SceneDrawList scene;
     BuildPortScene(scene, 720.0f / 1280.0f);
-    Image a, b;
-    for (Image* out : {&a, &b}) {
+    Bitmap a, b;
+    for (Bitmap* out : {&a, &b}) {
         renderer->BeginFrame(kSkyColor);
         renderer->DrawScene(scene);
         renderer->DrawCanvas(ui, {720, 1280});

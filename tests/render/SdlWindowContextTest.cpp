@@ -40,11 +40,13 @@ TEST(SdlWindowContextTest, OpensPortraitDrawsReadsBackAndQuits) {
     renderer.BeginFrame(Color::FromBytes(0, 0, 255));
     renderer.DrawCanvas(ui, {720, 1280});
     renderer.EndFrame();
-    Image img;
+    Bitmap img;
     ASSERT_TRUE(window->ReadPixels(img));
     window->Present();
     ASSERT_EQ(img.Width(), pixels.width);
-    EXPECT_LE(rendertest::ColorDistance(rendertest::PixelAt(img, pixels.width / 2, pixels.height - 5), {255, 0, 0}), 3);
+    EXPECT_LE(
+        rendertest::ColorDistance(rendertest::PixelAt(img, pixels.width / 2, pixels.height - 5), {255, 0, 0}),
+        3);
     EXPECT_LE(rendertest::ColorDistance(rendertest::PixelAt(img, pixels.width / 2, 5), {0, 0, 255}), 3);
 
     int seen = 0;

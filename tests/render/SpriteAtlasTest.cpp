@@ -16,8 +16,10 @@ struct PixelRect {
     int x0, y0, x1, y1;
 };
 PixelRect PixelsOf(const Sprite& s, const SpriteAtlas& a) {
-    return {static_cast<int>(std::lround(s.u0 * a.AtlasWidth())), static_cast<int>(std::lround(s.v1 * a.AtlasHeight())),
-            static_cast<int>(std::lround(s.u1 * a.AtlasWidth())), static_cast<int>(std::lround(s.v0 * a.AtlasHeight()))};
+    return {static_cast<int>(std::lround(s.u0 * a.AtlasWidth())),
+            static_cast<int>(std::lround(s.v1 * a.AtlasHeight())),
+            static_cast<int>(std::lround(s.u1 * a.AtlasWidth())),
+            static_cast<int>(std::lround(s.v0 * a.AtlasHeight()))};
 }
 
 class BuiltAtlasTest : public ::testing::Test {
@@ -38,10 +40,10 @@ TEST_F(BuiltAtlasTest, HoldsEveryInterfaceSpriteWithItsSliceInsets) {
         float width, height;
         bool sliced;
     } expected[] = {
-        {"panel", 96, 96, true},           {"btn_green", 120, 56, true},    {"btn_blue", 120, 56, true},
-        {"btn_orange", 120, 56, true},     {"toast_bg", 96, 64, true},      {"progress_frame", 64, 32, true},
-        {"progress_fill", 56, 24, true},   {"icon_coin", 64, 64, false},    {"icon_diamond", 64, 64, false},
-        {"icon_settings", 64, 64, false},  {"icon_close", 64, 64, false},   {"white", 8, 8, false},
+        {"panel", 96, 96, true},          {"btn_green", 120, 56, true},  {"btn_blue", 120, 56, true},
+        {"btn_orange", 120, 56, true},    {"toast_bg", 96, 64, true},    {"progress_frame", 64, 32, true},
+        {"progress_fill", 56, 24, true},  {"icon_coin", 64, 64, false},  {"icon_diamond", 64, 64, false},
+        {"icon_settings", 64, 64, false}, {"icon_close", 64, 64, false}, {"white", 8, 8, false},
     };
     for (const auto& e : expected) {
         const Sprite* s = atlas->Find(e.name);
@@ -64,8 +66,9 @@ TEST_F(BuiltAtlasTest, HoldsEveryInterfaceSpriteWithItsSliceInsets) {
 TEST_F(BuiltAtlasTest, SpritesDoNotOverlapAndKeepClearSpaceBetween) {
     ASSERT_TRUE(loaded);
     std::vector<PixelRect> rects;
-    for (const char* n : {"panel", "btn_green", "btn_blue", "btn_orange", "toast_bg", "progress_frame", "progress_fill",
-                          "icon_coin", "icon_diamond", "icon_settings", "icon_close", "white"})
+    for (const char* n :
+         {"panel", "btn_green", "btn_blue", "btn_orange", "toast_bg", "progress_frame", "progress_fill",
+          "icon_coin", "icon_diamond", "icon_settings", "icon_close", "white"})
         rects.push_back(PixelsOf(*atlas->Find(n), *atlas));
     const int pad = 4;  // each sprite has four clear pixels around it, so neighbours are 8 apart
     for (size_t i = 0; i < rects.size(); ++i)
@@ -80,7 +83,7 @@ TEST_F(BuiltAtlasTest, SpritesDoNotOverlapAndKeepClearSpaceBetween) {
 
 TEST_F(BuiltAtlasTest, PictureIsPremultipliedAndTheWhiteSpriteIsWhite) {
     ASSERT_TRUE(loaded);
-    const Image& img = atlas->Picture();
+    const Bitmap& img = atlas->Picture();
     int bad = 0;
     for (size_t i = 0; i < img.Pixels().size(); i += 4) {
         const uint8_t* p = &img.Pixels()[i];

@@ -99,7 +99,7 @@ TEST_F(TextSystemTest, ThaiMarksSitAboveTheirConsonant) {
     const UiRect& base = q[0].rect;
     const UiRect& vowel = q[1].rect;
     const UiRect& tone = q[2].rect;
-    EXPECT_GE(vowel.y, base.yMax() - 6);  // above the consonant (touching at most)
+    EXPECT_GE(vowel.y, base.yMax() - 6);   // above the consonant (touching at most)
     EXPECT_GT(tone.yMax(), vowel.yMax());  // stacked higher still
     for (const UiRect* m : {&vowel, &tone}) {
         EXPECT_LT(m->x, base.xMax()) << "a mark must sit over its consonant, not after it";
@@ -163,12 +163,11 @@ TEST_F(TextSystemTest, LineBreakRules) {
         char32_t before, after;
         bool can;
     } cases[] = {
-        {U'a', U'b', false},       {U' ', U'b', true},         {U'a', U' ', false},
-        {U'中', U'文', true},        {U'中', U'。', false},        {U'「', U'中', false},
-        {U'中', U'」', false},       {U'a', U'中', true},         {U'ท', U'ย', true},
-        {U'เ', U'ท', false},        {U'ท', U'า', false},         {U'-', U'b', true},
-        {U'한', U'국', false},       {U'한', U' ', false},        {U' ', U'국', true},
-        {0x200B, U'a', true},       {U'ア', U'ッ', false},
+        {U'a', U'b', false},   {U' ', U'b', true},    {U'a', U' ', false},   {U'中', U'文', true},
+        {U'中', U'。', false}, {U'「', U'中', false}, {U'中', U'」', false}, {U'a', U'中', true},
+        {U'ท', U'ย', true},    {U'เ', U'ท', false},   {U'ท', U'า', false},   {U'-', U'b', true},
+        {U'한', U'국', false}, {U'한', U' ', false},  {U' ', U'국', true},   {0x200B, U'a', true},
+        {U'ア', U'ッ', false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TextShaper::CanBreakBetween(c.before, c.after), c.can)
@@ -181,9 +180,9 @@ TEST_F(TextSystemTest, AlignmentPlacesTheTextInTheBox) {
         TextAlignH h;
         TextAlignV v;
     } cases[] = {
-        {TextAlignH::Left, TextAlignV::Top},      {TextAlignH::Center, TextAlignV::Middle},
-        {TextAlignH::Right, TextAlignV::Bottom},  {TextAlignH::Center, TextAlignV::Top},
-        {TextAlignH::Right, TextAlignV::Middle},  {TextAlignH::Left, TextAlignV::Bottom},
+        {TextAlignH::Left, TextAlignV::Top},     {TextAlignH::Center, TextAlignV::Middle},
+        {TextAlignH::Right, TextAlignV::Bottom}, {TextAlignH::Center, TextAlignV::Top},
+        {TextAlignH::Right, TextAlignV::Middle}, {TextAlignH::Left, TextAlignV::Bottom},
     };
     for (const auto& c : cases) {
         TextStyle s = Style(40);
@@ -192,13 +191,25 @@ TEST_F(TextSystemTest, AlignmentPlacesTheTextInTheBox) {
         const TextLayout& l = text->Layout("Hamburg", s, box, 1);
         const Extent e = Bounds(l);
         const float cx = (e.x0 + e.x1) / 2;
-        if (c.h == TextAlignH::Left) { EXPECT_LT(e.x0, 6); }
-        if (c.h == TextAlignH::Center) { EXPECT_NEAR(cx, box.x / 2, 3); }
-        if (c.h == TextAlignH::Right) { EXPECT_GT(e.x1, box.x - 6); }
+        if (c.h == TextAlignH::Left) {
+            EXPECT_LT(e.x0, 6);
+        }
+        if (c.h == TextAlignH::Center) {
+            EXPECT_NEAR(cx, box.x / 2, 3);
+        }
+        if (c.h == TextAlignH::Right) {
+            EXPECT_GT(e.x1, box.x - 6);
+        }
         // The line box is a little taller than the letters; they sit within it.
-        if (c.v == TextAlignV::Top) { EXPECT_GT(e.y1, box.y - l.height * 0.5f); }
-        if (c.v == TextAlignV::Middle) { EXPECT_NEAR((e.y0 + e.y1) / 2, box.y / 2, l.height * 0.25f); }
-        if (c.v == TextAlignV::Bottom) { EXPECT_LT(e.y0, l.height * 0.5f); }
+        if (c.v == TextAlignV::Top) {
+            EXPECT_GT(e.y1, box.y - l.height * 0.5f);
+        }
+        if (c.v == TextAlignV::Middle) {
+            EXPECT_NEAR((e.y0 + e.y1) / 2, box.y / 2, l.height * 0.25f);
+        }
+        if (c.v == TextAlignV::Bottom) {
+            EXPECT_LT(e.y0, l.height * 0.5f);
+        }
         EXPECT_GE(e.y0, -0.5f);
         EXPECT_LE(e.y1, box.y + 0.5f);
     }
@@ -254,7 +265,10 @@ TEST_F(TextSystemTest, CodepointNoFontHasIsReportedOnceWithCodepointAndText) {
 }
 
 TEST_F(TextSystemTest, InvisibleFormatCharactersAreNotReported) {
-    const TextLayout& l = text->Layout("a\xE2\x80\x8B" "b\xEF\xBB\xBF", Style(), {600, 100}, 1);  // ZWSP, BOM
+    const TextLayout& l = text->Layout(
+        "a\xE2\x80\x8B"
+        "b\xEF\xBB\xBF",
+        Style(), {600, 100}, 1);  // ZWSP, BOM
     EXPECT_TRUE(l.missing.empty());
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
@@ -267,8 +281,8 @@ TEST_F(TextSystemTest, MalformedUtf8BecomesReplacementCharacters) {
         {"A\xC3\xA9", {U'A', 0xE9}},
         {"\xE4\xB8\xAD", {0x4E2D}},
         {"\xF0\x9F\x9A\xA2", {0x1F6A2}},
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},          // overlong
-        {"\xE4\xB8", {0xFFFD, 0xFFFD}},          // cut short
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},              // overlong
+        {"\xE4\xB8", {0xFFFD, 0xFFFD}},              // cut short
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
         {"\xFF", {0xFFFD}},
     };
@@ -302,11 +316,37 @@ TEST_F(TextSystemTest, FullGlyphAtlasStartsOverAndLayoutsStayValid) {
     FontFace* face = text->Fonts().Face(FontRole::Latin, false);
     ASSERT_NE(face, nullptr);
     const uint32_t generation = small.Generation();
-    for (uint32_t g = 30; g < 80 && small.Generation() == generation; ++g) ASSERT_NE(small.Get(*face, g, 48), nullptr);
+    for (uint32_t g = 30; g < 80 && small.Generation() == generation; ++g)
+        ASSERT_NE(small.Get(*face, g, 48), nullptr);
     EXPECT_NE(small.Generation(), generation);
     EXPECT_TRUE(Log::Contains(LogLevel::Warning, "pages are full"));
     EXPECT_EQ(small.PageCount(), 1);
     EXPECT_GE(small.GlyphCount(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextSystemTest, MeasureMatchesTheLayoutWithoutRasterising) {
+    TextSystem own;
+    ASSERT_TRUE(own.Init());
+    TextStyle s;
+    s.fontSize = 28;
+    const char* para = "Cranes on this floor lift one container at a time onto the ships.";
+    const Vector2 wrapped = own.Measure(para, s, 300);
+    const Vector2 single = own.Measure(para, s, 0);
+    EXPECT_EQ(own.Atlas().GlyphCount(), 0u);
+    EXPECT_LE(wrapped.x, 300.5f);
+    EXPECT_GT(single.x, 300);
+    EXPECT_GT(wrapped.y, single.y * 2.5f);  // three lines or more against one
+    const TextLayout& drawn = own.Layout(para, s, {300, 1000}, 1);
+    EXPECT_FLOAT_EQ(wrapped.x, drawn.width);
+    EXPECT_FLOAT_EQ(wrapped.y, drawn.height);
+    // Best fit is the widget's business: measuring ignores it.
+    TextStyle fit = s;
+    fit.bestFit = true;
+    EXPECT_EQ(own.Measure(para, fit, 300), wrapped);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ protected:
         Log::Clear();
         ASSERT_TRUE(atlas.LoadIndex(kIndex, "test"));
     }
-    UiImage Image(const char* sprite, ImageType type = ImageType::Simple) {
+    UiImage Sprite(const char* sprite, ImageType type = ImageType::Simple) {
         UiImage img;
         img.sprite = sprite;
         img.type = type;
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(UiBatcherTest, SimpleImageIsOneQuadWithTheSpriteCorners) {
-    list.AddImage({10, 20, 100, 50}, Image("icon"));
+    list.AddImage({10, 20, 100, 50}, Sprite("icon"));
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     ASSERT_EQ(b.Vertices().size(), 4u);
@@ -79,7 +79,7 @@ TEST_F(UiBatcherTest, SimpleImageIsOneQuadWithTheSpriteCorners) {
 }
 
 TEST_F(UiBatcherTest, NineSliceKeepsBordersAndStretchesTheMiddle) {
-    list.AddImage({0, 0, 200, 100}, Image("panel", ImageType::Sliced));
+    list.AddImage({0, 0, 200, 100}, Sprite("panel", ImageType::Sliced));
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     ASSERT_EQ(b.Vertices().size(), 9u * 4u);
@@ -113,7 +113,7 @@ TEST_F(UiBatcherTest, NineSliceVariants) {
     };
     for (const auto& c : cases) {
         UiDrawList l;
-        UiImage img = Image("panel", ImageType::Sliced);
+        UiImage img = Sprite("panel", ImageType::Sliced);
         img.fillCenter = c.fillCenter;
         img.borderScale = c.borderScale;
         l.AddImage(c.rect, img);
@@ -131,14 +131,17 @@ TEST_F(UiBatcherTest, LinearFillsCutFromTheirOrigin) {
         float amount;
         Box expected;
     } cases[] = {
-        {FillMethod::Horizontal, 0, 0.25f, {0, 0, 50, 100}},  {FillMethod::Horizontal, 1, 0.25f, {150, 0, 200, 100}},
-        {FillMethod::Vertical, 0, 0.5f, {0, 0, 200, 50}},     {FillMethod::Vertical, 1, 0.3f, {0, 70, 200, 100}},
-        {FillMethod::Horizontal, 0, 1.0f, {0, 0, 200, 100}},  {FillMethod::Horizontal, 0, 1.7f, {0, 0, 200, 100}},
+        {FillMethod::Horizontal, 0, 0.25f, {0, 0, 50, 100}},
+        {FillMethod::Horizontal, 1, 0.25f, {150, 0, 200, 100}},
+        {FillMethod::Vertical, 0, 0.5f, {0, 0, 200, 50}},
+        {FillMethod::Vertical, 1, 0.3f, {0, 70, 200, 100}},
+        {FillMethod::Horizontal, 0, 1.0f, {0, 0, 200, 100}},
+        {FillMethod::Horizontal, 0, 1.7f, {0, 0, 200, 100}},
     };
     for (const auto& c : cases) {
         for (ImageType type : {ImageType::Filled, ImageType::Sliced}) {
             UiDrawList l;
-            UiImage img = Image("panel", type);
+            UiImage img = Sprite("panel", type);
             img.fillMethod = c.method;
             img.fillOrigin = c.origin;
             img.fillAmount = c.amount;
@@ -163,7 +166,7 @@ TEST_F(UiBatcherTest, RadialFillCoversItsShareOfTheRect) {
         for (int origin = 0; origin < 4; ++origin)
             for (bool clockwise : {true, false}) {
                 UiDrawList l;
-                UiImage img = Image("icon", ImageType::Filled);
+                UiImage img = Sprite("icon", ImageType::Filled);
                 img.fillMethod = FillMethod::Radial360;
                 img.fillOrigin = origin;
                 img.fillClockwise = clockwise;
@@ -177,7 +180,7 @@ TEST_F(UiBatcherTest, RadialFillCoversItsShareOfTheRect) {
 }
 
 TEST_F(UiBatcherTest, RadialQuarterFromTheTopClockwiseIsTheTopRightQuadrant) {
-    UiImage img = Image("icon", ImageType::Filled);
+    UiImage img = Sprite("icon", ImageType::Filled);
     img.fillMethod = FillMethod::Radial360;
     img.fillOrigin = 2;
     img.fillAmount = 0.25f;
@@ -192,7 +195,7 @@ TEST_F(UiBatcherTest, RadialQuarterFromTheTopClockwiseIsTheTopRightQuadrant) {
 }
 
 TEST_F(UiBatcherTest, EmptyFillDrawsNothing) {
-    UiImage img = Image("icon", ImageType::Filled);
+    UiImage img = Sprite("icon", ImageType::Filled);
     img.fillAmount = 0;
     list.AddImage({0, 0, 64, 64}, img);
     UiBatcher b(&atlas, nullptr);
@@ -203,13 +206,13 @@ TEST_F(UiBatcherTest, EmptyFillDrawsNothing) {
 
 TEST_F(UiBatcherTest, ClipRectsCutGeometryAndInterpolateTextureCoordinates) {
     list.PushClip({0, 0, 50, 1000});
-    list.AddImage({0, 0, 100, 100}, Image("icon"));   // half inside
-    list.AddImage({60, 0, 100, 100}, Image("icon"));  // wholly outside
-    list.PushClip({0, 0, 1000, 30});                  // nested: intersected with the first
-    list.AddImage({0, 0, 100, 100}, Image("icon"));
+    list.AddImage({0, 0, 100, 100}, Sprite("icon"));   // half inside
+    list.AddImage({60, 0, 100, 100}, Sprite("icon"));  // wholly outside
+    list.PushClip({0, 0, 1000, 30});                   // nested: intersected with the first
+    list.AddImage({0, 0, 100, 100}, Sprite("icon"));
     list.PopClip();
     list.PopClip();
-    list.AddImage({500, 500, 10, 10}, Image("icon"));  // no clip any more
+    list.AddImage({500, 500, 10, 10}, Sprite("icon"));  // no clip any more
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     ASSERT_EQ(b.Vertices().size(), 12u);
@@ -228,8 +231,9 @@ TEST_F(UiBatcherTest, ClipRectsCutGeometryAndInterpolateTextureCoordinates) {
 
 TEST_F(UiBatcherTest, RotatedElementsStayInsideTheirClip) {
     list.PushClip({0, 0, 100, 100});
-    list.AddImage({20, 20, 60, 60}, Image("panel", ImageType::Sliced), Color::white(), UiAffine::Rotate(30, {50, 50}));
-    list.AddImage({60, 60, 80, 80}, Image("icon"), Color::white(), UiAffine::Rotate(45, {100, 100}));
+    list.AddImage({20, 20, 60, 60}, Sprite("panel", ImageType::Sliced), Color::white(),
+                  UiAffine::Rotate(30, {50, 50}));
+    list.AddImage({60, 60, 80, 80}, Sprite("icon"), Color::white(), UiAffine::Rotate(45, {100, 100}));
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     ASSERT_FALSE(b.Vertices().empty());
@@ -252,7 +256,7 @@ TEST_F(UiBatcherTest, TransformsMoveScaleAndTurnElements) {
     };
     for (const auto& c : cases) {
         UiDrawList l;
-        l.AddImage({10, 10, 20, 20}, Image("icon"), Color::white(), c.xf);
+        l.AddImage({10, 10, 20, 20}, Sprite("icon"), Color::white(), c.xf);
         UiBatcher b(&atlas, nullptr);
         b.Build(l, 1);
         ASSERT_EQ(b.Vertices().size(), 4u);
@@ -276,18 +280,18 @@ TEST_F(UiBatcherTest, ColoursArePremultiplied) {
 TEST_F(UiBatcherTest, InvisibleAndDegenerateElementsAddNothing) {
     list.AddRect({0, 0, 10, 10}, Color(1, 1, 1, 0));
     list.AddRect({0, 0, 0, 10}, Color::white());
-    list.AddImage({0, 0, 10, -4}, Image("icon"));
+    list.AddImage({0, 0, 10, -4}, Sprite("icon"));
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     EXPECT_TRUE(b.Vertices().empty());
 }
 
 TEST_F(UiBatcherTest, SolidColoursAreDrawnUntexturedInTheirOwnBatch) {
-    list.AddImage({0, 0, 10, 10}, Image("icon"));
-    list.AddImage({20, 0, 100, 100}, Image("panel", ImageType::Sliced));
+    list.AddImage({0, 0, 10, 10}, Sprite("icon"));
+    list.AddImage({20, 0, 100, 100}, Sprite("panel", ImageType::Sliced));
     list.AddRect({0, 0, 10, 10}, Color::red());
     list.AddRect({0, 20, 10, 10}, Color::blue());
-    list.AddImage({0, 0, 10, 10}, Image("icon"));
+    list.AddImage({0, 0, 10, 10}, Sprite("icon"));
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     ASSERT_EQ(b.Batches().size(), 3u);
@@ -300,7 +304,7 @@ TEST_F(UiBatcherTest, SolidColoursAreDrawnUntexturedInTheirOwnBatch) {
 
 TEST_F(UiBatcherTest, WithoutAnAtlasSolidColoursUseTheWhiteTextureAndSpritesAreSkipped) {
     list.AddRect({0, 0, 10, 10}, Color::red());
-    list.AddImage({0, 0, 10, 10}, Image("icon"));
+    list.AddImage({0, 0, 10, 10}, Sprite("icon"));
     UiBatcher b(nullptr, nullptr);
     b.Build(list, 1);
     ASSERT_EQ(b.Batches().size(), 1u);
@@ -309,8 +313,8 @@ TEST_F(UiBatcherTest, WithoutAnAtlasSolidColoursUseTheWhiteTextureAndSpritesAreS
 }
 
 TEST_F(UiBatcherTest, UnknownSpriteIsReportedAndSkipped) {
-    list.AddImage({0, 0, 10, 10}, Image("nope"));
-    list.AddImage({0, 0, 10, 10}, Image("nope"));
+    list.AddImage({0, 0, 10, 10}, Sprite("nope"));
+    list.AddImage({0, 0, 10, 10}, Sprite("nope"));
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     EXPECT_TRUE(b.Vertices().empty());
@@ -323,11 +327,11 @@ TEST_F(UiBatcherTest, BatchesBreakOnlyWhereTheTextureChangesAndKeepSubmissionOrd
     ASSERT_TRUE(text.Init());
     TextStyle style;
     style.fontSize = 20;
-    list.AddImage({0, 0, 10, 10}, Image("icon"));
-    list.AddImage({0, 0, 10, 10}, Image("icon"));
+    list.AddImage({0, 0, 10, 10}, Sprite("icon"));
+    list.AddImage({0, 0, 10, 10}, Sprite("icon"));
     list.AddText({0, 0, 200, 40}, "Hello", style);
     list.AddText({0, 40, 200, 40}, "again", style);
-    list.AddImage({0, 0, 10, 10}, Image("panel", ImageType::Sliced));
+    list.AddImage({0, 0, 10, 10}, Sprite("panel", ImageType::Sliced));
     UiBatcher b(&atlas, &text);
     b.Build(list, 1);
     ASSERT_EQ(b.Batches().size(), 3u);

@@ -29,9 +29,9 @@ namespace {
 struct Entry {
     std::string name;
     std::filesystem::path path;
-    double width = 0, height = 0;  // canvas units
+    double width = 0, height = 0;     // canvas units
     double border[4] = {0, 0, 0, 0};  // left, bottom, right, top
-    int pw = 0, ph = 0;            // pixels
+    int pw = 0, ph = 0;               // pixels
     int x = 0, y = 0;
     std::vector<unsigned char> argb;  // cairo ARGB32, premultiplied
 };
@@ -100,7 +100,8 @@ bool Rasterise(Entry& e, double scale) {
         const int stride = cairo_image_surface_get_stride(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         e.argb.resize(static_cast<size_t>(e.pw) * e.ph * 4);
-        for (int y = 0; y < e.ph; ++y) std::memcpy(&e.argb[static_cast<size_t>(y) * e.pw * 4], data + y * stride, e.pw * 4);
+        for (int y = 0; y < e.ph; ++y)
+            std::memcpy(&e.argb[static_cast<size_t>(y) * e.pw * 4], data + y * stride, e.pw * 4);
     } else {
         std::fprintf(stderr, "atlas: cannot render %s: %s\n", e.path.c_str(), error ? error->message : "?");
         if (error) g_error_free(error);
@@ -143,10 +144,14 @@ int main(int argc, char** argv) {
     std::vector<Entry> entries;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--png" && i + 1 < argc) pngPath = argv[++i];
-        else if (a == "--json" && i + 1 < argc) jsonPath = argv[++i];
-        else if (a == "--scale" && i + 1 < argc) scale = std::atof(argv[++i]);
-        else if (a == "--width" && i + 1 < argc) width = std::atoi(argv[++i]);
+        if (a == "--png" && i + 1 < argc)
+            pngPath = argv[++i];
+        else if (a == "--json" && i + 1 < argc)
+            jsonPath = argv[++i];
+        else if (a == "--scale" && i + 1 < argc)
+            scale = std::atof(argv[++i]);
+        else if (a == "--width" && i + 1 < argc)
+            width = std::atoi(argv[++i]);
         else if (a.size() > 4 && a.substr(a.size() - 4) == ".svg") {
             Entry e;
             e.path = a;
@@ -158,7 +163,9 @@ int main(int argc, char** argv) {
         }
     }
     if (pngPath.empty() || jsonPath.empty() || entries.empty() || scale <= 0 || width < 64) {
-        std::fprintf(stderr, "usage: qs_atlas_builder --png OUT.png --json OUT.json [--scale S] [--width W] file.svg...\n");
+        std::fprintf(
+            stderr,
+            "usage: qs_atlas_builder --png OUT.png --json OUT.json [--scale S] [--width W] file.svg...\n");
         return 2;
     }
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
@@ -201,8 +208,8 @@ int main(int argc, char** argv) {
     std::memset(dst, 0, static_cast<size_t>(stride) * height);
     for (const Entry& e : entries)
         for (int y = 0; y < e.ph; ++y)
-            std::memcpy(dst + static_cast<size_t>(e.y + y) * stride + e.x * 4, &e.argb[static_cast<size_t>(y) * e.pw * 4],
-                        e.pw * 4);
+            std::memcpy(dst + static_cast<size_t>(e.y + y) * stride + e.x * 4,
+                        &e.argb[static_cast<size_t>(y) * e.pw * 4], e.pw * 4);
     cairo_surface_mark_dirty(atlas);
     std::error_code ec;
     if (pngPath.has_parent_path()) std::filesystem::create_directories(pngPath.parent_path(), ec);

@@ -1,4 +1,4 @@
-#include "engine/render/Image.h"
+#include "engine/render/Bitmap.h"
 
 #include <string>
 #include <system_error>
@@ -21,12 +21,12 @@
 
 namespace engine {
 
-Image::Image(int width, int height)
+Bitmap::Bitmap(int width, int height)
     : m_width(width > 0 ? width : 0),
       m_height(height > 0 ? height : 0),
       m_pixels(static_cast<size_t>(m_width) * m_height * 4, 0) {}
 
-void Image::FlipVertical() {
+void Bitmap::FlipVertical() {
     const size_t row = static_cast<size_t>(m_width) * 4;
     std::vector<uint8_t> tmp(row);
     for (int y = 0; y < m_height / 2; ++y) {
@@ -38,18 +38,19 @@ void Image::FlipVertical() {
     }
 }
 
-void Image::Premultiply() {
+void Bitmap::Premultiply() {
     for (size_t i = 0; i + 3 < m_pixels.size(); i += 4) {
         const unsigned a = m_pixels[i + 3];
-        for (size_t c = 0; c < 3; ++c) m_pixels[i + c] = static_cast<uint8_t>((m_pixels[i + c] * a + 127) / 255);
+        for (size_t c = 0; c < 3; ++c)
+            m_pixels[i + c] = static_cast<uint8_t>((m_pixels[i + c] * a + 127) / 255);
     }
 }
 
-bool Image::LoadPng(const std::filesystem::path& path) {
+bool Bitmap::LoadPng(const std::filesystem::path& path) {
     int w = 0, h = 0, channels = 0;
     stbi_uc* data = stbi_load(path.string().c_str(), &w, &h, &channels, 4);
     if (!data) {
-        Log::Error("Image: cannot load \"" + path.string() + "\": " + stbi_failure_reason());
+        Log::Error("Bitmap: cannot load \"" + path.string() + "\": " + stbi_failure_reason());
         return false;
     }
     m_width = w;
@@ -59,22 +60,22 @@ bool Image::LoadPng(const std::filesystem::path& path) {
     return true;
 }
 
-bool Image::SavePng(const std::filesystem::path& path) const {
+bool Bitmap::SavePng(const std::filesystem::path& path) const {
     if (Empty()) {
-        Log::Error("Image: nothing to write to \"" + path.string() + "\"");
+        Log::Error("Bitmap: nothing to write to \"" + path.string() + "\"");
         return false;
     }
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     const auto tmp = path.string() + ".tmp";
     if (!stbi_write_png(tmp.c_str(), m_width, m_height, 4, m_pixels.data(), m_width * 4)) {
-        Log::Error("Image: cannot write \"" + path.string() + "\"");
+        Log::Error("Bitmap: cannot write \"" + path.string() + "\"");
         std::filesystem::remove(tmp, ec);
         return false;
     }
     std::filesystem::rename(tmp, path, ec);
     if (ec) {
-        Log::Error("Image: cannot write \"" + path.string() + "\": " + ec.message());
+        Log::Error("Bitmap: cannot write \"" + path.string() + "\": " + ec.message());
         std::filesystem::remove(tmp, ec);
         return false;
     }

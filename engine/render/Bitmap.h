@@ -7,10 +7,10 @@
 
 namespace engine {
 
-class Image {
+class Bitmap {
 public:
-    Image() = default;
-    Image(int width, int height);
+    Bitmap() = default;
+    Bitmap(int width, int height);
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -18,7 +18,9 @@ public:
     std::vector<uint8_t>& Pixels() { return m_pixels; }
     const std::vector<uint8_t>& Pixels() const { return m_pixels; }
     // Pointer to the pixel at (x, y), y counted from the top row.
-    const uint8_t* At(int x, int y) const { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
+    const uint8_t* At(int x, int y) const {
+        return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4;
+    }
     uint8_t* At(int x, int y) { return m_pixels.data() + (static_cast<size_t>(y) * m_width + x) * 4; }
 
     void FlipVertical();

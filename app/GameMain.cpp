@@ -1,0 +1,255 @@
+// quayside: the game in a window, or offscreen for a screenshot.
+//
+//   quayside [--data-dir DIR] [--lang N]
+//   quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]
+//
+// The window opens portrait (720x1280 scaled to fit the screen), resizable and
+// high-DPI aware, with vsync. --screenshot boots the same game offscreen (no
+// display needed), runs N simulated seconds at 30 frames a second and writes
+// what a player would see; without --data-dir it starts from a fresh install.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/OffscreenContext.h"
+#include "engine/platform/SdlWindowContext.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/resources/Template.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameApp.h"
+#include "game/data/SettingsMgr.h"
+#include "game/data/SystemLanguage.h"
+
+namespace {
+
+struct Options {
+    std::filesystem::path dataDir;
+    std::filesystem::path screenshot;
+    double seconds = 2;
+    int width = 720, height = 1280;
+    int lang = 0;
+};
+
+int Usage(const char* error) {
+    if (error) std::fprintf(stderr, "quayside: %s\n", error);
+    std::fprintf(stderr,
+                 "usage: quayside [--data-dir DIR] [--lang N]\n"
+                 "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n");
+    return 2;
+}
+
+std::filesystem::path FreshTempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quayside-shot-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data()) ? std::filesystem::path(buf.data()) : std::filesystem::path();
+}
+
+// The quay seen behind the interface. The port views of each factory replace it
+// once they exist; until then the windows have a real 3D world under them.
+void BuildBackdrop() {
+    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop")) t->Instantiate(nullptr);
+    else engine::Log::Error("Failed Load_UIPrefab from Prefab/Scene/PortBackdrop");
+}
+
+// SDL events to the engine's input and to the game's focus handling.
+class InputGlue {
+public:
+    explicit InputGlue(engine::SdlWindowContext& ctx) : m_ctx(ctx) {}
+
+    void operator()(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                engine::Input::FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN, Pixels(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                engine::Input::FeedMouseMove(Pixels(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEWHEEL: engine::Input::FeedWheel(static_cast<float>(e.wheel.y)); break;
+            case SDL_FINGERDOWN: engine::Input::FeedTouchDown(e.tfinger.fingerId, Finger(e.tfinger)); break;
+            case SDL_FINGERMOTION: engine::Input::FeedTouchMove(e.tfinger.fingerId, Finger(e.tfinger)); break;
+            case SDL_FINGERUP: engine::Input::FeedTouchUp(e.tfinger.fingerId, Finger(e.tfinger)); break;
+            case SDL_MULTIGESTURE: {
+                const auto size = m_ctx.DrawableSize();
+                engine::Input::FeedPinch(e.mgesture.dDist * static_cast<float>(std::max(size.width, size.height)));
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE) engine::Input::FeedKey(engine::KeyCode::Escape, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    engine::Input::FeedFocusLost();
+                    GameApp::FocusChanged(false);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    GameApp::FocusChanged(true);
+                }
+                break;
+            default: break;
+        }
+    }
+
+private:
+    // SDL gives mouse positions in window points; the engine wants drawable pixels, y up.
+    engine::Vector2 Pixels(int x, int y) const {
+        const auto window = m_ctx.WindowSize();
+        const auto drawable = m_ctx.DrawableSize();
+        const float sx = window.width > 0 ? float(drawable.width) / float(window.width) : 1.0f;
+        const float sy = window.height > 0 ? float(drawable.height) / float(window.height) : 1.0f;
+        return engine::Screen::FromWindowPoint(float(x) * sx, float(y) * sy);
+    }
+    engine::Vector2 Finger(const SDL_TouchFingerEvent& f) const {
+        const auto drawable = m_ctx.DrawableSize();
+        return engine::Screen::FromWindowPoint(f.x * float(drawable.width), f.y * float(drawable.height));
+    }
+    engine::SdlWindowContext& m_ctx;
+};
+
+void ApplyLanguage(int lang) {
+    if (lang > 0 && GameApp::Started()) SettingsMgr::Instance().SetCurLang(lang);
+}
+
+int RunScreenshot(const Options& opt) {
+    auto ctx = engine::OffscreenContext::Create({opt.width, opt.height});
+    if (!ctx) {
+        std::fprintf(stderr, "quayside: no offscreen GLES 3 context on this machine\n");
+        return 1;
+    }
+    engine::Screen::SetSize(opt.width, opt.height);
+    engine::SceneRenderer renderer;
+    if (!renderer.Init(*ctx)) return 1;
+
+    // The wall clock moves with the simulated frames, so the picture does not
+    // depend on how fast this machine renders.
+    auto clockOwned = std::make_unique<engine::FakeClock>(engine::SystemClock().UtcSeconds(),
+                                                          engine::SystemClock().LocalOffsetSeconds());
+    engine::FakeClock* clock = clockOwned.get();
+    engine::Clock::Set(std::move(clockOwned));
+
+    const std::filesystem::path dataDir = opt.dataDir.empty() ? FreshTempDir() : opt.dataDir;
+    GameApp::Boot({dataDir, 1});
+    BuildBackdrop();
+    const float step = 1.0f / 30.0f;
+    const long frames = std::max(1L, static_cast<long>(opt.seconds / step + 0.5));
+    bool languageSet = false;
+    for (long i = 0; i < frames; ++i) {
+        GameApp::Frame(step);
+        clock->AdvanceSeconds(step);
+        if (!languageSet && GameApp::Started()) {
+            ApplyLanguage(opt.lang);
+            languageSet = true;
+        }
+    }
+    renderer.Render(engine::Scene::Current());
+    const bool ok = ctx->SaveScreenshot(opt.screenshot);
+    GameApp::FocusChanged(false);
+    GameApp::Quit();
+    if (opt.dataDir.empty()) std::filesystem::remove_all(dataDir);
+    if (!ok) {
+        std::fprintf(stderr, "quayside: could not write %s\n", opt.screenshot.string().c_str());
+        return 1;
+    }
+    std::printf("%s\n", opt.screenshot.string().c_str());
+    return 0;
+}
+
+int RunWindow(const Options& opt) {
+    // Touches arrive as touches; SDL must not also turn them into mouse events.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    auto ctx = engine::SdlWindowContext::Create();
+    if (!ctx) {
+        std::fprintf(stderr, "quayside: cannot open a window (no display?); try --screenshot out.png\n");
+        return 1;
+    }
+    engine::SceneRenderer renderer;
+    if (!renderer.Init(*ctx)) return 1;
+    const auto start = ctx->DrawableSize();
+    engine::Screen::SetSize(start.width, start.height);
+
+    GameApp::Boot({opt.dataDir.empty() ? engine::DataDir::Default() : opt.dataDir, std::nullopt});
+    BuildBackdrop();
+    InputGlue glue(*ctx);
+    bool languageSet = false;
+    auto last = std::chrono::steady_clock::now();
+    bool firstFrame = true;
+    while (ctx->PumpEvents(std::ref(glue)) && !engine::Application::QuitRequested()) {
+        const auto size = ctx->DrawableSize();
+        engine::Screen::SetSize(size.width, size.height);
+        const auto now = std::chrono::steady_clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.25f) dt = 0.25f;  // a stalled frame (window dragged) is not a jump in the economy
+        GameApp::Frame(dt);
+        if (!languageSet && GameApp::Started()) {
+            ApplyLanguage(opt.lang);
+            languageSet = true;
+        }
+        renderer.Render(engine::Scene::Current());
+        ctx->Present();
+        if (firstFrame) {
+            engine::Log::Info("first frame presented");
+            firstFrame = false;
+        }
+    }
+    GameApp::FocusChanged(false);
+    GameApp::Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (arg == "--data-dir") {
+            const char* v = value();
+            if (!v) return Usage("--data-dir needs a folder");
+            opt.dataDir = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value();
+            if (!v) return Usage("--screenshot needs a file name");
+            opt.screenshot = v;
+        } else if (arg == "--seconds") {
+            const char* v = value();
+            char* end = nullptr;
+            opt.seconds = v ? std::strtod(v, &end) : -1;
+            if (!v || *end || opt.seconds < 0 || opt.seconds > 3600) return Usage("bad --seconds");
+        } else if (arg == "--lang") {
+            const char* v = value();
+            char* end = nullptr;
+            opt.lang = v ? static_cast<int>(std::strtol(v, &end, 10)) : -1;
+            if (!v || *end || opt.lang <= 0) return Usage("bad --lang");
+        } else if (arg == "--size") {
+            const char* v = value();
+            if (!v || std::sscanf(v, "%dx%d", &opt.width, &opt.height) != 2 || opt.width < 16 || opt.height < 16 ||
+                opt.width > 8192 || opt.height > 8192)
+                return Usage("bad --size (WxH)");
+        } else if (arg == "--help" || arg == "-h") {
+            Usage(nullptr);
+            return 0;
+        } else {
+            return Usage(("unknown argument " + arg).c_str());
+        }
+    }
+    // A fresh install starts in the language asked for.
+    if (opt.lang > 0) SetSystemLanguageOverride(opt.lang);
+    return opt.screenshot.empty() ? RunWindow(opt) : RunScreenshot(opt);
+}

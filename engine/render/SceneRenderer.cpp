@@ -1,0 +1,82 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/input/Screen.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+bool SceneRenderer::Init(GpuContext& context, const RendererOptions& options) {
+    if (!m_renderer.Init(context, options)) return false;
+    Text::SetMeasure([this](std::string_view text, const TextStyle& style, float wrapWidth) {
+        return m_renderer.Text().Measure(text, style, wrapWidth);
+    });
+    m_measureInstalled = true;
+    return true;
+}
+
+SceneRenderer::~SceneRenderer() {
+    // Widgets outlive the renderer in tests: back to the headless measure.
+    if (m_measureInstalled) Text::SetMeasure({});
+}
+
+void SceneRenderer::Collect(Scene& scene) {
+    m_world.Clear();
+    const IntSize viewport = m_renderer.Viewport();
+    const float aspect = viewport.height > 0 ? float(viewport.width) / float(viewport.height)
+                                             : float(Screen::width()) / float(Screen::height());
+    if (Camera* cam = scene.FindObjectOfType<Camera>()) {
+        const Transform& t = cam->gameObject()->transform();
+        m_world.camera = RenderCamera::Perspective(t.position(), t.rotation(), cam->fieldOfView, aspect,
+                                                   cam->nearClip, cam->farClip);
+        m_world.fog.enabled = cam->fog;
+        m_world.fog.start = cam->fogStart;
+        m_world.fog.end = cam->fogEnd;
+        m_world.fog.color = cam->backgroundColor;
+        m_clear = cam->backgroundColor;
+    }
+    for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->enabled()) continue;
+        const Transform& t = mr->gameObject()->transform();
+        m_world.AddMesh(mr->mesh, t.localToWorldMatrix(), mr->color);
+        if (mr->shadowRadius > 0) {
+            Vector3 p = t.position();
+            p.y = 0.02f;
+            m_world.AddShadow(p, mr->shadowRadius, mr->shadowStrength);
+        }
+    }
+
+    Canvas::UpdateAllLayouts();
+    m_screenCount = 0;
+    size_t worldCount = 0;
+    for (Canvas* canvas : Canvas::SortingGroupsInDrawOrder()) {
+        if (canvas->effectiveRenderMode() == RenderMode::WorldSpace) {
+            if (worldCount == m_worldCanvases.size()) m_worldCanvases.push_back(std::make_unique<UiDrawList>());
+            UiDrawList& list = *m_worldCanvases[worldCount++];
+            list.Clear();
+            canvas->BuildDrawList(list);
+            m_world.AddWorldCanvas(&list, canvas->CanvasToWorld());
+            continue;
+        }
+        if (m_screenCount == m_canvases.size()) m_canvases.push_back(std::make_unique<CanvasList>());
+        CanvasList& entry = *m_canvases[m_screenCount++];
+        entry.list.Clear();
+        canvas->BuildDrawList(entry.list);
+        entry.size = canvas->rootCanvas()->size();
+    }
+}
+
+void SceneRenderer::Render(Scene& scene) {
+    Collect(scene);
+    m_renderer.BeginFrame(m_clear);
+    m_renderer.DrawScene(m_world);
+    for (size_t i = 0; i < m_screenCount; ++i) {
+        const CanvasList& entry = *m_canvases[i];
+        if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
+    }
+    m_renderer.EndFrame();
+}
+
+}  // namespace engine
