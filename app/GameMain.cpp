@@ -159,6 +159,7 @@ int RunScreenshot(const Options& opt) {
     const bool ok = ctx->SaveScreenshot(opt.screenshot);
     GameApp::FocusChanged(false);
     GameApp::Quit();
+    GameApp::Shutdown();
     if (opt.dataDir.empty()) std::filesystem::remove_all(dataDir);
     if (!ok) {
         std::fprintf(stderr, "quayside: could not write %s\n", opt.screenshot.string().c_str());
@@ -209,6 +210,8 @@ int RunWindow(const Options& opt) {
     }
     GameApp::FocusChanged(false);
     GameApp::Quit();
+    // Tear the game down while the engine's own statics are still alive.
+    GameApp::Shutdown();
     return 0;
 }
 

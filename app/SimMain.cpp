@@ -201,5 +201,7 @@ int main(int argc, char** argv) {
         dump["actions"] = actionLog;
         std::cout << dump.dump(2) << std::endl;
     }
+    // Tear the game down while the engine's own statics are still alive.
+    GameApp::Shutdown();
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "game/core/TimeMgr.h"
 #include "game/data/LanguageMgr.h"
 #include "game/data/RefDataMgr.h"
+#include "game/data/SoundMgr.h"
 #include "game/data/SettingsMgr.h"
 #include "game/economy/BoostMgr.h"
 #include "game/economy/CEOMgr.h"
@@ -32,6 +33,7 @@ void Launch::Awake() {
     // no grouping) whatever the player's locale.
     std::locale::global(std::locale::classic());
     if (!gameObject()->GetComponent<CoDelegator>()) gameObject()->AddComponent<CoDelegator>();
+    if (!gameObject()->GetComponent<SoundMgr>()) gameObject()->AddComponent<SoundMgr>();
     engine::Application::SetScreenNeverSleeps(true);
     engine::Application::SetVSyncCount(1);
 }

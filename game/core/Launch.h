@@ -3,7 +3,7 @@
 // order, ticks them every frame once play has started, and saves on focus
 // loss and on quit. Nothing else drives the managers.
 //
-//   Awake ........ process set-up (culture, screen, vsync, runner components)
+//   Awake ........ process set-up (culture, screen, vsync, routine runner and sound)
 //   Start ........ first frame: runs InitClient as a routine
 //   InitClient ... loading state, tables, then InitLogic
 //   InitLogic .... the managers in their binding order, then the Main state

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/core/CoDelegator.h"
+#include "game/core/Send.h"
 #include "game/data/RefAchievement.h"
 #include "game/data/RefBoost.h"
 #include "game/data/RefCEO.h"
@@ -38,10 +39,13 @@ const std::vector<RefDataMgr::TableLoad>& RefDataMgr::Tables() {
 
 engine::Routine RefDataMgr::Init() {
     engine::Log::Info("RefDataMgr Init Start!!!");
-    for (const TableLoad& table : Tables()) {
+    const auto& tables = Tables();
+    for (size_t i = 0; i < tables.size(); ++i) {
         const engine::RoutineHandle handle =
-            CoDelegator::Coroutine(table.load(), "Co_LoadGeneric." + table.name);
+            CoDelegator::Coroutine(tables[i].load(), "Co_LoadGeneric." + tables[i].name);
         co_yield engine::WaitRoutine{handle};
+        // The loading window's bar follows the tables.
+        Send::SendMsg(SendType::LoadingProgress, static_cast<float>(i + 1) / static_cast<float>(tables.size()));
     }
     engine::Log::Info("RefDataMgr Init End!!!");
 }

@@ -105,6 +105,8 @@ std::map<std::string, std::string> TableKeys() {
 
 // Texts the code shows by key (toasts, labels, titles, the random missions).
 const char* const kCodeKeys[] = {
+    "Quayside",
+    "Cloud Save",
     "Not much cash",
     "Not much diamonds",
     "Please wait AD count reset!",
