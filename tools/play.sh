@@ -5,8 +5,4 @@ cd "$(dirname "$0")/.."
 tools/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)"
-if [ -x build/release/app/quayside ]; then
-  exec build/release/app/quayside "$@"
-else
-  exec build/release/app/quayside-sim --seconds 30 --dump "$@"
-fi
+exec build/release/app/quayside "$@"

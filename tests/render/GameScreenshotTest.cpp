@@ -1,0 +1,174 @@
+// What a player sees, rendered offscreen from the whole game booted headless:
+// the loading window, the balance strip with a known balance, a toast, and
+// the language window in each of the fifteen languages with no missing glyph.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameApp.h"
+#include "game/data/SettingsMgr.h"
+#include "game/economy/CurrencyMgr.h"
+#include "game/ui/MsgTipWindow.h"
+#include "game/ui/WindowMgr.h"
+#include "render/RenderTestEnv.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using rendertest::Rgb;
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // top-left origin, pixels
+};
+
+class GameScreenshotTest : public GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        if (!rendertest::Context()) GTEST_SKIP() << "no offscreen GLES 3 context";
+        Renderer();
+    }
+
+    // One renderer for the whole binary, on the shared context.
+    static engine::SceneRenderer* Renderer() {
+        static std::unique_ptr<engine::SceneRenderer> renderer = [] {
+            auto r = std::make_unique<engine::SceneRenderer>();
+            if (!r->Init(*rendertest::Context())) r.reset();
+            return r;
+        }();
+        return renderer.get();
+    }
+
+    bool Shoot(const std::string& name, engine::Bitmap& out) {
+        if (!Renderer()) return false;
+        Renderer()->Render(engine::Scene::Current());
+        if (!rendertest::Context()->ReadPixels(out)) return false;
+        rendertest::Context()->SaveScreenshot(rendertest::OutputDir() / (name + ".png"));
+        return true;
+    }
+
+    static engine::GameObject* Find(const std::string& window, const std::string& path) {
+        engine::GameObject* root = engine::Scene::Current().FindRecursive(window);
+        return root ? root->Find(path) : nullptr;
+    }
+
+    // Where an element lands on the 720x1280 picture.
+    static PixelRect OnScreen(engine::GameObject* go) {
+        auto* rt = go ? go->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt) return {};
+        engine::Vector3 corners[4];
+        rt->GetWorldCorners(corners);
+        const int h = rendertest::Context()->DrawableSize().height;
+        float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+        for (const auto& c : corners) {
+            minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+        }
+        return {int(minX), h - int(maxY), int(maxX), h - int(minY)};
+    }
+
+    // Pixels of a label that stand out from the colour just left of it: the glyphs.
+    static int InkIn(const engine::Bitmap& img, const PixelRect& r) {
+        const int w = img.Width(), h = img.Height();
+        const int x0 = std::clamp(r.x0, 0, w - 1), x1 = std::clamp(r.x1, 0, w - 1);
+        const int y0 = std::clamp(r.y0, 0, h - 1), y1 = std::clamp(r.y1, 0, h - 1);
+        if (x1 <= x0 || y1 <= y0) return 0;
+        // The most common colour inside the rect is the background behind the text.
+        const Rgb bg = rendertest::PixelAt(img, x0 + 1, (y0 + y1) / 2);
+        return rendertest::CountDiffering(img, x0, y0, x1, y1, bg, 60);
+    }
+
+    static std::string TextOf(engine::GameObject* go) {
+        auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string("<missing>");
+    }
+
+    static bool MissingGlyphReported() { return engine::Log::Contains(engine::LogLevel::Error, "no font has"); }
+};
+
+TEST_F(GameScreenshotTest, LoadingWindowShowsTheTitleAndAMovingBar) {
+    GameApp::Boot({});
+    GameApp::Frame(1.0f / 30);
+    GameApp::Frame(1.0f / 30);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("LoadingWindow"));
+    engine::Bitmap early, later;
+    ASSERT_TRUE(Shoot("game_loading", early));
+    EXPECT_GT(InkIn(early, OnScreen(Find("Win_LoadingWindow", "Root/txtTitle"))), 200);
+    EXPECT_GT(InkIn(early, OnScreen(Find("Win_LoadingWindow", "Root/txtLoading"))), 100);
+    // A few more tables later the bar has grown.
+    for (int i = 0; i < 6; ++i) GameApp::Frame(1.0f / 30);
+    ASSERT_TRUE(Shoot("game_loading_later", later));
+    const PixelRect bar = OnScreen(Find("Win_LoadingWindow", "Root/Progress"));
+    ASSERT_GT(bar.x1 - bar.x0, 10);
+    int changed = 0;
+    for (int x = bar.x0; x < bar.x1; ++x)
+        changed += rendertest::ColorDistance(rendertest::PixelAt(early, x, (bar.y0 + bar.y1) / 2),
+                                             rendertest::PixelAt(later, x, (bar.y0 + bar.y1) / 2)) > 40;
+    EXPECT_GT(changed, 10);
+    EXPECT_FALSE(MissingGlyphReported());
+}
+
+TEST_F(GameScreenshotTest, BalanceStripShowsTheBalances) {
+    Boot();
+    CurrencyMgr::Instance().AddCoin(1234567);
+    CurrencyMgr::Instance().AddDiamond(42);
+    Run(0.1);
+    engine::GameObject* cash = Find("Win_TopDataWindow", "Root/up/BG/Coin/Text");
+    engine::GameObject* diamonds = Find("Win_TopDataWindow", "Root/up/BG/Diamond/Text");
+    EXPECT_EQ(TextOf(cash), "1.2M");
+    EXPECT_EQ(TextOf(diamonds), "42");
+    engine::Bitmap img;
+    ASSERT_TRUE(Shoot("game_balance_strip", img));
+    EXPECT_GT(InkIn(img, OnScreen(cash)), 150);
+    EXPECT_GT(InkIn(img, OnScreen(diamonds)), 80);
+    EXPECT_GT(InkIn(img, OnScreen(Find("Win_TopDataWindow", "Root/up/BG/Coin/imgIcon"))), 300);
+    EXPECT_FALSE(MissingGlyphReported());
+}
+
+TEST_F(GameScreenshotTest, ToastAppearsAndClosesItself) {
+    Boot();
+    engine::Bitmap before, shown;
+    ASSERT_TRUE(Shoot("game_before_toast", before));
+    MsgTipWindow::Instance()->ShowTip("Not much cash");
+    Run(0.5);
+    ASSERT_TRUE(WindowMgr::Instance().IsOpen("MsgTipWindow"));
+    ASSERT_TRUE(Shoot("game_toast", shown));
+    const PixelRect box = OnScreen(Find("Win_MsgTipWindow", "Root/imgBG"));
+    int differs = 0;
+    for (int y = box.y0; y < box.y1; y += 2)
+        for (int x = box.x0; x < box.x1; x += 2)
+            differs += rendertest::ColorDistance(rendertest::PixelAt(before, x, y), rendertest::PixelAt(shown, x, y)) > 40;
+    EXPECT_GT(differs, 500);
+    Run(2.5);
+    EXPECT_FALSE(WindowMgr::Instance().IsOpen("MsgTipWindow"));
+}
+
+TEST_F(GameScreenshotTest, LanguageWindowInEveryLanguageHasEveryGlyph) {
+    Boot();
+    const int languages[] = {10, 40, 41, 15, 34, 14, 20, 21, 22, 23, 28, 30, 36, 37, 39};
+    for (int lang : languages) {
+        SettingsMgr::Instance().SetCurLang(lang);
+        WindowMgr::Instance().OpenWindow("LanguageWindow");
+        Run(0.6);
+        engine::Bitmap img;
+        ASSERT_TRUE(Shoot("game_language_" + std::to_string(lang), img));
+        EXPECT_GT(InkIn(img, OnScreen(Find("Win_LanguageWindow", "Root/BG/title"))), 100) << lang;
+        for (int button : languages) {
+            engine::GameObject* label =
+                Find("Win_LanguageWindow", "Root/BG/Bg/Layout/Button_" + std::to_string(button) + "/Text");
+            ASSERT_NE(label, nullptr) << button;
+            EXPECT_GT(InkIn(img, OnScreen(label)), 60) << "button " << button << " in language " << lang;
+        }
+        EXPECT_FALSE(MissingGlyphReported()) << lang;
+        WindowMgr::Instance().CloseWindow("LanguageWindow");
+        Run(0.6);
+    }
+}
+
+}  // namespace
