@@ -33,6 +33,8 @@
 
 namespace {
 
+const auto kProcessStart = std::chrono::steady_clock::now();
+
 struct Options {
     std::filesystem::path dataDir;
     std::filesystem::path screenshot;
@@ -204,7 +206,9 @@ int RunWindow(const Options& opt) {
         renderer.Render(engine::Scene::Current());
         ctx->Present();
         if (firstFrame) {
-            engine::Log::Info("first frame presented");
+            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart);
+            engine::Log::Info("first frame presented " + std::to_string(static_cast<int>(ms.count())) +
+                              " ms after start");
             firstFrame = false;
         }
     }
