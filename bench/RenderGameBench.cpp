@@ -38,6 +38,8 @@ struct GameFrame {
         if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop")) t->Instantiate(nullptr);
         GameApp::Frame(1.0f / 30);
         for (int i = 0; runToMain && i < 200 && !GameApp::Started(); ++i) GameApp::Frame(1.0f / 30);
+        // Past the loading window's closing animation.
+        for (int i = 0; runToMain && i < 30; ++i) GameApp::Frame(1.0f / 30);
         return !runToMain || GameApp::Started();
     }
     void Draw() {
@@ -61,6 +63,7 @@ void BM_GameMainFrame(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(true)) return state.SkipWithError("no offscreen context");
     for (auto _ : state) f.Draw();
+    state.counters["world"] = f.renderer->worldOccluded() ? 0 : 1;
 }
 BENCHMARK(BM_GameMainFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,5 +1,7 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <algorithm>
+
 #include "engine/input/Screen.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -68,11 +70,44 @@ void SceneRenderer::Collect(Scene& scene) {
     }
 }
 
+namespace {
+
+// True when `list` paints every pixel of a `size` canvas with an opaque solid
+// colour (a full-screen window background): what lies below cannot be seen.
+bool CoversCanvas(const UiDrawList& list, Vector2 size) {
+    int clipDepth = 0;
+    for (const UiDrawCommand& c : list.Commands()) {
+        if (c.kind == UiDrawCommand::Kind::PushClip) ++clipDepth;
+        else if (c.kind == UiDrawCommand::Kind::PopClip) --clipDepth;
+        if (c.kind != UiDrawCommand::Kind::Image || clipDepth > 0) continue;
+        if (!c.image.sprite.empty() || c.image.type == ImageType::Filled || c.color.a < 0.999f) continue;
+        if (!c.transform.IsAxisAligned()) continue;
+        const Vector2 p0 = c.transform.Apply({c.rect.x, c.rect.y});
+        const Vector2 p1 = c.transform.Apply({c.rect.xMax(), c.rect.yMax()});
+        if (std::min(p0.x, p1.x) <= 0.5f && std::min(p0.y, p1.y) <= 0.5f && std::max(p0.x, p1.x) >= size.x - 0.5f &&
+            std::max(p0.y, p1.y) >= size.y - 0.5f)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void SceneRenderer::Render(Scene& scene) {
     Collect(scene);
+    // Start from the topmost canvas that hides everything under it (the
+    // loading window over the quay): on a software rasteriser the hidden
+    // layers would cost more than the visible ones.
+    size_t first = 0;
+    for (size_t i = m_screenCount; i-- > 0;)
+        if (CoversCanvas(m_canvases[i]->list, m_canvases[i]->size)) {
+            first = i;
+            break;
+        }
+    m_occluded = first > 0 || (m_screenCount > 0 && CoversCanvas(m_canvases[0]->list, m_canvases[0]->size));
     m_renderer.BeginFrame(m_clear);
-    m_renderer.DrawScene(m_world);
-    for (size_t i = 0; i < m_screenCount; ++i) {
+    if (!m_occluded) m_renderer.DrawScene(m_world);
+    for (size_t i = first; i < m_screenCount; ++i) {
         const CanvasList& entry = *m_canvases[i];
         if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
     }

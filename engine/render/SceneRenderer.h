@@ -27,6 +27,8 @@ public:
     Renderer& renderer() { return m_renderer; }
     const SceneDrawList& world() const { return m_world; }
     size_t screenCanvasCount() const { return m_screenCount; }
+    // The last frame skipped the 3D world because a window covered the whole screen.
+    bool worldOccluded() const { return m_occluded; }
 
 private:
     struct CanvasList {
@@ -40,6 +42,7 @@ private:
     size_t m_screenCount = 0;
     Color m_clear = {0.62f, 0.80f, 0.93f, 1};
     bool m_measureInstalled = false;
+    bool m_occluded = false;
 };
 
 }  // namespace engine

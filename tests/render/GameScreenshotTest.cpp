@@ -99,6 +99,7 @@ TEST_F(GameScreenshotTest, LoadingWindowShowsTheTitleAndAMovingBar) {
     ASSERT_TRUE(WindowMgr::Instance().IsOpen("LoadingWindow"));
     engine::Bitmap early, later;
     ASSERT_TRUE(Shoot("game_loading", early));
+    EXPECT_TRUE(Renderer()->worldOccluded());  // the opaque loading window hides the quay
     EXPECT_GT(InkIn(early, OnScreen(Find("Win_LoadingWindow", "Root/txtTitle"))), 200);
     EXPECT_GT(InkIn(early, OnScreen(Find("Win_LoadingWindow", "Root/txtLoading"))), 100);
     // A few more tables later the bar has grown.
@@ -125,6 +126,7 @@ TEST_F(GameScreenshotTest, BalanceStripShowsTheBalances) {
     EXPECT_EQ(TextOf(diamonds), "42");
     engine::Bitmap img;
     ASSERT_TRUE(Shoot("game_balance_strip", img));
+    EXPECT_FALSE(Renderer()->worldOccluded());  // the quay shows around the strip
     EXPECT_GT(InkIn(img, OnScreen(cash)), 150);
     EXPECT_GT(InkIn(img, OnScreen(diamonds)), 80);
     EXPECT_GT(InkIn(img, OnScreen(Find("Win_TopDataWindow", "Root/up/BG/Coin/imgIcon"))), 300);
