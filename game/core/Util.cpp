@@ -8,6 +8,14 @@
 #include <limits>
 #include <memory>
 
+#include "engine/core/Log.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/AssetMgr.h"
+#include "game/data/LangProxy.h"
+
 using engine::Transform;
 using engine::Vector3;
 
@@ -179,4 +187,74 @@ std::string Util::SimpleTypeName(const std::type_info& type) {
     size_t colon = name.rfind("::");
     if (colon != std::string::npos) name.erase(0, colon + 2);
     return name;
+}
+
+void Util::SetText(engine::Text* text, const std::string& str) {
+    SetTextFormat(text, str, {});
+}
+
+void Util::SetText(engine::Text* text, const std::string& str, const FormatArgs& objs) {
+    SetTextFormat(text, str, objs);
+}
+
+void Util::SetTextFormat(engine::Text* text, const std::string& str, const FormatArgs& objs) {
+    if (!text) return;
+    Util::AddMissingComponent<LangProxy>(text)->SetData(str, objs);
+}
+
+void Util::SetText(engine::Text* text, const DateParts& date) {
+    if (!text) return;
+    // A date is no language key: shown as it is, and any proxy stops overwriting it.
+    if (LangProxy* proxy = text->gameObject()->GetComponent<LangProxy>()) proxy->SetData("");
+    text->SetText(StringFormat::Format("{0}-{1}-{2}", {date.year, date.month, date.day}));
+}
+
+void Util::SetSprite(engine::Image* image, const std::string& spriteName, const std::string& atlasName,
+                       bool setNative) {
+    if (!image) return;
+    engine::SpriteRef sprite = AssetMgr::Instance().GetSprite("Atlas/" + atlasName, spriteName);
+    if (!sprite) engine::Log::Error("Sprite is null " + atlasName + "/" + spriteName);
+    image->sprite = sprite;
+    if (setNative) image->SetNativeSize();
+}
+
+void Util::SetAlpha(engine::Graphic* graphic, float a) {
+    if (graphic) graphic->color.a = a;
+}
+
+void Util::SetRGB(engine::Graphic* graphic, const engine::Color& color) {
+    if (!graphic) return;
+    graphic->color.r = color.r;
+    graphic->color.g = color.g;
+    graphic->color.b = color.b;
+}
+
+void Util::SetAnchoPosX(engine::RectTransform* rt, float v) {
+    if (!rt) return;
+    engine::Vector2 p = rt->anchoredPosition();
+    p.x = v;
+    rt->SetAnchoredPosition(p);
+}
+
+void Util::SetAnchoPosY(engine::RectTransform* rt, float v) {
+    if (!rt) return;
+    engine::Vector2 p = rt->anchoredPosition();
+    p.y = v;
+    rt->SetAnchoredPosition(p);
+}
+
+engine::ListenerId Util::AddListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                                       std::function<void(engine::PointerEventData&)> action,
+                                       const void* owner) {
+    return eventTrigger ? eventTrigger->AddListener(eventType, std::move(action), owner) : 0;
+}
+
+void Util::RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                            engine::ListenerId action) {
+    if (eventTrigger) eventTrigger->RemoveListener(eventType, action);
+}
+
+void Util::RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
+                            const void* owner) {
+    if (eventTrigger) eventTrigger->RemoveListeners(eventType, owner);
 }

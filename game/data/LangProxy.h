@@ -5,7 +5,7 @@
 // A label authored with a language key as its text translates itself: with
 // no key set, the proxy takes the element's text as the key.
 //
-// Texts are normally set through UIUtil::SetText / SetTextFormat, which add
+// Texts are normally set through Util::SetText / SetTextFormat, which add
 // the proxy when it is missing.
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "game/core/Util.h"
 #include "game/data/SettingsMgr.h"
 #include "game/ui/LanguageWindow.h"
-#include "game/ui/UIUtil.h"
+#include "game/core/Util.h"
 #include "game/ui/WindowMgr.h"
 
 LangBtnView::LangBtnView(engine::GameObject* go, int _lang, const std::string& displayName)
@@ -26,5 +26,5 @@ void LangBtnView::OnClick() {
 }
 
 void LangBtnView::SetSelected(bool selected) {
-    if (imgBG) UIUtil::SetSprite(imgBG, selected ? kSpriteSelected : kSpriteNormal, "UI");
+    if (imgBG) Util::SetSprite(imgBG, selected ? kSpriteSelected : kSpriteNormal, "UI");
 }

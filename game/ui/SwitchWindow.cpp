@@ -5,7 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/core/TimeDelayCtrl.h"
-#include "game/ui/UIUtil.h"
+#include "game/core/Util.h"
 
 void SwitchWindow::OpenWindow(std::function<void()> callback) {
     if (hasOpen) return;
@@ -24,7 +24,7 @@ void SwitchWindow::OnPreOpen() {
         OnCovered();
         return;
     }
-    UIUtil::SetAlpha(imgSwitch, 0);
+    Util::SetAlpha(imgSwitch, 0);
     m_fade = engine::Tweens::Fade(imgSwitch, 1, kFadeTime).OnComplete([this] { OnCovered(); });
 }
 

@@ -17,7 +17,7 @@
 #include "game/core/Util.h"
 #include "game/data/StringFormat.h"
 #include "game/ui/BaseWindowWrapper.h"
-#include "game/ui/UIUtil.h"
+#include "game/core/Util.h"
 
 template <class T>
 class ToastWindow : public BaseWindowWrapper<T> {
@@ -38,7 +38,7 @@ public:
 
     // Shows language key `titleStr` formatted with `objs`, opening the tip.
     void ShowTip(const std::string& titleStr, const FormatArgs& objs = {}) {
-        UIUtil::SetTextFormat(txtTitle, titleStr, objs);
+        Util::SetTextFormat(txtTitle, titleStr, objs);
         WindowMgr::Instance().OpenWindow<T>();
     }
 

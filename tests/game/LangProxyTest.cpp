@@ -27,7 +27,7 @@
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/LanguageWindow.h"
 #include "game/ui/SettingWindow.h"
-#include "game/ui/UIUtil.h"
+#include "game/core/Util.h"
 #include "game/ui/WindowMgr.h"
 #include "support/TestEnv.h"
 
@@ -79,8 +79,8 @@ TEST_F(LangProxyTest, ALanguageChangeReRendersEveryLabelWithItsArguments) {
     SettingsMgr::Instance().Init();
     engine::Text* plain = Label("");
     engine::Text* withArgs = Label("");
-    UIUtil::SetText(plain, "Language");
-    UIUtil::SetTextFormat(withArgs, "Offline time {0} min", {FormatArg(30)});
+    Util::SetText(plain, "Language");
+    Util::SetTextFormat(withArgs, "Offline time {0} min", {FormatArg(30)});
     EXPECT_EQ(plain->text, "Language");
     EXPECT_EQ(withArgs->text, "Offline time 30 min");
     const int languages[] = {Language::French, Language::ChineseSimplified, Language::Thai,
@@ -170,7 +170,7 @@ TEST_F(LangProxyTest, AProxyStopsListeningWhenItGoes) {
     hidden->SetActive(false);
     engine::GameObject* child = engine::Scene::Current().CreateGameObject("Label", &hidden->transform());
     auto* sleeping = child->AddComponent<engine::Text>();
-    UIUtil::SetText(sleeping, "Language");
+    Util::SetText(sleeping, "Language");
     EXPECT_EQ(sleeping->text, "Language");
     EXPECT_EQ(Send::Instance().HandlerCount(SendType::LangChange), before + 2);
 

@@ -29,7 +29,7 @@
 #include "game/ui/SettingWindow.h"
 #include "game/ui/SwitchWindow.h"
 #include "game/ui/TopDataWindow.h"
-#include "game/ui/UIUtil.h"
+#include "game/core/Util.h"
 #include "game/ui/VqMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "support/TestEnv.h"
@@ -266,22 +266,22 @@ TEST_F(WindowStandardTest, EscClosesTheTopWindowButNeverTheMainScreen) {
 TEST_F(WindowStandardTest, InterfaceHelpersSetSpritesDatesAndColours) {
     engine::GameObject* go = engine::Scene::Current().CreateGameObject("Icon");
     auto* img = go->AddComponent<engine::Image>();
-    UIUtil::SetSprite(img, "icon_coin", "UI");
+    Util::SetSprite(img, "icon_coin", "UI");
     EXPECT_TRUE(img->sprite.valid);
     EXPECT_EQ(img->sprite.name, "icon_coin");
-    UIUtil::SetSprite(img, "no_such_icon", "UI");
+    Util::SetSprite(img, "no_such_icon", "UI");
     EXPECT_FALSE(img->sprite.valid);
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Sprite is null UI/no_such_icon"));
-    UIUtil::SetSprite(nullptr, "icon_coin", "UI");  // a missing element is no error
+    Util::SetSprite(nullptr, "icon_coin", "UI");  // a missing element is no error
 
-    UIUtil::SetRGB(img, {0.2f, 0.4f, 0.6f, 0.1f});
-    UIUtil::SetAlpha(img, 0.5f);
+    Util::SetRGB(img, {0.2f, 0.4f, 0.6f, 0.1f});
+    Util::SetAlpha(img, 0.5f);
     EXPECT_FLOAT_EQ(img->color.g, 0.4f);
     EXPECT_FLOAT_EQ(img->color.a, 0.5f);
 
     auto* text = engine::Scene::Current().CreateGameObject("Date")->AddComponent<engine::Text>();
-    UIUtil::SetText(text, "Settings");
-    UIUtil::SetText(text, DateParts{2026, 1, 7});
+    Util::SetText(text, "Settings");
+    Util::SetText(text, DateParts{2026, 1, 7});
     EXPECT_EQ(text->text, "2026-1-7");
     Send::SendMsg(SendType::LangChange);
     EXPECT_EQ(text->text, "2026-1-7") << "a date is no language key";
