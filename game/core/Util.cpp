@@ -210,7 +210,7 @@ void Util::SetText(engine::Text* text, const DateParts& date) {
 }
 
 void Util::SetSprite(engine::Image* image, const std::string& spriteName, const std::string& atlasName,
-                       bool setNative) {
+                     bool setNative) {
     if (!image) return;
     engine::SpriteRef sprite = AssetMgr::Instance().GetSprite("Atlas/" + atlasName, spriteName);
     if (!sprite) engine::Log::Error("Sprite is null " + atlasName + "/" + spriteName);
@@ -244,17 +244,17 @@ void Util::SetAnchoPosY(engine::RectTransform* rt, float v) {
 }
 
 engine::ListenerId Util::AddListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
-                                       std::function<void(engine::PointerEventData&)> action,
-                                       const void* owner) {
+                                     std::function<void(engine::PointerEventData&)> action,
+                                     const void* owner) {
     return eventTrigger ? eventTrigger->AddListener(eventType, std::move(action), owner) : 0;
 }
 
 void Util::RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
-                            engine::ListenerId action) {
+                          engine::ListenerId action) {
     if (eventTrigger) eventTrigger->RemoveListener(eventType, action);
 }
 
 void Util::RemoveListener(engine::EventTrigger* eventTrigger, engine::PointerEventType eventType,
-                            const void* owner) {
+                          const void* owner) {
     if (eventTrigger) eventTrigger->RemoveListeners(eventType, owner);
 }

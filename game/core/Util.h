@@ -38,7 +38,6 @@ struct DateParts {
     int day = 0;
 };
 
-
 class Util {
 public:
     // Component T of the descendant at `path` below `obj` ("BG/btnClose"),
