@@ -45,9 +45,10 @@ struct Options {
 
 int Usage(const char* error) {
     if (error) std::fprintf(stderr, "quayside: %s\n", error);
-    std::fprintf(stderr,
-                 "usage: quayside [--data-dir DIR] [--lang N]\n"
-                 "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: quayside [--data-dir DIR] [--lang N]\n"
+        "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n");
     return 2;
 }
 
@@ -61,8 +62,10 @@ std::filesystem::path FreshTempDir() {
 // The quay seen behind the interface. The port views of each factory replace it
 // once they exist; until then the windows have a real 3D world under them.
 void BuildBackdrop() {
-    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop")) t->Instantiate(nullptr);
-    else engine::Log::Error("Failed Load_UIPrefab from Prefab/Scene/PortBackdrop");
+    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
+        t->Instantiate(nullptr);
+    else
+        engine::Log::Error("Failed Load_UIPrefab from Prefab/Scene/PortBackdrop");
 }
 
 // SDL events to the engine's input and to the game's focus handling.
@@ -81,18 +84,28 @@ public:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 engine::Input::FeedMouseMove(Pixels(e.motion.x, e.motion.y));
                 break;
-            case SDL_MOUSEWHEEL: engine::Input::FeedWheel(static_cast<float>(e.wheel.y)); break;
-            case SDL_FINGERDOWN: engine::Input::FeedTouchDown(e.tfinger.fingerId, Finger(e.tfinger)); break;
-            case SDL_FINGERMOTION: engine::Input::FeedTouchMove(e.tfinger.fingerId, Finger(e.tfinger)); break;
-            case SDL_FINGERUP: engine::Input::FeedTouchUp(e.tfinger.fingerId, Finger(e.tfinger)); break;
+            case SDL_MOUSEWHEEL:
+                engine::Input::FeedWheel(static_cast<float>(e.wheel.y));
+                break;
+            case SDL_FINGERDOWN:
+                engine::Input::FeedTouchDown(e.tfinger.fingerId, Finger(e.tfinger));
+                break;
+            case SDL_FINGERMOTION:
+                engine::Input::FeedTouchMove(e.tfinger.fingerId, Finger(e.tfinger));
+                break;
+            case SDL_FINGERUP:
+                engine::Input::FeedTouchUp(e.tfinger.fingerId, Finger(e.tfinger));
+                break;
             case SDL_MULTIGESTURE: {
                 const auto size = m_ctx.DrawableSize();
-                engine::Input::FeedPinch(e.mgesture.dDist * static_cast<float>(std::max(size.width, size.height)));
+                engine::Input::FeedPinch(e.mgesture.dDist *
+                                         static_cast<float>(std::max(size.width, size.height)));
                 break;
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE) engine::Input::FeedKey(engine::KeyCode::Escape, e.type == SDL_KEYDOWN);
+                if (e.key.keysym.sym == SDLK_ESCAPE)
+                    engine::Input::FeedKey(engine::KeyCode::Escape, e.type == SDL_KEYDOWN);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -102,7 +115,8 @@ public:
                     GameApp::FocusChanged(true);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -206,7 +220,8 @@ int RunWindow(const Options& opt) {
         renderer.Render(engine::Scene::Current());
         ctx->Present();
         if (firstFrame) {
-            const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart);
+            const auto ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart);
             engine::Log::Info("first frame presented " + std::to_string(static_cast<int>(ms.count())) +
                               " ms after start");
             firstFrame = false;
@@ -246,8 +261,8 @@ int main(int argc, char** argv) {
             if (!v || *end || opt.lang <= 0) return Usage("bad --lang");
         } else if (arg == "--size") {
             const char* v = value();
-            if (!v || std::sscanf(v, "%dx%d", &opt.width, &opt.height) != 2 || opt.width < 16 || opt.height < 16 ||
-                opt.width > 8192 || opt.height > 8192)
+            if (!v || std::sscanf(v, "%dx%d", &opt.width, &opt.height) != 2 || opt.width < 16 ||
+                opt.height < 16 || opt.width > 8192 || opt.height > 8192)
                 return Usage("bad --size (WxH)");
         } else if (arg == "--help" || arg == "-h") {
             Usage(nullptr);

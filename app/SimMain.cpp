@@ -50,10 +50,12 @@ struct Options {
 
 int Usage(const char* error) {
     if (error) std::fprintf(stderr, "quayside-sim: %s\n", error);
-    std::fprintf(stderr,
-                 "usage: quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC_SECONDS] [--seed N]\n"
-                 "                    [--lang SYSTEM_LANGUAGE] [--at SECONDS] [--do \"ACTION\"]... [--dump] [--quiet]\n"
-                 "       quayside-sim balance [--out DIR]\n");
+    std::fprintf(
+        stderr,
+        "usage: quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC_SECONDS] [--seed N]\n"
+        "                    [--lang SYSTEM_LANGUAGE] [--at SECONDS] [--do \"ACTION\"]... [--dump] "
+        "[--quiet]\n"
+        "       quayside-sim balance [--out DIR]\n");
     return 2;
 }
 
@@ -78,7 +80,8 @@ bool WriteBalanceReport(const std::filesystem::path& outDir) {
     std::ofstream md(outDir / "balance.md");
     std::ofstream svg(outDir / "balance.svg");
     if (!md || !svg) {
-        std::fprintf(stderr, "quayside-sim: cannot write the balance report into %s\n", outDir.string().c_str());
+        std::fprintf(stderr, "quayside-sim: cannot write the balance report into %s\n",
+                     outDir.string().c_str());
         return false;
     }
     md << BalanceMarkdown();
@@ -102,11 +105,14 @@ int main(int argc, char** argv) {
             return argv[++i];
         };
         double number = 0;
-        if (arg == "--data-dir") opt.dataDir = value("--data-dir");
+        if (arg == "--data-dir")
+            opt.dataDir = value("--data-dir");
         else if (arg == "--seconds") {
-            if (!ParseNumber(value("--seconds"), opt.seconds) || opt.seconds < 0) return Usage("bad --seconds");
+            if (!ParseNumber(value("--seconds"), opt.seconds) || opt.seconds < 0)
+                return Usage("bad --seconds");
         } else if (arg == "--step") {
-            if (!ParseNumber(value("--step"), opt.step) || opt.step <= 0 || opt.step > 10) return Usage("bad --step");
+            if (!ParseNumber(value("--step"), opt.step) || opt.step <= 0 || opt.step > 10)
+                return Usage("bad --step");
         } else if (arg == "--now") {
             if (!ParseNumber(value("--now"), number)) return Usage("bad --now");
             opt.hasNow = true;
@@ -121,12 +127,18 @@ int main(int argc, char** argv) {
         } else if (arg == "--lang") {
             if (!ParseNumber(value("--lang"), number)) return Usage("bad --lang");
             SetSystemLanguageOverride(static_cast<int>(number));
-        } else if (arg == "--dump") opt.dump = true;
-        else if (arg == "--quiet") quiet = true;
-        else if (arg == "--out") opt.out = value("--out");
-        else if (arg == "balance" && opt.command.empty()) opt.command = arg;
-        else if (arg == "--help" || arg == "-h") return Usage(nullptr), 0;
-        else return Usage(("unknown argument " + arg).c_str());
+        } else if (arg == "--dump")
+            opt.dump = true;
+        else if (arg == "--quiet")
+            quiet = true;
+        else if (arg == "--out")
+            opt.out = value("--out");
+        else if (arg == "balance" && opt.command.empty())
+            opt.command = arg;
+        else if (arg == "--help" || arg == "-h")
+            return Usage(nullptr), 0;
+        else
+            return Usage(("unknown argument " + arg).c_str());
     }
     if (quiet) engine::Log::SetEchoLevel(engine::LogLevel::Warning);
 
@@ -141,8 +153,9 @@ int main(int argc, char** argv) {
 
     // Wall time moves with simulated time so that boosts, countdowns and
     // absences behave as they would for a player.
-    auto clockOwned = std::make_unique<engine::FakeClock>(
-        opt.hasNow ? opt.now : engine::SystemClock().UtcSeconds(), opt.hasNow ? 0 : engine::SystemClock().LocalOffsetSeconds());
+    auto clockOwned =
+        std::make_unique<engine::FakeClock>(opt.hasNow ? opt.now : engine::SystemClock().UtcSeconds(),
+                                            opt.hasNow ? 0 : engine::SystemClock().LocalOffsetSeconds());
     engine::FakeClock* clock = clockOwned.get();
     engine::Clock::Set(std::move(clockOwned));
 
@@ -171,7 +184,9 @@ int main(int argc, char** argv) {
         while (nextAction < opt.actions.size() && opt.actions[nextAction].at <= t + 1e-9) {
             std::string message;
             const bool ok = ApplyEconomyAction(opt.actions[nextAction].action, message);
-            if (!ok) std::fprintf(stderr, "refused: %s: %s\n", opt.actions[nextAction].action.c_str(), message.c_str());
+            if (!ok)
+                std::fprintf(stderr, "refused: %s: %s\n", opt.actions[nextAction].action.c_str(),
+                             message.c_str());
             actionLog.push_back({{"at", opt.actions[nextAction].at},
                                  {"action", opt.actions[nextAction].action},
                                  {"ok", ok},

@@ -22,7 +22,8 @@ struct Counter {
 void BM_BusDispatchToTenHandlers(benchmark::State& state) {
     engine::SingletonRegistry::ResetAll();
     Counter counters[10];
-    for (auto& c : counters) Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&Counter::OnMsg>(&c));
+    for (auto& c : counters)
+        Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&Counter::OnMsg>(&c));
     for (auto _ : state) Send::SendMsg(SendType::GoldChange, 1.0, 2.0);
     benchmark::DoNotOptimize(counters[9].hits);
     engine::SingletonRegistry::ResetAll();
@@ -51,8 +52,9 @@ void BM_FullSave(benchmark::State& state) {
     for (auto _ : state) {
         ++round;
         for (int r = 0; r < 200; ++r)
-            JsonDic::AddSaveData("SaveIndex_0_Factory_" + std::to_string(r / 10 + 1) + "_Floor_" + std::to_string(r % 10 + 1),
-                                 "{\"ContainerCount\":" + std::to_string(round % 7) + "}");
+            JsonDic::AddSaveData(
+                "SaveIndex_0_Factory_" + std::to_string(r / 10 + 1) + "_Floor_" + std::to_string(r % 10 + 1),
+                "{\"ContainerCount\":" + std::to_string(round % 7) + "}");
         JsonDic::Save();
         LocalSave::SaveAll();
     }

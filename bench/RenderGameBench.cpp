@@ -35,7 +35,8 @@ struct GameFrame {
         renderer = std::make_unique<engine::SceneRenderer>();
         if (!renderer->Init(*ctx)) return false;
         GameApp::Boot({});
-        if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop")) t->Instantiate(nullptr);
+        if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
+            t->Instantiate(nullptr);
         GameApp::Frame(1.0f / 30);
         for (int i = 0; runToMain && i < 200 && !GameApp::Started(); ++i) GameApp::Frame(1.0f / 30);
         // Past the loading window's closing animation.

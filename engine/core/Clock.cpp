@@ -10,15 +10,25 @@ std::unique_ptr<Clock>& Current() {
     static std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
     return clock;
 }
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 }  // namespace
 
-Clock& Clock::Get() { return *Current(); }
-void Clock::Set(std::unique_ptr<Clock> clock) { Current() = clock ? std::move(clock) : std::make_unique<SystemClock>(); }
+Clock& Clock::Get() {
+    return *Current();
+}
+void Clock::Set(std::unique_ptr<Clock> clock) {
+    Current() = clock ? std::move(clock) : std::make_unique<SystemClock>();
+}
 
-int64_t Clock::UtcSeconds() const { return FloorDiv(UtcMilliseconds(), 1000); }
+int64_t Clock::UtcSeconds() const {
+    return FloorDiv(UtcMilliseconds(), 1000);
+}
 
-LocalDateTime Clock::LocalNow() const { return FromEpochSeconds(UtcSeconds() + LocalOffsetSeconds()); }
+LocalDateTime Clock::LocalNow() const {
+    return FromEpochSeconds(UtcSeconds() + LocalOffsetSeconds());
+}
 
 int64_t SystemClock::UtcMilliseconds() const {
     using namespace std::chrono;

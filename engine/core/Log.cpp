@@ -16,17 +16,26 @@ LogLevel& EchoLevel() {
 }
 const char* Prefix(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "[info] ";
-        case LogLevel::Warning: return "[warn] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Info:
+            return "[info] ";
+        case LogLevel::Warning:
+            return "[warn] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& entries = Store();
@@ -35,8 +44,12 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (level >= EchoLevel()) std::fprintf(stderr, "%s%.*s\n", Prefix(level), int(text.size()), text.data());
 }
 
-const std::vector<LogEntry>& Log::Entries() { return Store(); }
-void Log::Clear() { Store().clear(); }
+const std::vector<LogEntry>& Log::Entries() {
+    return Store();
+}
+void Log::Clear() {
+    Store().clear();
+}
 
 bool Log::Contains(LogLevel level, std::string_view fragment) {
     for (const auto& e : Store())
@@ -50,6 +63,8 @@ int Log::Count(LogLevel level) {
     return n;
 }
 
-void Log::SetEchoLevel(LogLevel level) { EchoLevel() = level; }
+void Log::SetEchoLevel(LogLevel level) {
+    EchoLevel() = level;
+}
 
 }  // namespace engine

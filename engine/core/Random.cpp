@@ -14,8 +14,12 @@ int Random::Range(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(Engine()() % span));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-float Random::Value() { return static_cast<float>((Engine()() >> 40) / double((1ull << 24) - 1)); }
+float Random::Value() {
+    return static_cast<float>((Engine()() >> 40) / double((1ull << 24) - 1));
+}
 
 }  // namespace engine

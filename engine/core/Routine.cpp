@@ -79,7 +79,8 @@ bool RoutineRunner::IsRunning(RoutineHandle handle) const {
 }
 
 size_t RoutineRunner::Count() const {
-    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.alive; }));
+    return static_cast<size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.alive; }));
 }
 
 void RoutineRunner::Clear() {
@@ -92,11 +93,14 @@ bool RoutineRunner::Advance(Entry& e) {
     bool ready = std::visit(
         [&](auto& w) -> bool {
             using W = std::decay_t<decltype(w)>;
-            if constexpr (std::is_same_v<W, WaitFrame>) return true;
+            if constexpr (std::is_same_v<W, WaitFrame>)
+                return true;
             else if constexpr (std::is_same_v<W, WaitSeconds> || std::is_same_v<W, WaitSecondsRealtime>)
                 return e.elapsed >= w.seconds;
-            else if constexpr (std::is_same_v<W, WaitUntil>) return !w.condition || w.condition();
-            else return !IsRunning(w.routine);
+            else if constexpr (std::is_same_v<W, WaitUntil>)
+                return !w.condition || w.condition();
+            else
+                return !IsRunning(w.routine);
         },
         wait);
     if (!ready) return true;
@@ -112,8 +116,10 @@ void RoutineRunner::Tick(float deltaTime, float unscaledDeltaTime) {
         const RoutineHandle handle = m_entries[i].handle;
         {
             Entry& e = m_entries[i];
-            if (std::holds_alternative<WaitSeconds>(e.routine.Wait())) e.elapsed += deltaTime;
-            else if (std::holds_alternative<WaitSecondsRealtime>(e.routine.Wait())) e.elapsed += unscaledDeltaTime;
+            if (std::holds_alternative<WaitSeconds>(e.routine.Wait()))
+                e.elapsed += deltaTime;
+            else if (std::holds_alternative<WaitSecondsRealtime>(e.routine.Wait()))
+                e.elapsed += unscaledDeltaTime;
         }
         // Advance may start routines (growing the vector); index again afterwards.
         Routine running = std::move(m_entries[i].routine);
@@ -131,8 +137,9 @@ void RoutineRunner::Tick(float deltaTime, float unscaledDeltaTime) {
 
 void RoutineRunner::Compact() {
     if (m_ticking > 0) return;  // entries are dropped once the tick is over
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.alive; }),
-                    m_entries.end());
+    m_entries.erase(
+        std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.alive; }),
+        m_entries.end());
 }
 
 }  // namespace engine

@@ -7,7 +7,9 @@ std::vector<std::function<void()>>& SingletonRegistry::Resets() {
     return resets;
 }
 
-void SingletonRegistry::Register(std::function<void()> reset) { Resets().push_back(std::move(reset)); }
+void SingletonRegistry::Register(std::function<void()> reset) {
+    Resets().push_back(std::move(reset));
+}
 
 void SingletonRegistry::ResetAll() {
     // A destructor may touch another singleton and register it again; keep going until quiet.

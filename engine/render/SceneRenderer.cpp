@@ -55,7 +55,8 @@ void SceneRenderer::Collect(Scene& scene) {
     size_t worldCount = 0;
     for (Canvas* canvas : Canvas::SortingGroupsInDrawOrder()) {
         if (canvas->effectiveRenderMode() == RenderMode::WorldSpace) {
-            if (worldCount == m_worldCanvases.size()) m_worldCanvases.push_back(std::make_unique<UiDrawList>());
+            if (worldCount == m_worldCanvases.size())
+                m_worldCanvases.push_back(std::make_unique<UiDrawList>());
             UiDrawList& list = *m_worldCanvases[worldCount++];
             list.Clear();
             canvas->BuildDrawList(list);
@@ -77,15 +78,17 @@ namespace {
 bool CoversCanvas(const UiDrawList& list, Vector2 size) {
     int clipDepth = 0;
     for (const UiDrawCommand& c : list.Commands()) {
-        if (c.kind == UiDrawCommand::Kind::PushClip) ++clipDepth;
-        else if (c.kind == UiDrawCommand::Kind::PopClip) --clipDepth;
+        if (c.kind == UiDrawCommand::Kind::PushClip)
+            ++clipDepth;
+        else if (c.kind == UiDrawCommand::Kind::PopClip)
+            --clipDepth;
         if (c.kind != UiDrawCommand::Kind::Image || clipDepth > 0) continue;
         if (!c.image.sprite.empty() || c.image.type == ImageType::Filled || c.color.a < 0.999f) continue;
         if (!c.transform.IsAxisAligned()) continue;
         const Vector2 p0 = c.transform.Apply({c.rect.x, c.rect.y});
         const Vector2 p1 = c.transform.Apply({c.rect.xMax(), c.rect.yMax()});
-        if (std::min(p0.x, p1.x) <= 0.5f && std::min(p0.y, p1.y) <= 0.5f && std::max(p0.x, p1.x) >= size.x - 0.5f &&
-            std::max(p0.y, p1.y) >= size.y - 0.5f)
+        if (std::min(p0.x, p1.x) <= 0.5f && std::min(p0.y, p1.y) <= 0.5f &&
+            std::max(p0.x, p1.x) >= size.x - 0.5f && std::max(p0.y, p1.y) >= size.y - 0.5f)
             return true;
     }
     return false;

@@ -1,10 +1,10 @@
 #include "engine/resources/Resources.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace engine {
 
@@ -39,7 +39,9 @@ const std::filesystem::path& Resources::Root() {
     return root;
 }
 
-void Resources::SetRoot(std::filesystem::path root) { RootStore() = std::move(root); }
+void Resources::SetRoot(std::filesystem::path root) {
+    RootStore() = std::move(root);
+}
 
 std::filesystem::path Resources::Find(std::string_view name) {
     // Names come from content and code, never from players; still, refuse any

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Camera* Camera::Main() { return Scene::Current().FindObjectOfType<Camera>(); }
+Camera* Camera::Main() {
+    return Scene::Current().FindObjectOfType<Camera>();
+}
 
 void RegisterWorldComponents() {
     ComponentRegistry::Register<MeshRenderer>("MeshRenderer", [](MeshRenderer& m, FieldReader& f) {

@@ -26,7 +26,8 @@ public:
 
     // A handler made from any callable; `target` and `tag` stand in for the
     // object and method when comparing (register and unregister with the same pair).
-    static BroadcastCallBack Make(const void* target, const void* tag, std::function<void(const MsgArgs&)> call) {
+    static BroadcastCallBack Make(const void* target, const void* tag,
+                                  std::function<void(const MsgArgs&)> call) {
         BroadcastCallBack cb;
         cb.m_target = target;
         cb.m_method = tag;
@@ -37,7 +38,9 @@ public:
     void operator()(const MsgArgs& args) const {
         if (m_call) m_call(args);
     }
-    bool operator==(const BroadcastCallBack& o) const { return m_target == o.m_target && m_method == o.m_method; }
+    bool operator==(const BroadcastCallBack& o) const {
+        return m_target == o.m_target && m_method == o.m_method;
+    }
     const void* Target() const { return m_target; }
 
 private:

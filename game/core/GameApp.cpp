@@ -24,7 +24,9 @@ Launch* GameApp::Boot(const BootOptions& options) {
     return go->AddComponent<Launch>();
 }
 
-void GameApp::Frame(float unscaledSeconds) { engine::Engine::Get().Tick(unscaledSeconds); }
+void GameApp::Frame(float unscaledSeconds) {
+    engine::Engine::Get().Tick(unscaledSeconds);
+}
 
 void GameApp::FocusChanged(bool focus) {
     if (Launch* launch = Launch::Instance()) launch->OnApplicationFocus(focus);

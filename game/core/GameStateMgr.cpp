@@ -10,11 +10,16 @@
 
 std::string GameStateName(GameState state) {
     switch (state) {
-        case GameState::None: return "None";
-        case GameState::Loading: return "Loading";
-        case GameState::Main: return "Main";
-        case GameState::Battle: return "Battle";
-        case GameState::GameOver: return "GameOver";
+        case GameState::None:
+            return "None";
+        case GameState::Loading:
+            return "Loading";
+        case GameState::Main:
+            return "Main";
+        case GameState::Battle:
+            return "Battle";
+        case GameState::GameOver:
+            return "GameOver";
     }
     return std::to_string(static_cast<int32_t>(state));
 }
@@ -26,16 +31,25 @@ void GameStateMgr::SwitchState(GameState state) {
     // One window group per game state, counted from the enumeration: None..GameOver.
     for (int group = 0; group <= 4; ++group) WindowMgr::Instance().CloseGroupWindow(group);
     switch (state) {
-        case GameState::None: break;
-        case GameState::Loading: WindowMgr::Instance().OpenWindow("LoadingWindow"); break;
+        case GameState::None:
+            break;
+        case GameState::Loading:
+            WindowMgr::Instance().OpenWindow("LoadingWindow");
+            break;
         case GameState::Main:
             WindowMgr::Instance().OpenWindow("MainWindow");
             WindowMgr::Instance().OpenWindow("TopDataWindow");
             BattleMgr::Instance().StartBattle();
             break;
-        case GameState::Battle: WindowMgr::Instance().OpenWindow("BattleWindow"); break;
-        case GameState::GameOver: WindowMgr::Instance().OpenWindow("GameOverWindow"); break;
-        default: engine::Log::Error("Undefined:" + GameStateName(state)); break;
+        case GameState::Battle:
+            WindowMgr::Instance().OpenWindow("BattleWindow");
+            break;
+        case GameState::GameOver:
+            WindowMgr::Instance().OpenWindow("GameOverWindow");
+            break;
+        default:
+            engine::Log::Error("Undefined:" + GameStateName(state));
+            break;
     }
 }
 

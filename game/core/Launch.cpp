@@ -13,8 +13,8 @@
 #include "game/core/TimeMgr.h"
 #include "game/data/LanguageMgr.h"
 #include "game/data/RefDataMgr.h"
-#include "game/data/SoundMgr.h"
 #include "game/data/SettingsMgr.h"
+#include "game/data/SoundMgr.h"
 #include "game/economy/BoostMgr.h"
 #include "game/economy/CEOMgr.h"
 #include "game/economy/CurrencyMgr.h"
@@ -38,11 +38,14 @@ void Launch::Awake() {
     engine::Application::SetVSyncCount(1);
 }
 
-void Launch::Start() { CoDelegator::Coroutine(InitClient(), "InitClient"); }
+void Launch::Start() {
+    CoDelegator::Coroutine(InitClient(), "InitClient");
+}
 
 engine::Routine Launch::InitClient() {
     GameStateMgr::Instance().SwitchState(GameState::Loading);
-    const engine::RoutineHandle tables = CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
+    const engine::RoutineHandle tables =
+        CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
     co_yield engine::WaitRoutine{tables};
     InitLogic();
 }
@@ -61,14 +64,14 @@ void Launch::InitLogic() {
         {"GradeMgr", [] { GradeMgr::Instance().Init(); }},            // 7
         {"CurrencyMgr", [] { CurrencyMgr::Instance().Init(); }},      // 8
         // 9  MissionMgr: missions come with their own subsystem.
-        {"CEOMgr", [] { CEOMgr::Instance().Init(); }},                // 10
-        {"UpgradeMgr", [] { UpgradeMgr::Instance().Init(); }},        // 11
+        {"CEOMgr", [] { CEOMgr::Instance().Init(); }},          // 10
+        {"UpgradeMgr", [] { UpgradeMgr::Instance().Init(); }},  // 11
         // 12 AchievementMgr.InitDic and InitMsg: achievements come with missions.
-        {"BoostMgr", [] { BoostMgr::Instance().Init(); }},            // 13
+        {"BoostMgr", [] { BoostMgr::Instance().Init(); }},  // 13
         // 14 SpinMgr: the spin wheel and shop.
-        {"OfflineMgr", [] { OfflineMgr::Instance().Init(); }},        // 15
+        {"OfflineMgr", [] { OfflineMgr::Instance().Init(); }},  // 15
         // 16 CarMgr: the vehicle fleet.
-        {"FactoryMgr", [] { FactoryMgr::Instance().Init(); }},        // 17
+        {"FactoryMgr", [] { FactoryMgr::Instance().Init(); }},  // 17
         // 18 FarmMgr, 19 RateMgr, 20 TipMgr, 21 NoAdsMgr, 22 MyAdManager,
         // 23 ShopMgr: their subsystems add them here.
     };
@@ -81,7 +84,7 @@ void Launch::InitLogic() {
     // today so the daily cycle (RefreshDaily, the countdown) runs from here.
     TimeMgr::Instance().CommitStartupDay();
 
-    InitView();    // 24
+    InitView();  // 24
     // 25 GuideMgr.Init: the tutorial.
     AStartScan();  // 26
     m_started = true;
@@ -117,8 +120,10 @@ void Launch::SaveData() {
 
 void Launch::OnApplicationFocus(bool focus) {
     OfflineMgr::Instance().OnPause(!focus);
-    if (focus) Send::SendMsg(SendType::FocusOn);
-    else SaveData();
+    if (focus)
+        Send::SendMsg(SendType::FocusOn);
+    else
+        SaveData();
     // The records are written after the SaveGame handlers have stored their
     // values, so the flush that follows carries both.
     SaveMgr::Instance()->OnApplicationFocus(focus);

@@ -30,7 +30,8 @@ public:
     // Text travels as std::string whatever form the sender wrote it in.
     template <class V>
     static std::any Box(V&& v) {
-        if constexpr (std::is_convertible_v<V, std::string_view> && !std::is_same_v<std::decay_t<V>, std::string>)
+        if constexpr (std::is_convertible_v<V, std::string_view> &&
+                      !std::is_same_v<std::decay_t<V>, std::string>)
             return std::any(std::string(std::string_view(v)));
         else
             return std::any(std::forward<V>(v));

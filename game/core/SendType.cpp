@@ -2,114 +2,222 @@
 
 std::string_view SendTypeName(SendType type) {
     switch (type) {
-        case SendType::TimeUpdate: return "TimeUpdate";
-        case SendType::LoadingProgress: return "LoadingProgress";
-        case SendType::SignChane: return "SignChane";
-        case SendType::GradeChange: return "GradeChange";
-        case SendType::ExpChange: return "ExpChange";
-        case SendType::GoldChange: return "GoldChange";
-        case SendType::ScoreChange: return "ScoreChange";
-        case SendType::RoleChange: return "RoleChange";
-        case SendType::SignDayChange: return "SignDayChange";
-        case SendType::TryUnLockItem: return "TryUnLockItem";
-        case SendType::UnLockItemSuccess: return "UnLockItemSuccess";
-        case SendType::UseItemChange: return "UseItemChange";
-        case SendType::TaskComplete: return "TaskComplete";
-        case SendType::TaskValueChange: return "TaskValueChange";
-        case SendType::ProductProgressChange: return "ProductProgressChange";
-        case SendType::FactoryChange: return "FactoryChange";
-        case SendType::FloorEarnCoin: return "FloorEarnCoin";
-        case SendType::DiamondChange: return "DiamondChange";
-        case SendType::TrySetTotalSecondIncome: return "TrySetTotalSecondIncome";
-        case SendType::MissionValueAdd: return "MissionValueAdd";
-        case SendType::FloorUnlock: return "FloorUnlock";
-        case SendType::FloorUpgrade: return "FloorUpgrade";
-        case SendType::ProductMoveComplete: return "ProductMoveComplete";
-        case SendType::ShowRate: return "ShowRate";
-        case SendType::CheckUnlockTimeChange: return "CheckUnlockTimeChange";
-        case SendType::FactoryCoinChange: return "FactoryCoinChange";
-        case SendType::ProductInfoChange: return "ProductInfoChange";
-        case SendType::CameraToLastLockFloor: return "CameraToLastLockFloor";
-        case SendType::CEOUpgrade: return "CEOUpgrade";
-        case SendType::TotalBoostMulChange: return "TotalBoostMulChange";
-        case SendType::BoostBackpackChange: return "BoostBackpackChange";
-        case SendType::BoostTime: return "BoostTime";
-        case SendType::ShowTopClose: return "ShowTopClose";
-        case SendType::ShowFlyCoin: return "ShowFlyCoin";
-        case SendType::MissionComplete: return "MissionComplete";
-        case SendType::MissionValueChange: return "MissionValueChange";
-        case SendType::MissionTip: return "MissionTip";
-        case SendType::FactoryCoinCollect: return "FactoryCoinCollect";
-        case SendType::OpenAutoCollect: return "OpenAutoCollect";
-        case SendType::OpenBoost: return "OpenBoost";
-        case SendType::AutoCollectOpen: return "AutoCollectOpen";
-        case SendType::SpeedBoostOpen: return "SpeedBoostOpen";
-        case SendType::OfflineTimeGain: return "OfflineTimeGain";
-        case SendType::SaveGame: return "SaveGame";
-        case SendType::ShowFlyReward: return "ShowFlyReward";
-        case SendType::HideFlyReward: return "HideFlyReward";
-        case SendType::HidePortal: return "HidePortal";
-        case SendType::RefreshNewWorld: return "RefreshNewWorld";
-        case SendType::WorldChange: return "WorldChange";
-        case SendType::ShowPortal: return "ShowPortal";
-        case SendType::HideTopPanel: return "HideTopPanel";
-        case SendType::ShowTopPanel: return "ShowTopPanel";
-        case SendType::CameraClosetChange: return "CameraClosetChange";
-        case SendType::NextFactory: return "NextFactory";
-        case SendType::PreFactory: return "PreFactory";
-        case SendType::ShowNewFloor: return "ShowNewFloor";
-        case SendType::RefreshFloorView: return "RefreshFloorView";
-        case SendType::UnlockFloorSuccess: return "UnlockFloorSuccess";
-        case SendType::UnlockAllView: return "UnlockAllView";
-        case SendType::FloorPrestigeUpgrade: return "FloorPrestigeUpgrade";
-        case SendType::ResearchRefresh: return "ResearchRefresh";
-        case SendType::AchievementProfitChange: return "AchievementProfitChange";
-        case SendType::AchievementCanComplete: return "AchievementCanComplete";
-        case SendType::AddAchievement: return "AddAchievement";
-        case SendType::ShowTip: return "ShowTip";
-        case SendType::LangChange: return "LangChange";
-        case SendType::TryResetTipNew: return "TryResetTipNew";
-        case SendType::TryResetTipGuide: return "TryResetTipGuide";
-        case SendType::RefreshAllFloorGain: return "RefreshAllFloorGain";
-        case SendType::NewWorld: return "NewWorld";
-        case SendType::ResetWorldLevelChange: return "ResetWorldLevelChange";
-        case SendType::TryResetWorld: return "TryResetWorld";
-        case SendType::ShowNextWorld: return "ShowNextWorld";
-        case SendType::Reserved74: return "Reserved74";
-        case SendType::Reserved75: return "Reserved75";
-        case SendType::Reserved76: return "Reserved76";
-        case SendType::Reserved77: return "Reserved77";
-        case SendType::Reserved78: return "Reserved78";
-        case SendType::FocusOn: return "FocusOn";
-        case SendType::RefreshDaily: return "RefreshDaily";
-        case SendType::RefreshSecondTime: return "RefreshSecondTime";
-        case SendType::RemoveAd: return "RemoveAd";
-        case SendType::RemoveADLimitDayStateChange: return "RemoveADLimitDayStateChange";
-        case SendType::RewadPlusCountChange: return "RewadPlusCountChange";
-        case SendType::CameraShake: return "CameraShake";
-        case SendType::CloseOtherUpgradeUI: return "CloseOtherUpgradeUI";
-        case SendType::ClearAllContainer: return "ClearAllContainer";
-        case SendType::ShowContainerEffect: return "ShowContainerEffect";
-        case SendType::RecycleShip: return "RecycleShip";
-        case SendType::RefreshShowContainer: return "RefreshShowContainer";
-        case SendType::CameraLookPos: return "CameraLookPos";
-        case SendType::RefreshWarehouseTip: return "RefreshWarehouseTip";
-        case SendType::CameraLookPos_Far: return "CameraLookPos_Far";
-        case SendType::ShowSpeedUpTip: return "ShowSpeedUpTip";
-        case SendType::ShipClickSpeedUpOpen: return "ShipClickSpeedUpOpen";
-        case SendType::GuideShowButton: return "GuideShowButton";
-        case SendType::GuideAllComplete: return "GuideAllComplete";
-        case SendType::LimitNotAdMsg: return "LimitNotAdMsg";
-        case SendType::ToNewFactory: return "ToNewFactory";
-        case SendType::OpenADForklift: return "OpenADForklift";
-        case SendType::OpenADTruck: return "OpenADTruck";
-        case SendType::ADForkliftOpen: return "ADForkliftOpen";
-        case SendType::ADTruckOpen: return "ADTruckOpen";
-        case SendType::ADCarBack: return "ADCarBack";
-        case SendType::RefreshShowADCar: return "RefreshShowADCar";
-        case SendType::CollectFreeDiamond: return "CollectFreeDiamond";
-        case SendType::RefreshShowFarmBtn: return "RefreshShowFarmBtn";
-        case SendType::RefreshLeftPanelLayout: return "RefreshLeftPanelLayout";
+        case SendType::TimeUpdate:
+            return "TimeUpdate";
+        case SendType::LoadingProgress:
+            return "LoadingProgress";
+        case SendType::SignChane:
+            return "SignChane";
+        case SendType::GradeChange:
+            return "GradeChange";
+        case SendType::ExpChange:
+            return "ExpChange";
+        case SendType::GoldChange:
+            return "GoldChange";
+        case SendType::ScoreChange:
+            return "ScoreChange";
+        case SendType::RoleChange:
+            return "RoleChange";
+        case SendType::SignDayChange:
+            return "SignDayChange";
+        case SendType::TryUnLockItem:
+            return "TryUnLockItem";
+        case SendType::UnLockItemSuccess:
+            return "UnLockItemSuccess";
+        case SendType::UseItemChange:
+            return "UseItemChange";
+        case SendType::TaskComplete:
+            return "TaskComplete";
+        case SendType::TaskValueChange:
+            return "TaskValueChange";
+        case SendType::ProductProgressChange:
+            return "ProductProgressChange";
+        case SendType::FactoryChange:
+            return "FactoryChange";
+        case SendType::FloorEarnCoin:
+            return "FloorEarnCoin";
+        case SendType::DiamondChange:
+            return "DiamondChange";
+        case SendType::TrySetTotalSecondIncome:
+            return "TrySetTotalSecondIncome";
+        case SendType::MissionValueAdd:
+            return "MissionValueAdd";
+        case SendType::FloorUnlock:
+            return "FloorUnlock";
+        case SendType::FloorUpgrade:
+            return "FloorUpgrade";
+        case SendType::ProductMoveComplete:
+            return "ProductMoveComplete";
+        case SendType::ShowRate:
+            return "ShowRate";
+        case SendType::CheckUnlockTimeChange:
+            return "CheckUnlockTimeChange";
+        case SendType::FactoryCoinChange:
+            return "FactoryCoinChange";
+        case SendType::ProductInfoChange:
+            return "ProductInfoChange";
+        case SendType::CameraToLastLockFloor:
+            return "CameraToLastLockFloor";
+        case SendType::CEOUpgrade:
+            return "CEOUpgrade";
+        case SendType::TotalBoostMulChange:
+            return "TotalBoostMulChange";
+        case SendType::BoostBackpackChange:
+            return "BoostBackpackChange";
+        case SendType::BoostTime:
+            return "BoostTime";
+        case SendType::ShowTopClose:
+            return "ShowTopClose";
+        case SendType::ShowFlyCoin:
+            return "ShowFlyCoin";
+        case SendType::MissionComplete:
+            return "MissionComplete";
+        case SendType::MissionValueChange:
+            return "MissionValueChange";
+        case SendType::MissionTip:
+            return "MissionTip";
+        case SendType::FactoryCoinCollect:
+            return "FactoryCoinCollect";
+        case SendType::OpenAutoCollect:
+            return "OpenAutoCollect";
+        case SendType::OpenBoost:
+            return "OpenBoost";
+        case SendType::AutoCollectOpen:
+            return "AutoCollectOpen";
+        case SendType::SpeedBoostOpen:
+            return "SpeedBoostOpen";
+        case SendType::OfflineTimeGain:
+            return "OfflineTimeGain";
+        case SendType::SaveGame:
+            return "SaveGame";
+        case SendType::ShowFlyReward:
+            return "ShowFlyReward";
+        case SendType::HideFlyReward:
+            return "HideFlyReward";
+        case SendType::HidePortal:
+            return "HidePortal";
+        case SendType::RefreshNewWorld:
+            return "RefreshNewWorld";
+        case SendType::WorldChange:
+            return "WorldChange";
+        case SendType::ShowPortal:
+            return "ShowPortal";
+        case SendType::HideTopPanel:
+            return "HideTopPanel";
+        case SendType::ShowTopPanel:
+            return "ShowTopPanel";
+        case SendType::CameraClosetChange:
+            return "CameraClosetChange";
+        case SendType::NextFactory:
+            return "NextFactory";
+        case SendType::PreFactory:
+            return "PreFactory";
+        case SendType::ShowNewFloor:
+            return "ShowNewFloor";
+        case SendType::RefreshFloorView:
+            return "RefreshFloorView";
+        case SendType::UnlockFloorSuccess:
+            return "UnlockFloorSuccess";
+        case SendType::UnlockAllView:
+            return "UnlockAllView";
+        case SendType::FloorPrestigeUpgrade:
+            return "FloorPrestigeUpgrade";
+        case SendType::ResearchRefresh:
+            return "ResearchRefresh";
+        case SendType::AchievementProfitChange:
+            return "AchievementProfitChange";
+        case SendType::AchievementCanComplete:
+            return "AchievementCanComplete";
+        case SendType::AddAchievement:
+            return "AddAchievement";
+        case SendType::ShowTip:
+            return "ShowTip";
+        case SendType::LangChange:
+            return "LangChange";
+        case SendType::TryResetTipNew:
+            return "TryResetTipNew";
+        case SendType::TryResetTipGuide:
+            return "TryResetTipGuide";
+        case SendType::RefreshAllFloorGain:
+            return "RefreshAllFloorGain";
+        case SendType::NewWorld:
+            return "NewWorld";
+        case SendType::ResetWorldLevelChange:
+            return "ResetWorldLevelChange";
+        case SendType::TryResetWorld:
+            return "TryResetWorld";
+        case SendType::ShowNextWorld:
+            return "ShowNextWorld";
+        case SendType::Reserved74:
+            return "Reserved74";
+        case SendType::Reserved75:
+            return "Reserved75";
+        case SendType::Reserved76:
+            return "Reserved76";
+        case SendType::Reserved77:
+            return "Reserved77";
+        case SendType::Reserved78:
+            return "Reserved78";
+        case SendType::FocusOn:
+            return "FocusOn";
+        case SendType::RefreshDaily:
+            return "RefreshDaily";
+        case SendType::RefreshSecondTime:
+            return "RefreshSecondTime";
+        case SendType::RemoveAd:
+            return "RemoveAd";
+        case SendType::RemoveADLimitDayStateChange:
+            return "RemoveADLimitDayStateChange";
+        case SendType::RewadPlusCountChange:
+            return "RewadPlusCountChange";
+        case SendType::CameraShake:
+            return "CameraShake";
+        case SendType::CloseOtherUpgradeUI:
+            return "CloseOtherUpgradeUI";
+        case SendType::ClearAllContainer:
+            return "ClearAllContainer";
+        case SendType::ShowContainerEffect:
+            return "ShowContainerEffect";
+        case SendType::RecycleShip:
+            return "RecycleShip";
+        case SendType::RefreshShowContainer:
+            return "RefreshShowContainer";
+        case SendType::CameraLookPos:
+            return "CameraLookPos";
+        case SendType::RefreshWarehouseTip:
+            return "RefreshWarehouseTip";
+        case SendType::CameraLookPos_Far:
+            return "CameraLookPos_Far";
+        case SendType::ShowSpeedUpTip:
+            return "ShowSpeedUpTip";
+        case SendType::ShipClickSpeedUpOpen:
+            return "ShipClickSpeedUpOpen";
+        case SendType::GuideShowButton:
+            return "GuideShowButton";
+        case SendType::GuideAllComplete:
+            return "GuideAllComplete";
+        case SendType::LimitNotAdMsg:
+            return "LimitNotAdMsg";
+        case SendType::ToNewFactory:
+            return "ToNewFactory";
+        case SendType::OpenADForklift:
+            return "OpenADForklift";
+        case SendType::OpenADTruck:
+            return "OpenADTruck";
+        case SendType::ADForkliftOpen:
+            return "ADForkliftOpen";
+        case SendType::ADTruckOpen:
+            return "ADTruckOpen";
+        case SendType::ADCarBack:
+            return "ADCarBack";
+        case SendType::RefreshShowADCar:
+            return "RefreshShowADCar";
+        case SendType::CollectFreeDiamond:
+            return "CollectFreeDiamond";
+        case SendType::RefreshShowFarmBtn:
+            return "RefreshShowFarmBtn";
+        case SendType::RefreshLeftPanelLayout:
+            return "RefreshLeftPanelLayout";
     }
     return "";
 }

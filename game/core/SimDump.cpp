@@ -30,9 +30,15 @@ nlohmann::json SimDump() {
     for (const auto& key : prefs.Keys()) {
         if (key == JsonDic::SAVE_KEY) continue;
         switch (prefs.TypeOf(key)) {
-            case engine::PrefType::Int: store[key] = prefs.GetInt(key, 0); break;
-            case engine::PrefType::Float: store[key] = prefs.GetFloat(key, 0); break;
-            default: store[key] = prefs.GetString(key, ""); break;
+            case engine::PrefType::Int:
+                store[key] = prefs.GetInt(key, 0);
+                break;
+            case engine::PrefType::Float:
+                store[key] = prefs.GetFloat(key, 0);
+                break;
+            default:
+                store[key] = prefs.GetString(key, "");
+                break;
         }
     }
     dump["store"] = store;

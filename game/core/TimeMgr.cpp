@@ -63,9 +63,13 @@ int64_t TimeMgr::GetTimeStampNow(bool bflag) {
     return bflag ? static_cast<int64_t>(std::llround(ms / 1000.0)) : ms;
 }
 
-LocalDateTime TimeMgr::TimeSpanToDateTime(int64_t seconds) { return engine::FromEpochSeconds(seconds); }
+LocalDateTime TimeMgr::TimeSpanToDateTime(int64_t seconds) {
+    return engine::FromEpochSeconds(seconds);
+}
 
-std::string TimeMgr::GetTimeDesc() const { return FormatDate(engine::Clock::Get().LocalNow()); }
+std::string TimeMgr::GetTimeDesc() const {
+    return FormatDate(engine::Clock::Get().LocalNow());
+}
 
 std::string TimeMgr::GetNexDayIntervalDes() {
     if (DayInterval >= 1) return "00:00:00";
@@ -107,15 +111,16 @@ LocalDateTime TimeMgr::Today() {
 
 int TimeMgr::DaysSinceLast() const {
     const LocalDateTime today = Today();
-    return static_cast<int>(engine::DaysFromCivil(today.year, today.month, today.day) -
-                            engine::DaysFromCivil(m_lastDateTime.year, m_lastDateTime.month, m_lastDateTime.day));
+    return static_cast<int>(
+        engine::DaysFromCivil(today.year, today.month, today.day) -
+        engine::DaysFromCivil(m_lastDateTime.year, m_lastDateTime.month, m_lastDateTime.day));
 }
 
 std::string TimeMgr::FormatDate(const LocalDateTime& d) {
     const int hour12 = d.hour % 12 == 0 ? 12 : d.hour % 12;
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", d.month, d.day, d.year, hour12, d.minute, d.second,
-                  d.hour < 12 ? "AM" : "PM");
+    std::snprintf(buf, sizeof buf, "%d/%d/%d %d:%02d:%02d %s", d.month, d.day, d.year, hour12, d.minute,
+                  d.second, d.hour < 12 ? "AM" : "PM");
     return buf;
 }
 
@@ -123,8 +128,8 @@ bool TimeMgr::ParseDate(const std::string& text, LocalDateTime& date) {
     int month = 0, day = 0, year = 0, hour = 0, minute = 0, second = 0;
     char ampm[3] = {0, 0, 0};
     int consumed = 0;
-    const int n = std::sscanf(text.c_str(), " %d/%d/%d %d:%d:%d %2[APMapm]%n", &month, &day, &year, &hour, &minute,
-                              &second, ampm, &consumed);
+    const int n = std::sscanf(text.c_str(), " %d/%d/%d %d:%d:%d %2[APMapm]%n", &month, &day, &year, &hour,
+                              &minute, &second, ampm, &consumed);
     if (n < 3) return false;
     if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1) return false;
     if (n >= 7) {

@@ -34,7 +34,9 @@ int DivideDown(double& num, double threshold) {
 
 }  // namespace
 
-int ToolMgr::UnitCount() { return static_cast<int>(RefUnits::cacheMap.size()); }
+int ToolMgr::UnitCount() {
+    return static_cast<int>(RefUnits::cacheMap.size());
+}
 
 std::string ToolMgr::GetUnit(int Units) {
     if (Units < 1) return "";
@@ -107,12 +109,12 @@ std::string ToolMgr::GetTimeDesc(float _second, bool containZero) {
 
 engine::Color ToolMgr::HexToColor(const std::string& hex) {
     static const std::map<std::string, uint32_t> kNames = {
-        {"red", 0xFF0000FF},     {"cyan", 0x00FFFFFF},    {"blue", 0x0000FFFF},   {"darkblue", 0x0000A0FF},
+        {"red", 0xFF0000FF},       {"cyan", 0x00FFFFFF},   {"blue", 0x0000FFFF},   {"darkblue", 0x0000A0FF},
         {"lightblue", 0xADD8E6FF}, {"purple", 0x800080FF}, {"yellow", 0xFFFF00FF}, {"lime", 0x00FF00FF},
-        {"fuchsia", 0xFF00FFFF}, {"white", 0xFFFFFFFF},   {"silver", 0xC0C0C0FF}, {"grey", 0x808080FF},
-        {"gray", 0x808080FF},    {"black", 0x000000FF},   {"orange", 0xFFA500FF}, {"brown", 0xA52A2AFF},
-        {"maroon", 0x800000FF},  {"green", 0x008000FF},   {"olive", 0x808000FF},  {"navy", 0x000080FF},
-        {"teal", 0x008080FF},    {"aqua", 0x00FFFFFF},    {"magenta", 0xFF00FFFF}};
+        {"fuchsia", 0xFF00FFFF},   {"white", 0xFFFFFFFF},  {"silver", 0xC0C0C0FF}, {"grey", 0x808080FF},
+        {"gray", 0x808080FF},      {"black", 0x000000FF},  {"orange", 0xFFA500FF}, {"brown", 0xA52A2AFF},
+        {"maroon", 0x800000FF},    {"green", 0x008000FF},  {"olive", 0x808000FF},  {"navy", 0x000080FF},
+        {"teal", 0x008080FF},      {"aqua", 0x00FFFFFF},   {"magenta", 0xFF00FFFF}};
     uint32_t rgba = 0;
     bool ok = false;
     if (!hex.empty() && hex[0] == '#' && (hex.size() == 7 || hex.size() == 9)) {
@@ -132,8 +134,8 @@ engine::Color ToolMgr::HexToColor(const std::string& hex) {
         engine::Log::Error("Hex " + hex + " To Color Failed!");
         return engine::Color{0, 0, 0, 0};
     }
-    return engine::Color{((rgba >> 24) & 0xFF) / 255.0f, ((rgba >> 16) & 0xFF) / 255.0f, ((rgba >> 8) & 0xFF) / 255.0f,
-                         (rgba & 0xFF) / 255.0f};
+    return engine::Color{((rgba >> 24) & 0xFF) / 255.0f, ((rgba >> 16) & 0xFF) / 255.0f,
+                         ((rgba >> 8) & 0xFF) / 255.0f, (rgba & 0xFF) / 255.0f};
 }
 
 std::string ToolMgr::ColorToHex(const engine::Color& color) {
@@ -146,9 +148,15 @@ std::string ToolMgr::ColorToHex(const engine::Color& color) {
     return buf;
 }
 
-int ToolMgr::Range(int min, int max) { return engine::Random::Range(min, max); }
-int ToolMgr::RangeWithMax(int min, int max) { return engine::Random::Range(min, max + 1); }
-bool ToolMgr::RangeTrueOrFalse() { return engine::Random::Value() >= 0.5f; }
+int ToolMgr::Range(int min, int max) {
+    return engine::Random::Range(min, max);
+}
+int ToolMgr::RangeWithMax(int min, int max) {
+    return engine::Random::Range(min, max + 1);
+}
+bool ToolMgr::RangeTrueOrFalse() {
+    return engine::Random::Value() >= 0.5f;
+}
 
 int ToolMgr::RandomRange(const std::vector<int>* list) {
     if (!list || list->empty()) {

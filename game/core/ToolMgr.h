@@ -43,7 +43,9 @@ public:
 class AcNumMgr {
 public:
     static std::string ACNum(double num, bool getFloat = false, int unitCount = 3);
-    static std::string ACNumToRound(double num, int unitCount = 3) { return ToolMgr::ACNumToRound(num, unitCount); }
+    static std::string ACNumToRound(double num, int unitCount = 3) {
+        return ToolMgr::ACNumToRound(num, unitCount);
+    }
     static std::string GetUnit(int Units) { return ToolMgr::GetUnit(Units); }
 
     static inline std::string format;

@@ -18,4 +18,6 @@ void BaseSaveData::Load(int saveIndex) {
     AppBaseData();
 }
 
-void BaseSaveData::Save(int saveIndex) const { JsonDic::AddSaveData(GetSaveKey(saveIndex), ToJson().dump()); }
+void BaseSaveData::Save(int saveIndex) const {
+    JsonDic::AddSaveData(GetSaveKey(saveIndex), ToJson().dump());
+}

@@ -32,7 +32,8 @@ protected:
         if constexpr (std::is_same_v<V, bool>) {
             if (it->is_boolean()) field = it->template get<bool>();
         } else if constexpr (std::is_enum_v<V>) {
-            if (it->is_number_integer()) field = static_cast<V>(it->template get<std::underlying_type_t<V>>());
+            if (it->is_number_integer())
+                field = static_cast<V>(it->template get<std::underlying_type_t<V>>());
         } else if constexpr (std::is_integral_v<V>) {
             if (it->is_number_integer()) field = it->template get<V>();
         } else if constexpr (std::is_floating_point_v<V>) {

@@ -8,9 +8,13 @@ SerializationDic<std::string, std::string>& JsonDic::Dic() {
     return jsonDic;
 }
 
-void JsonDic::AddSaveData(const std::string& key, const std::string& json) { Dic().Set(key, json); }
+void JsonDic::AddSaveData(const std::string& key, const std::string& json) {
+    Dic().Set(key, json);
+}
 
-const std::string* JsonDic::GetJson(const std::string& key) { return Dic().Find(key); }
+const std::string* JsonDic::GetJson(const std::string& key) {
+    return Dic().Find(key);
+}
 
 void JsonDic::Save() {
     if (Dic().Count() == 0) return;
@@ -25,8 +29,9 @@ void JsonDic::Load() {
     if (json.is_discarded() || !parsed.FromJson(json)) {
         // The records cannot be read. Start from defaults, but keep the text
         // aside so that the next save does not destroy what may be recovered.
-        engine::Log::Error("JsonSave is unreadable; records start from defaults, the old text is kept under " +
-                           std::string(UNREADABLE_KEY));
+        engine::Log::Error(
+            "JsonSave is unreadable; records start from defaults, the old text is kept under " +
+            std::string(UNREADABLE_KEY));
         LocalSave::SetString(UNREADABLE_KEY, text);
         Dic().Clear();
         return;

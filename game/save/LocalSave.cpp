@@ -7,22 +7,44 @@
 #include "engine/prefs/PreferenceStore.h"
 
 namespace {
-engine::PreferenceStore& Store() { return engine::Prefs::Get(); }
+engine::PreferenceStore& Store() {
+    return engine::Prefs::Get();
 }
+}  // namespace
 
-int LocalSave::GetInt(const std::string& key, int defaultValue) { return Store().GetInt(key, defaultValue); }
-void LocalSave::SetInt(const std::string& key, int value) { Store().SetInt(key, value); }
-float LocalSave::GetFloat(const std::string& key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
-void LocalSave::SetFloat(const std::string& key, float value) { Store().SetFloat(key, value); }
+int LocalSave::GetInt(const std::string& key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+void LocalSave::SetInt(const std::string& key, int value) {
+    Store().SetInt(key, value);
+}
+float LocalSave::GetFloat(const std::string& key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
+void LocalSave::SetFloat(const std::string& key, float value) {
+    Store().SetFloat(key, value);
+}
 std::string LocalSave::GetString(const std::string& key, const std::string& defaultValue) {
     return Store().GetString(key, defaultValue);
 }
-void LocalSave::SetString(const std::string& key, const std::string& value) { Store().SetString(key, value); }
-bool LocalSave::GetBool(const std::string& key, bool defaultValue) { return GetInt(key, defaultValue ? 1 : 0) == 1; }
-void LocalSave::SetBool(const std::string& key, bool value) { SetInt(key, value ? 1 : 0); }
-bool LocalSave::HasKey(const std::string& key) { return Store().HasKey(key); }
-void LocalSave::SaveAll() { Store().Flush(); }
-void LocalSave::DeleteAll() { Store().DeleteAll(); }
+void LocalSave::SetString(const std::string& key, const std::string& value) {
+    Store().SetString(key, value);
+}
+bool LocalSave::GetBool(const std::string& key, bool defaultValue) {
+    return GetInt(key, defaultValue ? 1 : 0) == 1;
+}
+void LocalSave::SetBool(const std::string& key, bool value) {
+    SetInt(key, value ? 1 : 0);
+}
+bool LocalSave::HasKey(const std::string& key) {
+    return Store().HasKey(key);
+}
+void LocalSave::SaveAll() {
+    Store().Flush();
+}
+void LocalSave::DeleteAll() {
+    Store().DeleteAll();
+}
 
 std::string LocalSave::FormatWhole(double value) {
     if (!std::isfinite(value)) return "0";
@@ -71,12 +93,18 @@ double LocalSave::GetDouble(const std::string& key, double defaultValue) {
     if (!HasKey(key)) return defaultValue;
     return ParseDouble(GetString(key, ""));
 }
-void LocalSave::SetDoubleWhole(const std::string& key, double value) { SetString(key, FormatWhole(value)); }
-void LocalSave::SetDouble(const std::string& key, double value) { SetString(key, FormatDouble(value)); }
+void LocalSave::SetDoubleWhole(const std::string& key, double value) {
+    SetString(key, FormatWhole(value));
+}
+void LocalSave::SetDouble(const std::string& key, double value) {
+    SetString(key, FormatDouble(value));
+}
 
 int64_t LocalSave::GetLong(const std::string& key, int64_t defaultValue) {
     if (!HasKey(key)) return defaultValue;
     int64_t value = 0;
     return TryParseLong(GetString(key, ""), value) ? value : 0;
 }
-void LocalSave::SetLong(const std::string& key, int64_t value) { SetString(key, std::to_string(value)); }
+void LocalSave::SetLong(const std::string& key, int64_t value) {
+    SetString(key, std::to_string(value));
+}

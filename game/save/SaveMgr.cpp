@@ -21,16 +21,22 @@ engine::Routine SaveGameData::CoSave() {
     LocalSave::SaveAll();
 }
 
-void SaveMgr::Awake() { JsonDic::Load(); }
+void SaveMgr::Awake() {
+    JsonDic::Load();
+}
 
 SaveGameData* SaveMgr::FindGroup(int index) {
     auto it = saveDataDic.find(index);
     return it == saveDataDic.end() ? nullptr : &it->second;
 }
 
-int SaveMgr::CurrentFactory() { return FactoryMgr::Instance().CurFactoryID(); }
+int SaveMgr::CurrentFactory() {
+    return FactoryMgr::Instance().CurFactoryID();
+}
 
-bool SaveMgr::IsSaving() const { return coSave && CoDelegator::IsRunning(coSave); }
+bool SaveMgr::IsSaving() const {
+    return coSave && CoDelegator::IsRunning(coSave);
+}
 
 void SaveMgr::SaveData(bool isSaveAllWorld) {
     if (IsDeleteKey) return;

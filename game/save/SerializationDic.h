@@ -35,8 +35,10 @@ public:
     // Sets the value, adding the key first if it is absent.
     void Set(const TKey& key, const TValue& value) {
         auto it = m_index.find(key);
-        if (it == m_index.end()) Add(key, value);
-        else m_values[it->second] = value;
+        if (it == m_index.end())
+            Add(key, value);
+        else
+            m_values[it->second] = value;
     }
     size_t Count() const { return m_keys.size(); }
     void Clear() {
@@ -50,8 +52,8 @@ public:
     nlohmann::json ToJson() const { return nlohmann::json{{"keys", m_keys}, {"values", m_values}}; }
     // Rebuilds from the first min(|keys|, |values|) pairs; false when `json` is not of that shape.
     bool FromJson(const nlohmann::json& json) {
-        if (!json.is_object() || !json.contains("keys") || !json.contains("values") || !json["keys"].is_array() ||
-            !json["values"].is_array())
+        if (!json.is_object() || !json.contains("keys") || !json.contains("values") ||
+            !json["keys"].is_array() || !json["values"].is_array())
             return false;
         SerializationDic fresh;
         const auto& keys = json["keys"];

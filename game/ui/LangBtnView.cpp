@@ -7,7 +7,6 @@
 #include "game/core/Util.h"
 #include "game/data/SettingsMgr.h"
 #include "game/ui/LanguageWindow.h"
-#include "game/core/Util.h"
 #include "game/ui/WindowMgr.h"
 
 LangBtnView::LangBtnView(engine::GameObject* go, int _lang, const std::string& displayName)

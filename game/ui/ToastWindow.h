@@ -17,7 +17,6 @@
 #include "game/core/Util.h"
 #include "game/data/StringFormat.h"
 #include "game/ui/BaseWindowWrapper.h"
-#include "game/core/Util.h"
 
 template <class T>
 class ToastWindow : public BaseWindowWrapper<T> {

@@ -80,7 +80,8 @@ TEST_F(BusTest, PayloadIsTypedAndMismatchesAreReportedNotFatal) {
         delta = MsgArg<double>(a, 0);
         balance = MsgArg<double>(a, 1);
     });
-    auto second = BroadcastCallBack::Make(&tag, &text, [&](const MsgArgs& a) { text = MsgArg<std::string>(a, 0); });
+    auto second =
+        BroadcastCallBack::Make(&tag, &text, [&](const MsgArgs& a) { text = MsgArg<std::string>(a, 0); });
     Send::RegisterMsg(SendType::GoldChange, gold);
     Send::RegisterMsg(SendType::RefreshSecondTime, second);
     Send::SendMsg(SendType::GoldChange, 2.5, 2.0);

@@ -21,7 +21,8 @@ protected:
     void Listen() {
         Send::RegisterMsg(SendType::RefreshDaily,
                           BroadcastCallBack::Make(this, &dailies, [this](const MsgArgs&) { ++dailies; }));
-        Send::RegisterMsg(SendType::RefreshSecondTime, BroadcastCallBack::Make(this, &countdowns, [this](const MsgArgs& a) {
+        Send::RegisterMsg(SendType::RefreshSecondTime,
+                          BroadcastCallBack::Make(this, &countdowns, [this](const MsgArgs& a) {
                               countdowns.push_back(MsgArg<std::string>(a, 0));
                           }));
     }
@@ -131,9 +132,12 @@ class DelayTest : public FreshProcess {};
 TEST_F(DelayTest, SameDelayFiresInListOrderAndChangeWorldDropsMarkedCalls) {
     auto* ctrl = TimeDelayCtrl::Instance();
     std::vector<std::string> fired;
-    ctrl->AddDelay(0.5f, [&] { fired.push_back("first"); }, false);
-    ctrl->AddDelay(0.5f, [&] { fired.push_back("second"); }, false);
-    ctrl->AddDelay(0.5f, [&] { fired.push_back("dropped"); }, true);
+    ctrl->AddDelay(
+        0.5f, [&] { fired.push_back("first"); }, false);
+    ctrl->AddDelay(
+        0.5f, [&] { fired.push_back("second"); }, false);
+    ctrl->AddDelay(
+        0.5f, [&] { fired.push_back("dropped"); }, true);
     ctrl->ChangeWorldAllStop();
     for (int i = 0; i < 4; ++i) {
         engine::Time::Advance(0.2f);
@@ -141,7 +145,8 @@ TEST_F(DelayTest, SameDelayFiresInListOrderAndChangeWorldDropsMarkedCalls) {
     }
     EXPECT_EQ(fired, (std::vector<std::string>{"first", "second"}));
     // Fired and dropped proxies are idle and reused; the list does not grow.
-    ctrl->AddDelay(1.0f, [] {}, false);
+    ctrl->AddDelay(
+        1.0f, [] {}, false);
     EXPECT_EQ(ctrl->Count(), 3u);
 }
 

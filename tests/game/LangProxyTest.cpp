@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/Send.h"
+#include "game/core/Util.h"
 #include "game/data/LangProxy.h"
 #include "game/data/RefDataMgr.h"
 #include "game/data/RefLanguage.h"
@@ -27,7 +28,6 @@
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/LanguageWindow.h"
 #include "game/ui/SettingWindow.h"
-#include "game/core/Util.h"
 #include "game/ui/WindowMgr.h"
 #include "support/TestEnv.h"
 

@@ -33,7 +33,8 @@ TEST_F(SaveRecordsTest, NumberTextForms) {
     EXPECT_EQ(LocalSave::FormatWhole(2.0), "2");
     EXPECT_EQ(LocalSave::FormatWhole(-0.0), "0");
     EXPECT_EQ(LocalSave::ParseDouble("100000000000000000000"), 1e20);
-    for (const char* bad : {"abc", "", "1e999", "nan", "12abc", "1,5"}) EXPECT_EQ(LocalSave::ParseDouble(bad), 0) << bad;
+    for (const char* bad : {"abc", "", "1e999", "nan", "12abc", "1,5"})
+        EXPECT_EQ(LocalSave::ParseDouble(bad), 0) << bad;
     EXPECT_EQ(LocalSave::ParseDouble(" 1.5 "), 1.5);
     const double odd = 0.1 + 0.2;
     EXPECT_EQ(LocalSave::ParseDouble(LocalSave::FormatDouble(odd)), odd);

@@ -32,7 +32,8 @@ TEST_F(SimTest, TwoRunsOnOneDataFolderContinueFromTheSavedState) {
     const auto dir = TempDir();
     ASSERT_FALSE(dir.empty());
     const std::string base = "--data-dir " + dir.string() + " --lang 10 ";
-    auto first = RunSim(base + "--now 1767268800 --seconds 3 --do \"unlock 1\" --do \"earn 10 1\" --do collect");
+    auto first =
+        RunSim(base + "--now 1767268800 --seconds 3 --do \"unlock 1\" --do \"earn 10 1\" --do collect");
     ASSERT_TRUE(first.contains("economy"));
     EXPECT_EQ(first["gameState"], "Main");
     const double gold = first["economy"]["balances"]["gold"];

@@ -19,7 +19,8 @@ class StartupTest : public GameHarness {
 protected:
     int saves = 0, focusOns = 0;
     void CountMessages() {
-        Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Make(this, &saves, [this](const MsgArgs&) { ++saves; }));
+        Send::RegisterMsg(SendType::SaveGame,
+                          BroadcastCallBack::Make(this, &saves, [this](const MsgArgs&) { ++saves; }));
         Send::RegisterMsg(SendType::FocusOn,
                           BroadcastCallBack::Make(this, &focusOns, [this](const MsgArgs&) { ++focusOns; }));
     }
@@ -35,10 +36,9 @@ TEST_F(StartupTest, ReachesMainWithTheManagersInTheirOrder) {
     for (int i = 0; i < 60 && !GameApp::Started(); ++i) GameApp::Frame(1.0f / 30);
     ASSERT_TRUE(GameApp::Started());
 
-    const std::vector<std::string> expected = {"LanguageMgr", "SettingsMgr", "ObjectPool",  "TimeMgr",
-                                               "ResetWorldMgr", "BattleMgr", "GradeMgr",  "CurrencyMgr",
-                                               "CEOMgr",      "UpgradeMgr",  "BoostMgr",    "OfflineMgr",
-                                               "FactoryMgr"};
+    const std::vector<std::string> expected = {
+        "LanguageMgr", "SettingsMgr", "ObjectPool", "TimeMgr",  "ResetWorldMgr", "BattleMgr", "GradeMgr",
+        "CurrencyMgr", "CEOMgr",      "UpgradeMgr", "BoostMgr", "OfflineMgr",    "FactoryMgr"};
     EXPECT_EQ(Launch::Instance()->InitOrder(), expected);
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);

@@ -89,7 +89,9 @@ protected:
         return t ? t->text : std::string("<missing>");
     }
 
-    static bool MissingGlyphReported() { return engine::Log::Contains(engine::LogLevel::Error, "no font has"); }
+    static bool MissingGlyphReported() {
+        return engine::Log::Contains(engine::LogLevel::Error, "no font has");
+    }
 };
 
 TEST_F(GameScreenshotTest, LoadingWindowShowsTheTitleAndAMovingBar) {
@@ -145,7 +147,8 @@ TEST_F(GameScreenshotTest, ToastAppearsAndClosesItself) {
     int differs = 0;
     for (int y = box.y0; y < box.y1; y += 2)
         for (int x = box.x0; x < box.x1; x += 2)
-            differs += rendertest::ColorDistance(rendertest::PixelAt(before, x, y), rendertest::PixelAt(shown, x, y)) > 40;
+            differs += rendertest::ColorDistance(rendertest::PixelAt(before, x, y),
+                                                 rendertest::PixelAt(shown, x, y)) > 40;
     EXPECT_GT(differs, 500);
     Run(2.5);
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("MsgTipWindow"));
