@@ -74,6 +74,10 @@ void BM_GameLanguageWindow(benchmark::State& state) {
     WindowMgr::Instance().OpenWindow("LanguageWindow");
     for (int i = 0; i < 30; ++i) GameApp::Frame(1.0f / 30);  // past the opening animation
     for (auto _ : state) f.Draw();
+    const auto& stats = f.renderer->renderer().Stats();
+    state.counters["drawCalls"] = stats.drawCalls;
+    state.counters["uiBatches"] = stats.uiBatches;
+    state.counters["triangles"] = stats.triangles;
 }
 BENCHMARK(BM_GameLanguageWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
