@@ -52,13 +52,6 @@ int Usage(const char* error) {
     return 2;
 }
 
-std::filesystem::path FreshTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quayside-shot-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data()) ? std::filesystem::path(buf.data()) : std::filesystem::path();
-}
-
 // The quay seen behind the interface. The port views of each factory replace it
 // once they exist; until then the windows have a real 3D world under them.
 void BuildBackdrop() {
@@ -157,7 +150,8 @@ int RunScreenshot(const Options& opt) {
     engine::FakeClock* clock = clockOwned.get();
     engine::Clock::Set(std::move(clockOwned));
 
-    const std::filesystem::path dataDir = opt.dataDir.empty() ? FreshTempDir() : opt.dataDir;
+    const std::filesystem::path dataDir =
+        opt.dataDir.empty() ? engine::DataDir::MakeTemporary("quayside-shot-") : opt.dataDir;
     GameApp::Boot({dataDir, 1});
     BuildBackdrop();
     const float step = 1.0f / 30.0f;

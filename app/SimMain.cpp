@@ -21,6 +21,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/DataDir.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/SimDump.h"
@@ -63,14 +64,6 @@ bool ParseNumber(const char* text, double& value) {
     char* end = nullptr;
     value = std::strtod(text, &end);
     return end && *end == '\0' && std::isfinite(value);
-}
-
-std::filesystem::path FreshTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quayside-sim-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) return {};
-    return std::filesystem::path(buf.data());
 }
 
 // Writes docs/balance.md and the progression plot beside it.
@@ -145,7 +138,7 @@ int main(int argc, char** argv) {
     if (opt.command == "balance") return WriteBalanceReport(opt.out) ? 0 : 1;
 
     if (opt.dataDir.empty()) {
-        opt.dataDir = FreshTempDir();
+        opt.dataDir = engine::DataDir::MakeTemporary("quayside-sim-");
         if (opt.dataDir.empty()) return Usage("cannot make a temporary data folder");
     }
     std::error_code ec;

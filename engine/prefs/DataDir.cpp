@@ -28,4 +28,12 @@ std::filesystem::path DataDir::Default() {
     return home / ".local" / "share" / "quayside";
 }
 
+std::filesystem::path DataDir::MakeTemporary(const std::string& prefix) {
+    std::error_code ec;
+    const std::string pattern = (std::filesystem::temp_directory_path(ec) / (prefix + "XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data()) ? std::filesystem::path(buf.data()) : std::filesystem::path();
+}
+
 }  // namespace engine

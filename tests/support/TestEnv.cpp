@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/DataDir.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameApp.h"
 #include "game/data/SystemLanguage.h"
@@ -67,8 +68,5 @@ void GameHarness::Restart() {
 }
 
 std::filesystem::path GameHarness::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quayside-test-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    return mkdtemp(buf.data()) ? std::filesystem::path(buf.data()) : std::filesystem::path();
+    return engine::DataDir::MakeTemporary("quayside-test-");
 }
