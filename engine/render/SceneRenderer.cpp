@@ -50,7 +50,7 @@ void SceneRenderer::Collect(Scene& scene) {
         }
     }
 
-    Canvas::UpdateAllLayouts();
+    // Layout is current: every root canvas lays itself out in LateUpdate.
     m_screenCount = 0;
     size_t worldCount = 0;
     for (Canvas* canvas : Canvas::SortingGroupsInDrawOrder()) {
