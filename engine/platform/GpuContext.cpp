@@ -13,6 +13,15 @@ std::string GpuContext::DescribeGl() {
     return str(GL_VERSION) + " | " + str(GL_RENDERER) + " | " + str(GL_VENDOR);
 }
 
+bool GpuContext::IsSoftwareRenderer() {
+    const GLubyte* r = glGetString(GL_RENDERER);
+    if (!r) return false;
+    const std::string name(reinterpret_cast<const char*>(r));
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software Rasterizer"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
+
 void GpuContext::Finish() {
     glFinish();
 }

@@ -30,6 +30,8 @@ public:
     virtual IntSize WindowSize() const = 0;
     // GL framebuffer object the frame is drawn into (0 is the window's own).
     virtual uint32_t Framebuffer() const = 0;
+    // Multisampling of Framebuffer(); 0 when it is single-sampled.
+    virtual int Samples() const { return 0; }
     virtual bool MakeCurrent() = 0;
     // Ends the frame: swaps the window, or resolves the offscreen target.
     virtual void Present() = 0;
@@ -41,6 +43,9 @@ public:
     static void Finish();
     // "GL_VERSION | GL_RENDERER | GL_VENDOR" of the current context, for logs.
     static std::string DescribeGl();
+    // True when the current context draws on the CPU (Mesa's llvmpipe or
+    // softpipe, SwiftShader): every pixel costs, so multisampling is left off.
+    static bool IsSoftwareRenderer();
 
 protected:
     // glReadPixels of `framebuffer` into `out`, flipped to top row first.

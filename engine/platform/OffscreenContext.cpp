@@ -130,50 +130,15 @@ bool OffscreenContext::MakeCurrent() {
 }
 
 bool OffscreenContext::CreateTargets() {
-    auto makeRb = [&](GLenum format, int samples) {
-        GLuint rb = 0;
-        glGenRenderbuffers(1, &rb);
-        glBindRenderbuffer(GL_RENDERBUFFER, rb);
-        if (samples > 1)
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, m_size.width, m_size.height);
-        else
-            glRenderbufferStorage(GL_RENDERBUFFER, format, m_size.width, m_size.height);
-        return rb;
-    };
-    m_colorRb = makeRb(GL_RGBA8, m_samples);
-    // Depth only: nothing uses stencil (clip rects are cut on the CPU), and a
-    // packed depth-stencil buffer turns every depth clear into a slow partial one.
-    m_depthRb = makeRb(GL_DEPTH_COMPONENT24, m_samples);
-    glGenFramebuffers(1, &m_drawFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorRb);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depthRb);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("Offscreen: the framebuffer is incomplete");
-        return false;
-    }
-    if (m_samples > 1) {
-        m_resolveRb = makeRb(GL_RGBA8, 0);
-        glGenFramebuffers(1, &m_resolveFbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, m_resolveFbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_resolveRb);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("Offscreen: the resolve framebuffer is incomplete");
-            return false;
-        }
-    } else {
-        m_resolveFbo = m_drawFbo;
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+    if (!m_draw.Create(m_size, m_samples, true, "Offscreen")) return false;
+    if (m_samples > 1 && !m_resolve.Create(m_size, 0, false, "Offscreen resolve")) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_draw.Framebuffer());
     return GlCheck("Offscreen targets");
 }
 
 void OffscreenContext::DestroyTargets() {
-    if (m_resolveFbo && m_resolveFbo != m_drawFbo) glDeleteFramebuffers(1, &m_resolveFbo);
-    if (m_drawFbo) glDeleteFramebuffers(1, &m_drawFbo);
-    GLuint rbs[] = {m_colorRb, m_depthRb, m_resolveRb};
-    glDeleteRenderbuffers(3, rbs);
-    m_drawFbo = m_resolveFbo = m_colorRb = m_depthRb = m_resolveRb = 0;
+    m_resolve.Destroy();
+    m_draw.Destroy();
 }
 
 bool OffscreenContext::Resize(int width, int height) {
@@ -187,24 +152,21 @@ bool OffscreenContext::Resize(int width, int height) {
     return CreateTargets();
 }
 
-void OffscreenContext::Resolve() {
-    if (m_resolveFbo == m_drawFbo) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_drawFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFbo);
-    glBlitFramebuffer(0, 0, m_size.width, m_size.height, 0, 0, m_size.width, m_size.height,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+uint32_t OffscreenContext::ResolvedFramebuffer() {
+    if (!m_resolve.Valid()) return m_draw.Framebuffer();
+    RenderTarget::CopyColor(m_draw.Framebuffer(), m_resolve.Framebuffer(), m_size);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_draw.Framebuffer());
+    return m_resolve.Framebuffer();
 }
 
 void OffscreenContext::Present() {
-    Resolve();
+    ResolvedFramebuffer();
     glFlush();
 }
 
 bool OffscreenContext::ReadPixels(Bitmap& out) {
-    Resolve();
-    const bool ok = ReadFramebuffer(m_resolveFbo, m_size, out);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFbo);
+    const bool ok = ReadFramebuffer(ResolvedFramebuffer(), m_size, out);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_draw.Framebuffer());
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/platform/GpuContext.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 
@@ -30,14 +31,14 @@ public:
     const char* BackendName() const override { return "offscreen-egl"; }
     IntSize DrawableSize() const override { return m_size; }
     IntSize WindowSize() const override { return m_size; }
-    uint32_t Framebuffer() const override { return m_drawFbo; }
+    uint32_t Framebuffer() const override { return m_draw.Framebuffer(); }
+    int Samples() const override { return m_samples; }
     bool MakeCurrent() override;
     void Present() override;
     bool ReadPixels(Bitmap& out) override;
 
     // Changes the target size; the contents are lost.
     bool Resize(int width, int height);
-    int Samples() const { return m_samples; }
     // Present, read back and write a PNG.
     bool SaveScreenshot(const std::filesystem::path& path);
 
@@ -52,16 +53,16 @@ public:
 private:
     bool CreateTargets();
     void DestroyTargets();
-    void Resolve();
+    // The single-sampled framebuffer holding the frame (resolved first when multisampled).
+    uint32_t ResolvedFramebuffer();
 
     void* m_display = nullptr;  // EGLDisplay
     void* m_context = nullptr;  // EGLContext
     void* m_surface = nullptr;  // EGLSurface, only on the pbuffer fallback
     IntSize m_size;
     int m_samples = 0;
-    uint32_t m_drawFbo = 0;     // what the renderer draws into
-    uint32_t m_resolveFbo = 0;  // single-sampled copy (same as m_drawFbo without MSAA)
-    uint32_t m_colorRb = 0, m_depthRb = 0, m_resolveRb = 0;
+    RenderTarget m_draw;     // what the renderer draws into
+    RenderTarget m_resolve;  // single-sampled copy, only with multisampling
 };
 
 }  // namespace engine

@@ -29,10 +29,10 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);  // clip rects are cut on the CPU
-    if (options.samples > 1) {
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.samples);
-    }
+    // A single-sampled window: multisampling, when wanted, is a target of
+    // our own (see Framebuffer), so it can be left off on a software rasteriser.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
     // Portrait at the logical size, scaled down until it fits the usable
     // area of the screen (a 1080p monitor is shorter than 1280 points).
@@ -46,13 +46,6 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     ctx->m_window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!ctx->m_window && options.samples > 1) {
-        // Some drivers refuse multisampled windows; a plain one is better than none.
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        ctx->m_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, w, h, flags);
-    }
     if (!ctx->m_window) {
         Log::Error(std::string("Window: cannot create the window: ") + SDL_GetError());
         return nullptr;
@@ -67,15 +60,30 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
+    if (options.samples > 1 && (options.multisampleInSoftware || !IsSoftwareRenderer())) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        ctx->m_samples = std::min(options.samples, static_cast<int>(maxSamples));
+        if (ctx->m_samples > 1 && !ctx->m_multisampled.Create(ctx->DrawableSize(), ctx->m_samples, true, "Window"))
+            ctx->m_samples = 0;  // logged; drawing straight into the window still works
+        if (ctx->m_samples < 2) ctx->m_samples = 0;
+    }
+
     const IntSize drawable = ctx->DrawableSize();
     Log::Info(std::string("Window: SDL ") + SDL_GetCurrentVideoDriver() + ", " + std::to_string(w) + "x" +
               std::to_string(h) + " points, " + std::to_string(drawable.width) + "x" +
               std::to_string(drawable.height) + " pixels, swap interval " +
-              std::to_string(SDL_GL_GetSwapInterval()) + "; GL " + DescribeGl());
+              std::to_string(SDL_GL_GetSwapInterval()) +
+              (ctx->m_samples ? ", " + std::to_string(ctx->m_samples) + "x MSAA" : ", no MSAA") + "; GL " +
+              DescribeGl());
     return ctx;
 }
 
 SdlWindowContext::~SdlWindowContext() {
+    if (m_multisampled.Valid() && m_glContext && MakeCurrent()) {
+        m_multisampled.Destroy();
+        m_resolved.Destroy();
+    }
     if (m_glContext) SDL_GL_DeleteContext(m_glContext);
     if (m_window) SDL_DestroyWindow(m_window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -104,11 +112,31 @@ bool SdlWindowContext::MakeCurrent() {
     return true;
 }
 
+uint32_t SdlWindowContext::Framebuffer() const {
+    if (!m_samples) return 0;
+    const IntSize size = DrawableSize();
+    if (!(m_multisampled.Size() == size) && size.width > 0 && size.height > 0)
+        m_multisampled.Create(size, m_samples, true, "Window");
+    return m_multisampled.Framebuffer();
+}
+
+void SdlWindowContext::ResolveIntoWindow() {
+    if (!m_multisampled.Valid()) return;
+    // GLES resolves only between identical formats, and the window's own
+    // (often RGB8 or BGRA8) is not ours: resolve, then copy with conversion.
+    const IntSize size = m_multisampled.Size();
+    if (!(m_resolved.Size() == size) && !m_resolved.Create(size, 0, false, "Window resolve")) return;
+    RenderTarget::CopyColor(m_multisampled.Framebuffer(), m_resolved.Framebuffer(), size);
+    RenderTarget::CopyColor(m_resolved.Framebuffer(), 0, size);
+}
+
 void SdlWindowContext::Present() {
+    ResolveIntoWindow();
     SDL_GL_SwapWindow(m_window);
 }
 
 bool SdlWindowContext::ReadPixels(Bitmap& out) {
+    ResolveIntoWindow();
     return ReadFramebuffer(0, DrawableSize(), out);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/GpuContext.h"
+#include "engine/render/RenderTarget.h"
 
 union SDL_Event;
 struct SDL_Window;
@@ -18,8 +19,14 @@ struct WindowOptions {
     std::string title = "Quayside";
     int logicalWidth = 720;
     int logicalHeight = 1280;
-    int samples = 4;  // multisampling of the window's framebuffer; 0 for none
+    // Multisampling of the frame on a GPU; 0 for none. The window itself is
+    // single-sampled: the frame is drawn into a multisampled target and
+    // resolved into it at Present. A software rasteriser draws straight into
+    // the window instead (4x the fill, and a slow first swap, for edges a
+    // 720x1280 portrait screen hardly shows) unless `multisampleInSoftware`.
+    int samples = 4;
     bool vsync = true;
+    bool multisampleInSoftware = false;
 };
 
 class SdlWindowContext final : public GpuContext {
@@ -33,7 +40,10 @@ public:
     const char* BackendName() const override { return "sdl-window"; }
     IntSize DrawableSize() const override;
     IntSize WindowSize() const override;
-    uint32_t Framebuffer() const override { return 0; }
+    // The multisampled target when there is one (kept at the drawable's
+    // size), else the window's own framebuffer.
+    uint32_t Framebuffer() const override;
+    int Samples() const override { return m_samples; }
     bool MakeCurrent() override;
     void Present() override;
     bool ReadPixels(Bitmap& out) override;
@@ -52,7 +62,12 @@ public:
     explicit SdlWindowContext(PrivateTag) {}
 
 private:
+    void ResolveIntoWindow();
+
     SDL_Window* m_window = nullptr;
+    int m_samples = 0;
+    mutable RenderTarget m_multisampled;  // follows the drawable's size
+    RenderTarget m_resolved;              // single-sampled step between it and the window
     void* m_glContext = nullptr;  // SDL_GLContext
     bool m_quit = false;
 };
