@@ -57,6 +57,7 @@ void BM_GameLoadingFrame(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(false)) return state.SkipWithError("no offscreen context");
     for (auto _ : state) f.Draw();
+    state.counters["backdropKept"] = f.renderer->lastBackdrop() == engine::SceneRenderer::Backdrop::Restored;
 }
 BENCHMARK(BM_GameLoadingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -65,6 +66,7 @@ void BM_GameMainFrame(benchmark::State& state) {
     if (!f.Start(true)) return state.SkipWithError("no offscreen context");
     for (auto _ : state) f.Draw();
     state.counters["world"] = f.renderer->worldOccluded() ? 0 : 1;
+    state.counters["backdropKept"] = f.renderer->lastBackdrop() == engine::SceneRenderer::Backdrop::Restored;
 }
 BENCHMARK(BM_GameMainFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -78,6 +80,7 @@ void BM_GameLanguageWindow(benchmark::State& state) {
     state.counters["drawCalls"] = stats.drawCalls;
     state.counters["uiBatches"] = stats.uiBatches;
     state.counters["triangles"] = stats.triangles;
+    state.counters["backdropKept"] = f.renderer->lastBackdrop() == engine::SceneRenderer::Backdrop::Restored;
 }
 BENCHMARK(BM_GameLanguageWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 

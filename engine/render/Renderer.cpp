@@ -231,7 +231,7 @@ bool Renderer::Init(GpuContext& context, const RendererOptions& options) {
     return m_ready;
 }
 
-void Renderer::BeginFrame(const Color& clearColor) {
+void Renderer::BeginFrame(const Color& clearColor, bool clear) {
     m_stats = {};
     m_boundTexture = 0;
     // Another context (a second offscreen target, a tool) may have been made current meanwhile.
@@ -245,7 +245,29 @@ void Renderer::BeginFrame(const Color& clearColor) {
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
     // Depth is cleared by DrawScene, only in frames that have a 3D pass:
     // interface-only frames (loading) save a full-screen clear.
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (clear) glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool Renderer::CanKeepBackdrop() const {
+    return m_ready && m_context->Samples() == 0;
+}
+
+bool Renderer::KeepBackdrop() {
+    if (!CanKeepBackdrop() || m_viewport.width <= 0 || m_viewport.height <= 0) return false;
+    if (!(m_backdrop.Size() == m_viewport) && !m_backdrop.Create(m_viewport, 0, false, "Backdrop")) return false;
+    RenderTarget::CopyColor(m_context->Framebuffer(), m_backdrop.Framebuffer(), m_viewport);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
+    return GlCheck("Renderer::KeepBackdrop");
+}
+
+bool Renderer::RestoreBackdrop() {
+    if (!CanKeepBackdrop() || !m_backdrop.Valid() || !(m_backdrop.Size() == m_viewport)) return false;
+    RenderTarget::CopyColor(m_backdrop.Framebuffer(), m_context->Framebuffer(), m_viewport);
+    return GlCheck("Renderer::RestoreBackdrop");
+}
+
+void Renderer::DropBackdrop() {
+    m_backdrop.Destroy();
 }
 
 void Renderer::BindTexture(const Texture& t) {
@@ -393,12 +415,12 @@ void Renderer::DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj) 
     m_stats.triangles += static_cast<int>(verts.size() / 3);
 }
 
-void Renderer::DrawCanvas(const UiDrawList& list, Vector2 canvasSize) {
+void Renderer::DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t begin, size_t end) {
     if (!m_ready || list.Empty() || canvasSize.x <= 0 || canvasSize.y <= 0) return;
     // Text is rasterised for the pixels the canvas really covers.
     const float pixelScale = std::min(static_cast<float>(m_viewport.width) / canvasSize.x,
                                       static_cast<float>(m_viewport.height) / canvasSize.y);
-    m_batcher->Build(list, pixelScale);
+    m_batcher->Build(list, pixelScale, begin, end);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -461,8 +483,17 @@ void Renderer::DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix) {
                  batcher.Indices().data(), GL_STREAM_DRAW);
     int mode = -1;
     bool matrixSet[3] = {false, false, false};
+    bool blending = true;  // callers enter with premultiplied blending on
     for (const UiBatch& b : batcher.Batches()) {
         if (b.indexCount == 0) continue;
+        // Opaque solid colours skip the read-modify-write of blending.
+        if (b.opaque == blending) {
+            blending = !b.opaque;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
         const int wantMode =
             b.texture.kind == UiTextureKind::White ? 0 : (b.texture.kind == UiTextureKind::GlyphPage ? 2 : 1);
         if (wantMode != mode) {
@@ -483,6 +514,7 @@ void Renderer::DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix) {
         ++m_stats.uiBatches;
         m_stats.triangles += static_cast<int>(b.indexCount / 3);
     }
+    if (!blending) glEnable(GL_BLEND);
 }
 
 void Renderer::EndFrame() {

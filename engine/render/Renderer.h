@@ -12,11 +12,13 @@
 //
 // State changes are kept low: programs and textures change only where a
 // batch needs another, one streaming buffer holds all interface geometry.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/platform/GpuContext.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteAtlas.h"
@@ -54,11 +56,25 @@ public:
     // cannot do what is needed.
     bool Init(GpuContext& context, const RendererOptions& options = {});
 
-    void BeginFrame(const Color& clearColor);
+    // Starts a frame; `clear` false leaves the colour as it is (a kept
+    // backdrop is about to be put back over all of it).
+    void BeginFrame(const Color& clearColor, bool clear = true);
     void DrawScene(const SceneDrawList& scene);
-    // A screen canvas of `canvasSize` units stretched over the whole drawable.
-    void DrawCanvas(const UiDrawList& list, Vector2 canvasSize);
+    // A screen canvas of `canvasSize` units stretched over the whole drawable;
+    // only commands [begin, end) when a range is given.
+    void DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t begin = 0, size_t end = SIZE_MAX);
     void EndFrame();
+
+    // A copy of what has been drawn so far this frame, put back whole in a
+    // later frame: what lies under a still window and its dimming mask is
+    // drawn once instead of every frame. Only for single-sampled targets (a
+    // copy into a multisampled one is not allowed), which is where it pays:
+    // software rasterisers.
+    bool CanKeepBackdrop() const;
+    bool KeepBackdrop();
+    // False when nothing is kept at the drawable's current size.
+    bool RestoreBackdrop();
+    void DropBackdrop();
 
     const RenderStats& Stats() const { return m_stats; }
     IntSize Viewport() const { return m_viewport; }
@@ -87,6 +103,7 @@ private:
     TextSystem m_text;
     std::unique_ptr<UiBatcher> m_batcher;
     Texture m_white;
+    RenderTarget m_backdrop;
     std::vector<Texture> m_glyphPages;
     uint32_t m_glyphGeneration = 0;
     uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;

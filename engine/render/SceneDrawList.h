@@ -34,6 +34,7 @@ struct RenderCamera {
         return cam;
     }
     Matrix4 ViewProjection() const { return projection * view; }
+    bool operator==(const RenderCamera&) const = default;
 };
 
 struct DirectionalLight {
@@ -44,6 +45,7 @@ struct DirectionalLight {
     // Hemisphere ambient: faces pointing up get `sky`, faces pointing down `ground`.
     Color ambientSky = {0.44f, 0.47f, 0.52f, 1};
     Color ambientGround = {0.30f, 0.29f, 0.29f, 1};
+    bool operator==(const DirectionalLight&) const = default;
 };
 
 struct FogSettings {
@@ -51,12 +53,14 @@ struct FogSettings {
     Color color = {0.70f, 0.84f, 0.93f, 1};
     float start = 60;  // distance from the camera where fog begins
     float end = 220;   // distance where everything is fog colour
+    bool operator==(const FogSettings&) const = default;
 };
 
 struct MeshDraw {
     std::string mesh;  // "Box", "Cylinder", "Cone", "Plane" or a content mesh path
     Matrix4 world;
     Color tint = Color::white();
+    bool operator==(const MeshDraw&) const = default;
 };
 
 // A soft dark disc on the ground under an object.
@@ -64,12 +68,18 @@ struct BlobShadow {
     Vector3 position;  // centre, on the ground
     float radius = 1;
     float strength = 0.35f;  // darkness at the centre, 0..1
+    bool operator==(const BlobShadow&) const = default;
 };
 
 struct WorldCanvasDraw {
     const UiDrawList* list = nullptr;
     Matrix4 canvasToWorld;    // canvas units to world space
     float pixelsPerUnit = 2;  // how finely its text is rasterised
+    // Same placement and the same commands (the lists themselves may be different objects).
+    bool operator==(const WorldCanvasDraw& o) const {
+        return canvasToWorld == o.canvasToWorld && pixelsPerUnit == o.pixelsPerUnit &&
+               (list == o.list || (list && o.list && *list == *o.list));
+    }
 };
 
 class SceneDrawList {
@@ -97,6 +107,8 @@ public:
     const std::vector<MeshDraw>& Meshes() const { return m_meshes; }
     const std::vector<BlobShadow>& Shadows() const { return m_shadows; }
     const std::vector<WorldCanvasDraw>& Canvases() const { return m_canvases; }
+    // Everything that shows the same: a frame drawn from one equals a frame drawn from the other.
+    bool operator==(const SceneDrawList&) const = default;
 
 private:
     std::vector<MeshDraw> m_meshes;

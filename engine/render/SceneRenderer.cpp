@@ -94,7 +94,78 @@ bool CoversCanvas(const UiDrawList& list, Vector2 size) {
     return false;
 }
 
+// The index just past the last dimming mask at the top level of `list`: an
+// untextured rectangle over the whole canvas, which a modal window puts under
+// itself. 0 when there is none.
+size_t MaskEnd(const UiDrawList& list, Vector2 size) {
+    size_t end = 0;
+    int clipDepth = 0;
+    const auto& commands = list.Commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const UiDrawCommand& c = commands[i];
+        if (c.kind == UiDrawCommand::Kind::PushClip)
+            ++clipDepth;
+        else if (c.kind == UiDrawCommand::Kind::PopClip)
+            --clipDepth;
+        if (c.kind != UiDrawCommand::Kind::Image || clipDepth > 0) continue;
+        if (!c.image.sprite.empty() || c.image.type == ImageType::Filled || c.color.a <= 0) continue;
+        if (!c.transform.IsAxisAligned()) continue;
+        const Vector2 p0 = c.transform.Apply({c.rect.x, c.rect.y});
+        const Vector2 p1 = c.transform.Apply({c.rect.xMax(), c.rect.yMax()});
+        if (std::min(p0.x, p1.x) <= 0.5f && std::min(p0.y, p1.y) <= 0.5f &&
+            std::max(p0.x, p1.x) >= size.x - 0.5f && std::max(p0.y, p1.y) >= size.y - 0.5f)
+            end = i + 1;
+    }
+    return end;
+}
+
+bool SamePrefix(const UiDrawList& kept, const UiDrawList& now, size_t count) {
+    const auto& a = kept.Commands();
+    const auto& b = now.Commands();
+    return a.size() == count && b.size() >= count && std::equal(a.begin(), a.end(), b.begin());
+}
+
 }  // namespace
+
+bool SceneRenderer::BackdropUnchanged(size_t first, size_t maskCanvas, size_t maskEnd) const {
+    const KeptBackdrop& k = m_kept;
+    if (!k.valid || !(k.viewport == m_renderer.Viewport()) || !(k.clear == m_clear)) return false;
+    if (k.world != !m_occluded || (k.world && !(k.scene == m_world))) return false;
+    if (k.canvases.size() != maskCanvas - first + 1) return false;
+    for (size_t i = first; i < maskCanvas; ++i) {
+        const CanvasList& kept = k.canvases[i - first];
+        if (!(kept.size == m_canvases[i]->size) || !(kept.list == m_canvases[i]->list)) return false;
+    }
+    const CanvasList& top = k.canvases.back();
+    return top.size == m_canvases[maskCanvas]->size && SamePrefix(top.list, m_canvases[maskCanvas]->list, maskEnd);
+}
+
+void SceneRenderer::RememberBackdrop(size_t first, size_t maskCanvas, size_t maskEnd) {
+    KeptBackdrop& k = m_kept;
+    k.valid = true;
+    k.viewport = m_renderer.Viewport();
+    k.clear = m_clear;
+    k.world = !m_occluded;
+    // The copy's world canvases point at lists of its own: the renderer's are rebuilt every frame.
+    k.scene.Clear();
+    k.scene.camera = m_world.camera;
+    k.scene.light = m_world.light;
+    k.scene.fog = m_world.fog;
+    for (const MeshDraw& m : m_world.Meshes()) k.scene.AddMesh(m.mesh, m.world, m.tint);
+    for (const BlobShadow& b : m_world.Shadows()) k.scene.AddShadow(b.position, b.radius, b.strength);
+    k.worldCanvases.clear();
+    k.worldCanvases.reserve(m_world.Canvases().size());
+    for (const WorldCanvasDraw& c : m_world.Canvases()) {
+        k.worldCanvases.push_back(c.list ? *c.list : UiDrawList{});
+        k.scene.AddWorldCanvas(&k.worldCanvases.back(), c.canvasToWorld, c.pixelsPerUnit);
+    }
+    k.canvases.clear();
+    for (size_t i = first; i < maskCanvas; ++i) k.canvases.push_back(*m_canvases[i]);
+    CanvasList top;
+    top.size = m_canvases[maskCanvas]->size;
+    top.list.Append(m_canvases[maskCanvas]->list, 0, maskEnd);
+    k.canvases.push_back(std::move(top));
+}
 
 void SceneRenderer::Render(Scene& scene) {
     Collect(scene);
@@ -108,9 +179,54 @@ void SceneRenderer::Render(Scene& scene) {
             break;
         }
     m_occluded = first > 0 || (m_screenCount > 0 && CoversCanvas(m_canvases[0]->list, m_canvases[0]->size));
-    m_renderer.BeginFrame(m_clear);
-    if (!m_occluded) m_renderer.DrawScene(m_world);
-    for (size_t i = first; i < m_screenCount; ++i) {
+
+    // Under the topmost dimming mask lie the world, the lower canvases and the
+    // mask itself. While none of them changes (a window open over a still
+    // screen), that part of the frame is put back from a copy instead of
+    // being drawn again: on a software rasteriser it is most of the frame.
+    size_t maskCanvas = m_screenCount, maskEnd = 0;
+    if (m_renderer.CanKeepBackdrop())
+        for (size_t i = m_screenCount; i-- > first;)
+            if ((maskEnd = MaskEnd(m_canvases[i]->list, m_canvases[i]->size)) > 0) {
+                maskCanvas = i;
+                break;
+            }
+    m_lastBackdrop = Backdrop::None;
+    if (maskEnd == 0) {
+        m_kept.valid = false;
+        m_renderer.BeginFrame(m_clear);
+        if (!m_occluded) m_renderer.DrawScene(m_world);
+        for (size_t i = first; i < m_screenCount; ++i) {
+            const CanvasList& entry = *m_canvases[i];
+            if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
+        }
+        m_renderer.EndFrame();
+        return;
+    }
+
+    const bool unchanged = BackdropUnchanged(first, maskCanvas, maskEnd);
+    m_renderer.BeginFrame(m_clear, !unchanged);
+    if (unchanged && m_renderer.RestoreBackdrop()) {
+        m_lastBackdrop = Backdrop::Restored;
+    } else {
+        if (unchanged) m_renderer.BeginFrame(m_clear);  // the copy was lost: draw it all
+        if (!m_occluded) m_renderer.DrawScene(m_world);
+        for (size_t i = first; i < maskCanvas; ++i) {
+            const CanvasList& entry = *m_canvases[i];
+            if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
+        }
+        const CanvasList& masked = *m_canvases[maskCanvas];
+        m_renderer.DrawCanvas(masked.list, masked.size, 0, maskEnd);
+        if (m_renderer.KeepBackdrop()) {
+            RememberBackdrop(first, maskCanvas, maskEnd);
+            m_lastBackdrop = Backdrop::Drawn;
+        } else {
+            m_kept.valid = false;
+        }
+    }
+    const CanvasList& masked = *m_canvases[maskCanvas];
+    m_renderer.DrawCanvas(masked.list, masked.size, maskEnd, SIZE_MAX);
+    for (size_t i = maskCanvas + 1; i < m_screenCount; ++i) {
         const CanvasList& entry = *m_canvases[i];
         if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
     }

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
 
@@ -110,7 +112,67 @@ bool SpriteAtlas::Load(const std::filesystem::path& jsonPath) {
         return false;
     }
     image.Premultiply();
-    m_image = std::move(image);
+    return UsePicture(std::move(image));
+}
+
+namespace {
+
+// Fills in `sp.flatCenter` from the picture: every row of the middle cell
+// (and of the one-pixel ring bilinear filtering reaches into) is one colour,
+// and the rows follow a straight line from the top row to the bottom one.
+void FindFlatCenter(Sprite& sp, const Bitmap& img) {
+    sp.flatCenter = false;
+    if (!sp.HasBorder() || sp.width <= 0 || sp.height <= 0) return;
+    const float px = sp.u0 * img.Width(), pw = (sp.u1 - sp.u0) * img.Width();
+    const float py = sp.v1 * img.Height(), ph = (sp.v0 - sp.v1) * img.Height();
+    const float sx = pw / sp.width, sy = ph / sp.height;  // pixels per canvas unit
+    // The cell in picture pixels, y from the top row.
+    const float cx0 = px + sp.borderLeft * sx, cx1 = px + pw - sp.borderRight * sx;
+    const float cy0 = py + sp.borderTop * sy, cy1 = py + ph - sp.borderBottom * sy;
+    const int x0 = std::max(static_cast<int>(std::floor(cx0)) - 1, static_cast<int>(px));
+    const int x1 = std::min(static_cast<int>(std::ceil(cx1)) + 1, static_cast<int>(px + pw));
+    const int y0 = std::max(static_cast<int>(std::floor(cy0)) - 1, static_cast<int>(py));
+    const int y1 = std::min(static_cast<int>(std::ceil(cy1)) + 1, static_cast<int>(py + ph));
+    if (x1 - x0 < 1 || y1 - y0 < 1 || cx1 <= cx0 || cy1 <= cy0) return;
+    constexpr int kRowTolerance = 2, kLineTolerance = 3;  // of 255, per channel
+    const uint8_t* top = img.At(x0, y0);
+    const uint8_t* bottom = img.At(x0, y1 - 1);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* first = img.At(x0, y);
+        // Where a straight line from the first row to the last puts this row.
+        const float t = y1 - 1 > y0 ? static_cast<float>(y - y0) / static_cast<float>(y1 - 1 - y0) : 0;
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(first[c] - (top[c] + (bottom[c] - top[c]) * t)) > kLineTolerance) return;
+        for (int x = x0 + 1; x < x1; ++x) {
+            const uint8_t* p = img.At(x, y);
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(p[c] - first[c]) > kRowTolerance) return;
+        }
+    }
+    // Colours at the cell's edges, on the line through the pixel centres.
+    auto at = [&](float edgeY) {
+        const float t = y1 - 1 > y0 ? (edgeY - (y0 + 0.5f)) / static_cast<float>(y1 - 1 - y0) : 0;
+        uint32_t packed = 0;
+        for (int c = 0; c < 4; ++c) {
+            const float v = top[c] + (bottom[c] - top[c]) * t;
+            packed |= static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)) << (8 * c);
+        }
+        return packed;
+    };
+    sp.centerTop = at(cy0);
+    sp.centerBottom = at(cy1);
+    sp.flatCenter = true;
+}
+
+}  // namespace
+
+bool SpriteAtlas::UsePicture(Bitmap premultiplied) {
+    if (premultiplied.Width() != m_width || premultiplied.Height() != m_height) {
+        Log::Error("SpriteAtlas: the picture does not match the index's size");
+        return false;
+    }
+    m_image = std::move(premultiplied);
+    for (auto& [name, sprite] : m_sprites) FindFlatCenter(sprite, m_image);
     return true;
 }
 

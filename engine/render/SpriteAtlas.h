@@ -29,6 +29,13 @@ struct Sprite {
     float width = 0, height = 0;                                             // canvas units
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;  // canvas units
     bool HasBorder() const { return borderLeft > 0 || borderBottom > 0 || borderRight > 0 || borderTop > 0; }
+    // The middle cell of a sliced sprite when it is one flat colour or a plain
+    // vertical gradient (most panels and buttons): its colours at the cell's
+    // top and bottom edges, premultiplied RGBA8 (red in the lowest byte). Such
+    // a cell is drawn untextured, which on a software rasteriser saves a
+    // filtered texture fetch for most of a panel's pixels.
+    bool flatCenter = false;
+    uint32_t centerTop = 0, centerBottom = 0;
 };
 
 class SpriteAtlas {
@@ -42,6 +49,9 @@ public:
     bool Load(const std::filesystem::path& jsonPath);
     // Parses an index without a picture (tests, tools); sizes come from the index.
     bool LoadIndex(std::string_view json, std::string_view where);
+    // Takes the atlas picture (premultiplied, the index's size) and finds the
+    // sprites whose middle cell is flat. Load calls it; tests hand it pictures.
+    bool UsePicture(Bitmap premultiplied);
     // Creates the GL texture from the loaded picture; needs a current context.
     bool Upload();
 

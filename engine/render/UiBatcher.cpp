@@ -14,15 +14,27 @@ uint32_t PackPremultiplied(const Color& c) {
     return ch(c.r * a) | (ch(c.g * a) << 8) | (ch(c.b * a) << 16) | (ch(a) << 24);
 }
 
+uint32_t MultiplyPacked(uint32_t a, uint32_t b) {
+    uint32_t out = 0;
+    for (int c = 0; c < 32; c += 8) {
+        const uint32_t p = ((a >> c) & 0xFF) * ((b >> c) & 0xFF);
+        out |= ((p + 127) / 255) << c;
+    }
+    return out;
+}
+
 UiBatcher::UiBatcher(const SpriteAtlas* sprites, TextSystem* text) : m_sprites(sprites), m_text(text) {}
 
-void UiBatcher::Build(const UiDrawList& list, float pixelScale) {
+void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, size_t end) {
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
     m_clipStack.clear();
     m_pixelScale = pixelScale > 0 ? pixelScale : 1;
-    for (const UiDrawCommand& cmd : list.Commands()) {
+    const auto& commands = list.Commands();
+    end = std::min(end, commands.size());
+    for (size_t i = begin; i < end; ++i) {
+        const UiDrawCommand& cmd = commands[i];
         switch (cmd.kind) {
             case UiDrawCommand::Kind::Image:
                 AddImage(cmd);
@@ -41,10 +53,11 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale) {
     }
 }
 
-void UiBatcher::UseTexture(UiTextureRef tex) {
-    if (m_batches.empty() || !(m_batches.back().texture == tex)) {
+void UiBatcher::UseTexture(UiTextureRef tex, bool opaque) {
+    if (m_batches.empty() || !(m_batches.back().texture == tex) || m_batches.back().opaque != opaque) {
         UiBatch b;
         b.texture = tex;
+        b.opaque = opaque;
         b.firstIndex = static_cast<uint32_t>(m_indices.size());
         m_batches.push_back(b);
     }
@@ -67,7 +80,8 @@ void UiBatcher::Clip(Poly& poly, const HalfPlane& h) {
     poly = out;
 }
 
-void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex) {
+void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex,
+                         const Gradient* gradient) {
     if (!xf.IsIdentity())
         for (int i = 0; i < poly.n; ++i) {
             const Vector2 p = xf.Apply({poly.p[i].x, poly.p[i].y});
@@ -88,10 +102,26 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
         if (y1 > c.yMax()) Clip(poly, {0, -1, c.yMax()});
     }
     if (poly.n < 3) return;
-    UseTexture(tex);
+    const bool untextured = tex.kind == UiTextureKind::White;
+    const bool opaque = untextured && (gradient ? (gradient->top >> 24) == 255 && (gradient->bottom >> 24) == 255
+                                                : (color >> 24) == 255);
+    UseTexture(tex, opaque);
     const uint32_t base = static_cast<uint32_t>(m_vertices.size());
-    for (int i = 0; i < poly.n; ++i)
-        m_vertices.push_back({poly.p[i].x, poly.p[i].y, poly.p[i].u, poly.p[i].v, color});
+    for (int i = 0; i < poly.n; ++i) {
+        uint32_t c = color;
+        if (gradient) {
+            // Clipping and fill cuts moved the corner along v: its colour follows.
+            const float span = gradient->vBottom - gradient->vTop;
+            const float t = span != 0 ? Mathf::Clamp01((poly.p[i].v - gradient->vTop) / span) : 0;
+            c = 0;
+            for (int k = 0; k < 32; k += 8) {
+                const float a = static_cast<float>((gradient->top >> k) & 0xFF);
+                const float b = static_cast<float>((gradient->bottom >> k) & 0xFF);
+                c |= static_cast<uint32_t>(a + (b - a) * t + 0.5f) << k;
+            }
+        }
+        m_vertices.push_back({poly.p[i].x, poly.p[i].y, poly.p[i].u, poly.p[i].v, c});
+    }
     for (int i = 1; i + 1 < poly.n; ++i) {
         m_indices.push_back(base);
         m_indices.push_back(base + static_cast<uint32_t>(i));
@@ -101,7 +131,8 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
 }
 
 void UiBatcher::EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1, const UiAffine& xf,
-                         uint32_t color, UiTextureRef tex, const HalfPlane* cuts, int cutCount) {
+                         uint32_t color, UiTextureRef tex, const HalfPlane* cuts, int cutCount,
+                         const Gradient* gradient) {
     if (r.width <= 0 || r.height <= 0) return;
     Poly poly;
     poly.n = 4;
@@ -111,7 +142,7 @@ void UiBatcher::EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1
     poly.p[2] = {r.xMax(), r.yMax(), u1, v1};
     poly.p[3] = {r.x, r.yMax(), u0, v1};
     for (int i = 0; i < cutCount && poly.n >= 3; ++i) Clip(poly, cuts[i]);
-    if (poly.n >= 3) EmitPoly(poly, xf, color, tex);
+    if (poly.n >= 3) EmitPoly(poly, xf, color, tex, gradient);
 }
 
 void UiBatcher::AddImage(const UiDrawCommand& cmd) {
@@ -219,12 +250,22 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                                  su1 - du * sprite->borderRight / sprite->width, su1};
             const float vs[4] = {sv0, sv0 + dv * sprite->borderBottom / sprite->height,
                                  sv1 - dv * sprite->borderTop / sprite->height, sv1};
+            const bool flatMiddle = img.fillCenter && sprite->flatCenter;
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
-                    if (i == 1 && j == 1 && !img.fillCenter) continue;
+                    const bool middle = i == 1 && j == 1;
+                    if (middle && (!img.fillCenter || flatMiddle)) continue;
                     EmitQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1],
                              vs[j + 1], cmd.transform, color, tex, cs, count);
                 }
+            if (flatMiddle) {
+                // Last, so the eight textured cells stay one batch (the cells do
+                // not overlap). vs[2] is the middle's top edge, vs[1] its bottom.
+                const Gradient g{MultiplyPacked(color, sprite->centerTop),
+                                 MultiplyPacked(color, sprite->centerBottom), vs[2], vs[1]};
+                EmitQuad({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, us[1], vs[1], us[2], vs[2], cmd.transform,
+                         color, {UiTextureKind::White, 0}, cs, count, &g);
+            }
         } else {
             EmitQuad(r, su0, sv0, su1, sv1, cmd.transform, color, tex, cs, count);
         }

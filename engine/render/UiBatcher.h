@@ -7,7 +7,10 @@
 //   - clip rects: geometry is cut to the clip in canvas space, so clipping
 //     never splits a batch and also works for rotated elements
 // Commands become triangles in submission order; a new batch starts only
-// where the texture changes (sprite atlas, a glyph page, none for solid colours).
+// where the texture changes (sprite atlas, a glyph page, none for solid
+// colours) or where solid colours turn from opaque to translucent: opaque
+// batches are drawn without blending. The flat middle cell of a sliced sprite
+// (see Sprite::flatCenter) is a solid quad with its gradient at the corners.
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +38,7 @@ struct UiTextureRef {
 
 struct UiBatch {
     UiTextureRef texture;
+    bool opaque = false;  // untextured and every vertex fully opaque: no blending needed
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -46,7 +50,9 @@ public:
 
     // Rebuilds the geometry of `list`. `pixelScale` is pixels per canvas unit:
     // text is rasterised at it and placed on whole pixels.
-    void Build(const UiDrawList& list, float pixelScale);
+    // Only commands [begin, end) when a range is given (the part of a canvas
+    // above a kept backdrop); the range must not start inside a clip.
+    void Build(const UiDrawList& list, float pixelScale, size_t begin = 0, size_t end = SIZE_MAX);
 
     const std::vector<UiVertex>& Vertices() const { return m_vertices; }
     const std::vector<uint32_t>& Indices() const { return m_indices; }
@@ -64,15 +70,23 @@ private:
         float nx = 0, ny = 0, d = 0;  // keeps nx*x + ny*y + d >= 0
     };
 
+    // Vertex colours of a flat middle cell: from `top` at v = vTop to `bottom`
+    // at v = vBottom (premultiplied RGBA8, already tinted).
+    struct Gradient {
+        uint32_t top, bottom;
+        float vTop, vBottom;
+    };
+
     void AddImage(const UiDrawCommand& cmd);
     void AddText(const UiDrawCommand& cmd);
     // A quad in element space with its texture rectangle, cut by `cuts`
     // (element space), transformed, clipped and appended.
     void EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1, const UiAffine& xf, uint32_t color,
-                  UiTextureRef tex, const HalfPlane* cuts, int cutCount);
-    void EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex);
+                  UiTextureRef tex, const HalfPlane* cuts, int cutCount, const Gradient* gradient = nullptr);
+    void EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex,
+                  const Gradient* gradient = nullptr);
     static void Clip(Poly& poly, const HalfPlane& h);
-    void UseTexture(UiTextureRef tex);
+    void UseTexture(UiTextureRef tex, bool opaque);
 
     const SpriteAtlas* m_sprites;
     TextSystem* m_text;
@@ -85,5 +99,7 @@ private:
 
 // Premultiplied RGBA8 of a straight-alpha colour.
 uint32_t PackPremultiplied(const Color& c);
+// Channel by channel product of two premultiplied RGBA8 colours (a tint on a texel).
+uint32_t MultiplyPacked(uint32_t a, uint32_t b);
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 // Canvas space: (0,0) is the bottom-left corner of the canvas, y up, in
 // canvas units (720 x 1280 for the reference portrait screen). A world-space
 // canvas uses the same units and is placed by a matrix (SceneDrawList).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -48,6 +49,7 @@ struct UiAffine {
     constexpr bool IsIdentity() const { return a == 1 && b == 0 && c == 0 && d == 1 && tx == 0 && ty == 0; }
     // True when the transform keeps rectangles axis-aligned (no rotation or shear).
     constexpr bool IsAxisAligned() const { return b == 0 && c == 0; }
+    constexpr bool operator==(const UiAffine&) const = default;
     static constexpr UiAffine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static constexpr UiAffine Scale(float sx, float sy, Vector2 pivot = {}) {
         return {sx, 0, 0, sy, pivot.x - sx * pivot.x, pivot.y - sy * pivot.y};
@@ -82,6 +84,8 @@ struct UiImage {
     // Sliced: border size multiplier (1 draws borders at their authored size).
     float borderScale = 1;
     bool preserveAspect = false;  // simple/filled: fit the sprite's aspect inside the rect
+
+    bool operator==(const UiImage&) const = default;
 };
 
 enum class TextAlignH { Left = 0, Center = 1, Right = 2 };
@@ -119,6 +123,8 @@ struct UiDrawCommand {
     UiImage image;     // Kind::Image
     std::string text;  // Kind::Text, UTF-8
     TextStyle style;   // Kind::Text
+
+    bool operator==(const UiDrawCommand&) const = default;
 };
 
 class UiDrawList {
@@ -126,6 +132,7 @@ public:
     void Clear() { m_commands.clear(); }
     bool Empty() const { return m_commands.empty(); }
     const std::vector<UiDrawCommand>& Commands() const { return m_commands; }
+    bool operator==(const UiDrawList&) const = default;
 
     // A solid rectangle.
     void AddRect(const UiRect& rect, const Color& color, const UiAffine& transform = {}) {
@@ -147,6 +154,11 @@ public:
     // intersected with any clip already pushed (scroll views, masks).
     void PushClip(const UiRect& rect) { Push(UiDrawCommand::Kind::PushClip, rect, {}, Color::white()); }
     void PopClip() { Push(UiDrawCommand::Kind::PopClip, {}, {}, Color::white()); }
+    // Commands [begin, end) of `from`, appended as they are.
+    void Append(const UiDrawList& from, size_t begin, size_t end) {
+        m_commands.insert(m_commands.end(), from.m_commands.begin() + static_cast<std::ptrdiff_t>(begin),
+                          from.m_commands.begin() + static_cast<std::ptrdiff_t>(end));
+    }
 
 private:
     UiDrawCommand& Push(UiDrawCommand::Kind kind, const UiRect& rect, const UiAffine& transform,

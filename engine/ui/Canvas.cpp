@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -65,7 +66,10 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::LateUpdate() {
-    if (isRootCanvas()) UpdateLayout();
+    if (isRootCanvas()) {
+        UpdateLayout();
+        m_laidOutInFrame = Time::frameCount();
+    }
 }
 
 const std::vector<Canvas*>& Canvas::All() {
@@ -264,7 +268,7 @@ void DrawNode(GameObject* go, const Canvas* group, float alpha, UiDrawList& out)
 
 void Canvas::BuildDrawList(UiDrawList& out) {
     if (!gameObject()) return;
-    UpdateLayout();
+    if (rootCanvas()->m_laidOutInFrame != Time::frameCount()) UpdateLayout();
     // Alpha of groups above a nested sorting group still applies to it.
     const Transform* parent = gameObject()->transform().parent();
     const float inherited = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;

@@ -65,7 +65,8 @@ public:
     // Layout pass of this canvas's root (see above).
     void UpdateLayout();
     // Commands of this sorting group, in drawing order; nested sorting groups
-    // are left out (they have their own lists).
+    // are left out (they have their own lists). Lays the canvas out first
+    // unless its LateUpdate already did in this frame.
     void BuildDrawList(UiDrawList& out);
 
     // Every enabled canvas, in the order they were enabled.
@@ -77,6 +78,11 @@ public:
 
 private:
     void ApplyScreen();
+
+    // The frame whose LateUpdate laid this root canvas out: drawing in that
+    // same frame (the renderer right after the engine's tick) need not lay
+    // it out again.
+    long long m_laidOutInFrame = -1;
 };
 
 }  // namespace engine

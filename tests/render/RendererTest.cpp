@@ -260,20 +260,27 @@ TEST_F(RendererTest, SameFrameGivesTheSamePixels) {
 
 TEST_F(RendererTest, InterfaceBatchesFollowTextureChanges) {
     UiDrawList ui;
-    UiImage btn;
-    btn.sprite = "btn_green";
-    btn.type = ImageType::Sliced;
-    for (int i = 0; i < 20; ++i) ui.AddImage({10.0f + i * 30, 100, 120, 56}, btn);
+    UiImage coin;
+    coin.sprite = "icon_coin";
+    for (int i = 0; i < 20; ++i) ui.AddImage({10.0f + i * 30, 100, 64, 64}, coin);
     DrawUi(ui, Color::black());
     EXPECT_EQ(renderer->Stats().uiBatches, 1);
     EXPECT_EQ(renderer->Stats().textureBinds, 1);
     TextStyle style;
     ui.AddRect({0, 0, 720, 40}, Color::black());
     ui.AddText({0, 300, 720, 60}, "Collect", style);
-    ui.AddImage({10, 400, 120, 56}, btn);
+    ui.AddImage({10, 400, 64, 64}, coin);
     DrawUi(ui, Color::black());
     EXPECT_EQ(renderer->Stats().uiBatches, 4);
     EXPECT_EQ(renderer->Stats().textureBinds, 3);  // none for the solid rectangle
+    // A sliced button with a flat middle: its border cells, then the middle untextured.
+    UiDrawList button;
+    UiImage btn;
+    btn.sprite = "btn_green";
+    btn.type = ImageType::Sliced;
+    button.AddImage({10, 100, 272, 90}, btn);
+    DrawUi(button, Color::black());
+    EXPECT_EQ(renderer->Stats().uiBatches, 2);
 }
 
 }  // namespace

@@ -154,3 +154,14 @@ TEST(SpriteAtlasTest, TextureCoordinatesFollowThePictureRows) {
 }
 
 }  // namespace
+
+// Large sliced sprites are drawn with an untextured middle: the art must keep
+// their middle cells flat (one colour, or a plain top-to-bottom gradient).
+TEST_F(BuiltAtlasTest, LargeSlicedSpritesHaveFlatMiddles) {
+    ASSERT_TRUE(loaded);
+    for (const char* name : {"panel", "btn_green", "btn_blue", "btn_orange", "toast_bg"}) {
+        const Sprite* s = atlas->Find(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_TRUE(s->flatCenter) << name;
+    }
+}
