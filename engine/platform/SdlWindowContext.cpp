@@ -64,7 +64,8 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         ctx->m_samples = std::min(options.samples, static_cast<int>(maxSamples));
-        if (ctx->m_samples > 1 && !ctx->m_multisampled.Create(ctx->DrawableSize(), ctx->m_samples, true, "Window"))
+        if (ctx->m_samples > 1 &&
+            !ctx->m_multisampled.Create(ctx->DrawableSize(), ctx->m_samples, true, "Window"))
             ctx->m_samples = 0;  // logged; drawing straight into the window still works
         if (ctx->m_samples < 2) ctx->m_samples = 0;
     }

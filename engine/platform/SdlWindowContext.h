@@ -68,7 +68,7 @@ private:
     int m_samples = 0;
     mutable RenderTarget m_multisampled;  // follows the drawable's size
     RenderTarget m_resolved;              // single-sampled step between it and the window
-    void* m_glContext = nullptr;  // SDL_GLContext
+    void* m_glContext = nullptr;          // SDL_GLContext
     bool m_quit = false;
 };
 

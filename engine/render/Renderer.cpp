@@ -254,7 +254,8 @@ bool Renderer::CanKeepBackdrop() const {
 
 bool Renderer::KeepBackdrop() {
     if (!CanKeepBackdrop() || m_viewport.width <= 0 || m_viewport.height <= 0) return false;
-    if (!(m_backdrop.Size() == m_viewport) && !m_backdrop.Create(m_viewport, 0, false, "Backdrop")) return false;
+    if (!(m_backdrop.Size() == m_viewport) && !m_backdrop.Create(m_viewport, 0, false, "Backdrop"))
+        return false;
     RenderTarget::CopyColor(m_context->Framebuffer(), m_backdrop.Framebuffer(), m_viewport);
     glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
     return GlCheck("Renderer::KeepBackdrop");

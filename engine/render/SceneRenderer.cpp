@@ -137,7 +137,8 @@ bool SceneRenderer::BackdropUnchanged(size_t first, size_t maskCanvas, size_t ma
         if (!(kept.size == m_canvases[i]->size) || !(kept.list == m_canvases[i]->list)) return false;
     }
     const CanvasList& top = k.canvases.back();
-    return top.size == m_canvases[maskCanvas]->size && SamePrefix(top.list, m_canvases[maskCanvas]->list, maskEnd);
+    return top.size == m_canvases[maskCanvas]->size &&
+           SamePrefix(top.list, m_canvases[maskCanvas]->list, maskEnd);
 }
 
 void SceneRenderer::RememberBackdrop(size_t first, size_t maskCanvas, size_t maskEnd) {

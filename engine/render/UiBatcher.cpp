@@ -103,8 +103,9 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
     }
     if (poly.n < 3) return;
     const bool untextured = tex.kind == UiTextureKind::White;
-    const bool opaque = untextured && (gradient ? (gradient->top >> 24) == 255 && (gradient->bottom >> 24) == 255
-                                                : (color >> 24) == 255);
+    const bool opaque =
+        untextured &&
+        (gradient ? (gradient->top >> 24) == 255 && (gradient->bottom >> 24) == 255 : (color >> 24) == 255);
     UseTexture(tex, opaque);
     const uint32_t base = static_cast<uint32_t>(m_vertices.size());
     for (int i = 0; i < poly.n; ++i) {
@@ -263,8 +264,8 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                 // not overlap). vs[2] is the middle's top edge, vs[1] its bottom.
                 const Gradient g{MultiplyPacked(color, sprite->centerTop),
                                  MultiplyPacked(color, sprite->centerBottom), vs[2], vs[1]};
-                EmitQuad({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, us[1], vs[1], us[2], vs[2], cmd.transform,
-                         color, {UiTextureKind::White, 0}, cs, count, &g);
+                EmitQuad({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, us[1], vs[1], us[2], vs[2],
+                         cmd.transform, color, {UiTextureKind::White, 0}, cs, count, &g);
             }
         } else {
             EmitQuad(r, su0, sv0, su1, sv1, cmd.transform, color, tex, cs, count);

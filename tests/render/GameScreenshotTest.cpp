@@ -176,4 +176,39 @@ TEST_F(GameScreenshotTest, LanguageWindowInEveryLanguageHasEveryGlyph) {
     }
 }
 
+// Under an open window the quay, the strip and the mask are drawn once and
+// put back in later frames; a change under the mask draws them again.
+TEST_F(GameScreenshotTest, WhatLiesUnderAStillWindowIsDrawnOnceAndRedrawnWhenItChanges) {
+    using Backdrop = engine::SceneRenderer::Backdrop;
+    Boot();
+    WindowMgr::Instance().OpenWindow("LanguageWindow");
+    Run(0.6);
+    engine::Bitmap drawn, restored, changed, restoredAgain, closed;
+    ASSERT_TRUE(Shoot("game_backdrop_drawn", drawn));
+    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Drawn);
+    ASSERT_TRUE(Shoot("game_backdrop_restored", restored));
+    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Restored);
+    EXPECT_EQ(drawn.Pixels(), restored.Pixels());
+
+    CurrencyMgr::Instance().AddCoin(1234567);  // the strip's cash label changes under the mask
+    Run(0.1);
+    ASSERT_TRUE(Shoot("game_backdrop_changed", changed));
+    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Drawn);
+    const PixelRect cash = OnScreen(Find("Win_TopDataWindow", "Root/up/BG/Coin/Text"));
+    int differs = 0;
+    for (int y = cash.y0; y < cash.y1; ++y)
+        for (int x = cash.x0; x < cash.x1; ++x)
+            differs += rendertest::ColorDistance(rendertest::PixelAt(restored, x, y),
+                                                 rendertest::PixelAt(changed, x, y)) > 10;
+    EXPECT_GT(differs, 30);
+    ASSERT_TRUE(Shoot("game_backdrop_restored_again", restoredAgain));
+    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Restored);
+    EXPECT_EQ(changed.Pixels(), restoredAgain.Pixels());
+
+    WindowMgr::Instance().CloseWindow("LanguageWindow");
+    Run(0.6);
+    ASSERT_TRUE(Shoot("game_backdrop_closed", closed));
+    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::None);
+}
+
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SpriteAtlas.h"
+#include "render/RenderTestEnv.h"
 
 using namespace engine;
+using rendertest::Rgb;
 
 namespace {
 
@@ -153,8 +155,6 @@ TEST(SpriteAtlasTest, TextureCoordinatesFollowThePictureRows) {
     EXPECT_FLOAT_EQ(s->v0, 0.4f);  // its bottom is row 40
 }
 
-}  // namespace
-
 // Large sliced sprites are drawn with an untextured middle: the art must keep
 // their middle cells flat (one colour, or a plain top-to-bottom gradient).
 TEST_F(BuiltAtlasTest, LargeSlicedSpritesHaveFlatMiddles) {
@@ -165,3 +165,45 @@ TEST_F(BuiltAtlasTest, LargeSlicedSpritesHaveFlatMiddles) {
         EXPECT_TRUE(s->flatCenter) << name;
     }
 }
+
+// Which middle cells count as flat, on a made-up picture: 20x20 pixel sprites
+// at one pixel per unit with 5-unit borders, so the middle is rows 5..15.
+TEST(SpriteAtlasTest, FlatMiddlesAreOneColourOrAPlainVerticalGradient) {
+    SpriteAtlas atlas;
+    ASSERT_TRUE(atlas.LoadIndex(R"({"width": 128, "height": 32, "sprites": {
+        "flat":     {"x": 0,  "y": 0, "w": 20, "h": 20, "width": 20, "height": 20, "border": [5, 5, 5, 5]},
+        "gradient": {"x": 24, "y": 0, "w": 20, "h": 20, "width": 20, "height": 20, "border": [5, 5, 5, 5]},
+        "spot":     {"x": 48, "y": 0, "w": 20, "h": 20, "width": 20, "height": 20, "border": [5, 5, 5, 5]},
+        "sideways": {"x": 72, "y": 0, "w": 20, "h": 20, "width": 20, "height": 20, "border": [5, 5, 5, 5]},
+        "unsliced": {"x": 96, "y": 0, "w": 20, "h": 20, "width": 20, "height": 20}}})",
+                                "test"));
+    Bitmap picture(128, 32);
+    auto paint = [&](int x0, auto colourAt) {
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) {
+                uint8_t* p = picture.At(x0 + x, y);
+                const Rgb c = colourAt(x, y);
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+            }
+    };
+    paint(0, [](int, int) { return Rgb{200, 100, 50}; });
+    paint(24, [](int, int y) { return Rgb{static_cast<uint8_t>(10 * y), 80, 80}; });
+    paint(48, [](int x, int y) { return x == 10 && y == 10 ? Rgb{255, 255, 255} : Rgb{200, 100, 50}; });
+    paint(72, [](int x, int) { return Rgb{static_cast<uint8_t>(10 * x), 80, 80}; });
+    paint(96, [](int, int) { return Rgb{200, 100, 50}; });
+    ASSERT_TRUE(atlas.UsePicture(std::move(picture)));
+
+    const struct {
+        const char* name;
+        bool flat;
+    } cases[] = {
+        {"flat", true}, {"gradient", true}, {"spot", false}, {"sideways", false}, {"unsliced", false}};
+    for (const auto& c : cases) EXPECT_EQ(atlas.Find(c.name)->flatCenter, c.flat) << c.name;
+    EXPECT_EQ(atlas.Find("flat")->centerTop, 0xFF3264C8u);  // RGBA8, red in the lowest byte
+    EXPECT_EQ(atlas.Find("flat")->centerBottom, 0xFF3264C8u);
+    // Row r shows red 10r at its centre r + 0.5: the middle's edges, rows 5 and 15, get 45 and 145.
+    EXPECT_EQ(atlas.Find("gradient")->centerTop & 0xFF, 45u);
+    EXPECT_EQ(atlas.Find("gradient")->centerBottom & 0xFF, 145u);
+}
+
+}  // namespace

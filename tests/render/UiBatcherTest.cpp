@@ -302,6 +302,66 @@ TEST_F(UiBatcherTest, SolidColoursAreDrawnUntexturedInTheirOwnBatch) {
     EXPECT_EQ(b.Batches()[2].texture.kind, UiTextureKind::Sprites);
 }
 
+// A sliced sprite whose middle is a plain gradient: eight textured cells, then
+// the middle untextured and opaque with its gradient (tinted) at the corners.
+TEST_F(UiBatcherTest, FlatMiddleOfASlicedSpriteIsAnOpaqueGradientQuadDrawnLast) {
+    Bitmap picture(256, 256);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            uint8_t* p = picture.At(x, y);
+            p[0] = static_cast<uint8_t>(2 * y), p[1] = 100, p[2] = 50, p[3] = 255;
+        }
+    ASSERT_TRUE(atlas.UsePicture(std::move(picture)));
+    ASSERT_TRUE(atlas.Find("panel")->flatCenter);
+    const uint32_t top = atlas.Find("panel")->centerTop, bottom = atlas.Find("panel")->centerBottom;
+    const Color tint(1, 1, 1, 0.5f);  // the whole element half transparent
+
+    for (float fill : {1.0f, 0.5f}) {
+        UiDrawList l;
+        UiImage img = Sprite("panel", ImageType::Sliced);
+        img.fillMethod = FillMethod::Vertical;  // from the bottom
+        img.fillAmount = fill;
+        l.AddImage({0, 0, 200, 100}, img, fill < 1 ? tint : Color::white());
+        UiBatcher b(&atlas, nullptr);
+        b.Build(l, 1);
+        ASSERT_EQ(b.Batches().size(), 2u) << fill;
+        EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
+        const UiBatch& middle = b.Batches()[1];
+        EXPECT_EQ(middle.texture.kind, UiTextureKind::White);
+        EXPECT_EQ(middle.opaque, fill == 1) << "a translucent tint needs blending";
+        EXPECT_EQ(middle.indexCount, 6u);
+        const uint32_t tinted = PackPremultiplied(fill < 1 ? tint : Color::white());
+        // Red of a corner at height y: the gradient runs from the middle's bottom (y 10) to its top (y 90).
+        auto expectedRed = [&](float y) {
+            const float t = (y - 10) / 80;
+            const float red = (bottom & 0xFF) + ((top & 0xFF) - static_cast<float>(bottom & 0xFF)) * t;
+            return (MultiplyPacked(tinted, static_cast<uint32_t>(red + 0.5f) | 0xFF000000u) & 0xFF);
+        };
+        for (uint32_t i = 0; i < middle.indexCount; ++i) {
+            const UiVertex& v = b.Vertices()[b.Indices()[middle.firstIndex + i]];
+            EXPECT_GE(v.x, 10);
+            EXPECT_LE(v.x, 190);
+            EXPECT_LE(v.y, fill < 1 ? 50 : 90);  // the fill cuts the middle halfway up the rect
+            EXPECT_NEAR(static_cast<int>(v.color & 0xFF), static_cast<int>(expectedRed(v.y)), 1) << v.y;
+            EXPECT_EQ(v.color >> 24, tinted >> 24);
+        }
+    }
+}
+
+TEST_F(UiBatcherTest, OpaqueAndTranslucentSolidsAreSeparateBatches) {
+    list.AddRect({0, 0, 10, 10}, Color::red());
+    list.AddRect({0, 20, 10, 10}, Color::blue());
+    list.AddRect({0, 40, 10, 10}, Color(0, 0, 0, 0.5f));
+    list.AddRect({0, 60, 10, 10}, Color::green());
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Batches().size(), 3u);
+    EXPECT_TRUE(b.Batches()[0].opaque);
+    EXPECT_EQ(b.Batches()[0].indexCount, 12u);
+    EXPECT_FALSE(b.Batches()[1].opaque);
+    EXPECT_TRUE(b.Batches()[2].opaque);
+}
+
 TEST_F(UiBatcherTest, WithoutAnAtlasSolidColoursUseTheWhiteTextureAndSpritesAreSkipped) {
     list.AddRect({0, 0, 10, 10}, Color::red());
     list.AddImage({0, 0, 10, 10}, Sprite("icon"));
