@@ -29,6 +29,10 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, si
     m_vertices.clear();
     m_indices.clear();
     m_batches.clear();
+    for (Pending& p : m_pending) {
+        p.indices.clear();
+        p.boxes.clear();
+    }
     m_clipStack.clear();
     m_pixelScale = pixelScale > 0 ? pixelScale : 1;
     const auto& commands = list.Commands();
@@ -51,16 +55,41 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, si
                 break;
         }
     }
+    // The batches' triangles, one after the other.
+    for (size_t b = 0; b < m_batches.size(); ++b) {
+        m_batches[b].firstIndex = static_cast<uint32_t>(m_indices.size());
+        m_batches[b].indexCount = static_cast<uint32_t>(m_pending[b].indices.size());
+        m_indices.insert(m_indices.end(), m_pending[b].indices.begin(), m_pending[b].indices.end());
+    }
 }
 
-void UiBatcher::UseTexture(UiTextureRef tex, bool opaque) {
-    if (m_batches.empty() || !(m_batches.back().texture == tex) || m_batches.back().opaque != opaque) {
-        UiBatch b;
-        b.texture = tex;
-        b.opaque = opaque;
-        b.firstIndex = static_cast<uint32_t>(m_indices.size());
-        m_batches.push_back(b);
+bool UiBatcher::Box::Overlaps(const Box& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+}
+
+size_t UiBatcher::BatchFor(UiTextureRef tex, bool opaque, const Box& box) {
+    // A polygon may join an earlier batch of its kind when nothing drawn after
+    // that batch overlaps it: drawing it earlier then changes no pixel. Rows
+    // of buttons with labels become three batches instead of three per button.
+    constexpr int kLookBack = 8;
+    for (size_t b = m_batches.size(), looked = 0; b-- > 0 && looked < kLookBack; ++looked) {
+        const UiBatch& batch = m_batches[b];
+        if (batch.texture == tex && batch.opaque == opaque) return b;
+        const Pending& p = m_pending[b];
+        if (!p.bounds.Overlaps(box)) continue;
+        if (std::any_of(p.boxes.begin(), p.boxes.end(), [&](const Box& other) { return other.Overlaps(box); }))
+            break;
     }
+    UiBatch b;
+    b.texture = tex;
+    b.opaque = opaque;
+    m_batches.push_back(b);
+    if (m_pending.size() < m_batches.size()) m_pending.emplace_back();
+    Pending& p = m_pending[m_batches.size() - 1];
+    p.indices.clear();
+    p.boxes.clear();
+    p.bounds = box;
+    return m_batches.size() - 1;
 }
 
 void UiBatcher::Clip(Poly& poly, const HalfPlane& h) {
@@ -106,7 +135,15 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
     const bool opaque =
         untextured &&
         (gradient ? (gradient->top >> 24) == 255 && (gradient->bottom >> 24) == 255 : (color >> 24) == 255);
-    UseTexture(tex, opaque);
+    Box box{poly.p[0].x, poly.p[0].y, poly.p[0].x, poly.p[0].y};
+    for (int i = 1; i < poly.n; ++i) {
+        box.x0 = std::min(box.x0, poly.p[i].x), box.x1 = std::max(box.x1, poly.p[i].x);
+        box.y0 = std::min(box.y0, poly.p[i].y), box.y1 = std::max(box.y1, poly.p[i].y);
+    }
+    Pending& pending = m_pending[BatchFor(tex, opaque, box)];
+    pending.boxes.push_back(box);
+    pending.bounds = {std::min(pending.bounds.x0, box.x0), std::min(pending.bounds.y0, box.y0),
+                      std::max(pending.bounds.x1, box.x1), std::max(pending.bounds.y1, box.y1)};
     const uint32_t base = static_cast<uint32_t>(m_vertices.size());
     for (int i = 0; i < poly.n; ++i) {
         uint32_t c = color;
@@ -124,11 +161,10 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
         m_vertices.push_back({poly.p[i].x, poly.p[i].y, poly.p[i].u, poly.p[i].v, c});
     }
     for (int i = 1; i + 1 < poly.n; ++i) {
-        m_indices.push_back(base);
-        m_indices.push_back(base + static_cast<uint32_t>(i));
-        m_indices.push_back(base + static_cast<uint32_t>(i) + 1);
+        pending.indices.push_back(base);
+        pending.indices.push_back(base + static_cast<uint32_t>(i));
+        pending.indices.push_back(base + static_cast<uint32_t>(i) + 1);
     }
-    m_batches.back().indexCount = static_cast<uint32_t>(m_indices.size()) - m_batches.back().firstIndex;
 }
 
 void UiBatcher::EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1, const UiAffine& xf,

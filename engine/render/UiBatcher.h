@@ -6,11 +6,12 @@
 //   - text: the cached layout from TextSystem, with an optional drop shadow
 //   - clip rects: geometry is cut to the clip in canvas space, so clipping
 //     never splits a batch and also works for rotated elements
-// Commands become triangles in submission order; a new batch starts only
-// where the texture changes (sprite atlas, a glyph page, none for solid
-// colours) or where solid colours turn from opaque to translucent: opaque
-// batches are drawn without blending. The flat middle cell of a sliced sprite
-// (see Sprite::flatCenter) is a solid quad with its gradient at the corners.
+// A batch is one texture (sprite atlas, a glyph page, none for solid colours)
+// and one blending: opaque solid colours are drawn without. Triangles keep
+// submission order, except that one may join an earlier batch of its kind
+// when nothing drawn since overlaps it, which leaves every pixel the same.
+// The flat middle cell of a sliced sprite (see Sprite::flatCenter) is a solid
+// quad with its gradient at the corners.
 #include <cstdint>
 #include <vector>
 
@@ -86,7 +87,18 @@ private:
     void EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex,
                   const Gradient* gradient = nullptr);
     static void Clip(Poly& poly, const HalfPlane& h);
-    void UseTexture(UiTextureRef tex, bool opaque);
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Overlaps(const Box& o) const;
+    };
+    // A batch while it is being filled: its triangles and where they lie.
+    struct Pending {
+        std::vector<uint32_t> indices;
+        std::vector<Box> boxes;
+        Box bounds{};
+    };
+    // The batch a polygon of this kind covering `box` goes into (made when needed).
+    size_t BatchFor(UiTextureRef tex, bool opaque, const Box& box);
 
     const SpriteAtlas* m_sprites;
     TextSystem* m_text;
@@ -95,6 +107,7 @@ private:
     std::vector<UiVertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<UiBatch> m_batches;
+    std::vector<Pending> m_pending;  // kept across builds for their capacity
 };
 
 // Premultiplied RGBA8 of a straight-alpha colour.

@@ -181,9 +181,12 @@ TEST_F(GameScreenshotTest, LanguageWindowInEveryLanguageHasEveryGlyph) {
 TEST_F(GameScreenshotTest, WhatLiesUnderAStillWindowIsDrawnOnceAndRedrawnWhenItChanges) {
     using Backdrop = engine::SceneRenderer::Backdrop;
     Boot();
+    Run(1.0);  // past the loading window's closing fade
+    engine::Bitmap before, drawn, restored, changed, restoredAgain, closed;
+    ASSERT_TRUE(Shoot("game_backdrop_before", before));
+    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::None);
     WindowMgr::Instance().OpenWindow("LanguageWindow");
     Run(0.6);
-    engine::Bitmap drawn, restored, changed, restoredAgain, closed;
     ASSERT_TRUE(Shoot("game_backdrop_drawn", drawn));
     EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Drawn);
     ASSERT_TRUE(Shoot("game_backdrop_restored", restored));

@@ -269,7 +269,7 @@ TEST_F(RendererTest, InterfaceBatchesFollowTextureChanges) {
     TextStyle style;
     ui.AddRect({0, 0, 720, 40}, Color::black());
     ui.AddText({0, 300, 720, 60}, "Collect", style);
-    ui.AddImage({10, 400, 64, 64}, coin);
+    ui.AddImage({10, 280, 64, 64}, coin);  // over the text: a batch of its own after it
     DrawUi(ui, Color::black());
     EXPECT_EQ(renderer->Stats().uiBatches, 4);
     EXPECT_EQ(renderer->Stats().textureBinds, 3);  // none for the solid rectangle

@@ -350,14 +350,12 @@ TEST_F(UiBatcherTest, FlatMiddleOfASlicedSpriteIsAnOpaqueGradientQuadDrawnLast) 
 
 TEST_F(UiBatcherTest, OpaqueAndTranslucentSolidsAreSeparateBatches) {
     list.AddRect({0, 0, 10, 10}, Color::red());
-    list.AddRect({0, 20, 10, 10}, Color::blue());
-    list.AddRect({0, 40, 10, 10}, Color(0, 0, 0, 0.5f));
-    list.AddRect({0, 60, 10, 10}, Color::green());
+    list.AddRect({0, 0, 10, 10}, Color(0, 0, 0, 0.5f));
+    list.AddRect({0, 0, 10, 10}, Color::green());
     UiBatcher b(&atlas, nullptr);
     b.Build(list, 1);
     ASSERT_EQ(b.Batches().size(), 3u);
     EXPECT_TRUE(b.Batches()[0].opaque);
-    EXPECT_EQ(b.Batches()[0].indexCount, 12u);
     EXPECT_FALSE(b.Batches()[1].opaque);
     EXPECT_TRUE(b.Batches()[2].opaque);
 }
@@ -382,30 +380,37 @@ TEST_F(UiBatcherTest, UnknownSpriteIsReportedAndSkipped) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "no sprite \"nope\""));
 }
 
-TEST_F(UiBatcherTest, BatchesBreakOnlyWhereTheTextureChangesAndKeepSubmissionOrder) {
+TEST_F(UiBatcherTest, BatchesFollowTextureChangesAndJoinEarlierOnesOnlyWhereNothingOverlaps) {
     TextSystem text;
     ASSERT_TRUE(text.Init());
     TextStyle style;
     style.fontSize = 20;
     list.AddImage({0, 0, 10, 10}, Sprite("icon"));
-    list.AddImage({0, 0, 10, 10}, Sprite("icon"));
     list.AddText({0, 0, 200, 40}, "Hello", style);
     list.AddText({0, 40, 200, 40}, "again", style);
-    list.AddImage({0, 0, 10, 10}, Sprite("panel", ImageType::Sliced));
+    list.AddRect({500, 500, 10, 10}, Color::red());      // a new kind: a new batch
+    list.AddImage({505, 505, 10, 10}, Sprite("icon"));   // over the rect: must come after it
+    list.AddRect({600, 600, 10, 10}, Color::red());      // clear of the icon: joins the first rect
+    list.AddImage({700, 700, 10, 10}, Sprite("icon"));   // joins the icon just before
     UiBatcher b(&atlas, &text);
     b.Build(list, 1);
-    ASSERT_EQ(b.Batches().size(), 3u);
-    EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
-    EXPECT_EQ(b.Batches()[1].texture.kind, UiTextureKind::GlyphPage);
-    EXPECT_EQ(b.Batches()[2].texture.kind, UiTextureKind::Sprites);
-    // Batches tile the index list in order.
+    ASSERT_EQ(b.Batches().size(), 4u);
+    const struct {
+        UiTextureKind kind;
+        uint32_t quads;
+    } expected[] = {{UiTextureKind::Sprites, 1},
+                    {UiTextureKind::GlyphPage, 10},  // "Hello" and "again"
+                    {UiTextureKind::White, 2},
+                    {UiTextureKind::Sprites, 2}};
     uint32_t next = 0;
-    for (const UiBatch& batch : b.Batches()) {
-        EXPECT_EQ(batch.firstIndex, next);
+    for (size_t i = 0; i < 4; ++i) {
+        const UiBatch& batch = b.Batches()[i];
+        EXPECT_EQ(batch.texture.kind, expected[i].kind) << i;
+        EXPECT_EQ(batch.indexCount, expected[i].quads * 6) << i;
+        EXPECT_EQ(batch.firstIndex, next) << "batches tile the index list in order";
         next += batch.indexCount;
     }
     EXPECT_EQ(next, b.Indices().size());
-    EXPECT_EQ(b.Batches()[1].indexCount, 10u * 6u);  // "Hello" and "again": ten glyph quads
 }
 
 TEST_F(UiBatcherTest, TextShadowIsDrawnUnderTheTextAndBothLandOnWholePixels) {
