@@ -2,9 +2,10 @@
 // LP_NUM_THREADS=2 to match the target machine): the whole game booted
 // headless, then the scene drawn as the window would draw it.
 //
-//   BM_GameLoadingFrame     the loading window over an empty world
-//   BM_GameMainFrame        the quay with the balance strip, after start-up
-//   BM_GameLanguageWindow   the language window open over the main screen
+//   BM_GameLoadingFrame     the loading window over an empty world, loading
+//   BM_GameMainFrame        the quay with the balance strip, still or moving
+//   BM_GameLanguageWindow   the language window open over the main screen:
+//                           all still, the window moving, the quay moving
 //   BM_GameBootToFirstFrame context, renderer, boot, first frame finished
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Template.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameApp.h"
 #include "game/data/SystemLanguage.h"
@@ -53,36 +55,81 @@ struct GameFrame {
     }
 };
 
+// Moves an object a hair back and forth, so every frame differs from the one
+// before (a crane turning, a button pressed) and nothing kept can be reused.
+void Wiggle(engine::GameObject* go, benchmark::State& state) {
+    if (!go) return state.SkipWithError("nothing to move");
+    static bool odd = false;
+    odd = !odd;
+    engine::Vector3 p = go->transform().localPosition();
+    p.x += odd ? 0.01f : -0.01f;
+    go->transform().SetLocalPosition(p);
+}
+
+engine::GameObject* AWorldObject() {
+    auto meshes = engine::Scene::Current().FindObjectsOfType<engine::MeshRenderer>();
+    return meshes.empty() ? nullptr : meshes.front()->gameObject();
+}
+
+engine::GameObject* LanguageCloseButton() {
+    engine::GameObject* w = engine::Scene::Current().FindRecursive("Win_LanguageWindow");
+    return w ? w->Find("Root/BG/btnClose") : nullptr;
+}
+
+using Reuse = engine::SceneRenderer::Reuse;
+
+void CountReuse(benchmark::State& state, const GameFrame& f) {
+    state.counters["reused"] = f.renderer->lastReuse() == Reuse::FrameRestored      ? 2
+                               : f.renderer->lastReuse() == Reuse::BackdropRestored ? 1
+                                                                                    : 0;
+}
+
+// The game runs (the bar grows), so every frame is drawn.
 void BM_GameLoadingFrame(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(false)) return state.SkipWithError("no offscreen context");
-    for (auto _ : state) f.Draw();
-    state.counters["backdropKept"] = f.renderer->lastBackdrop() == engine::SceneRenderer::Backdrop::Restored;
+    for (auto _ : state) {
+        GameApp::Frame(1.0f / 120);
+        f.Draw();
+    }
+    CountReuse(state, f);
 }
 BENCHMARK(BM_GameLoadingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// range(0): 0 a still quay (the kept frame is put back), 1 the quay moving.
 void BM_GameMainFrame(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(true)) return state.SkipWithError("no offscreen context");
-    for (auto _ : state) f.Draw();
+    engine::GameObject* moving = state.range(0) ? AWorldObject() : nullptr;
+    for (auto _ : state) {
+        if (moving) Wiggle(moving, state);
+        f.Draw();
+    }
     state.counters["world"] = f.renderer->worldOccluded() ? 0 : 1;
-    state.counters["backdropKept"] = f.renderer->lastBackdrop() == engine::SceneRenderer::Backdrop::Restored;
+    CountReuse(state, f);
 }
-BENCHMARK(BM_GameMainFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameMainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// range(0): 0 all still, 1 the window moving over a still screen (the
+// backdrop is put back), 2 the quay moving under the window (all drawn).
 void BM_GameLanguageWindow(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(true)) return state.SkipWithError("no offscreen context");
     WindowMgr::Instance().OpenWindow("LanguageWindow");
     for (int i = 0; i < 30; ++i) GameApp::Frame(1.0f / 30);  // past the opening animation
-    for (auto _ : state) f.Draw();
+    engine::GameObject* moving = state.range(0) == 1   ? LanguageCloseButton()
+                                 : state.range(0) == 2 ? AWorldObject()
+                                                       : nullptr;
+    for (auto _ : state) {
+        if (moving) Wiggle(moving, state);
+        f.Draw();
+    }
     const auto& stats = f.renderer->renderer().Stats();
     state.counters["drawCalls"] = stats.drawCalls;
-    state.counters["uiBatches"] = stats.uiBatches;
     state.counters["triangles"] = stats.triangles;
-    state.counters["backdropKept"] = f.renderer->lastBackdrop() == engine::SceneRenderer::Backdrop::Restored;
+    CountReuse(state, f);
 }
-BENCHMARK(BM_GameLanguageWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameLanguageWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GameBootToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

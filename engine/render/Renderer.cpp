@@ -248,27 +248,24 @@ void Renderer::BeginFrame(const Color& clearColor, bool clear) {
     if (clear) glClear(GL_COLOR_BUFFER_BIT);
 }
 
-bool Renderer::CanKeepBackdrop() const {
+bool Renderer::CanKeep() const {
     return m_ready && m_context->Samples() == 0;
 }
 
-bool Renderer::KeepBackdrop() {
-    if (!CanKeepBackdrop() || m_viewport.width <= 0 || m_viewport.height <= 0) return false;
-    if (!(m_backdrop.Size() == m_viewport) && !m_backdrop.Create(m_viewport, 0, false, "Backdrop"))
-        return false;
-    RenderTarget::CopyColor(m_context->Framebuffer(), m_backdrop.Framebuffer(), m_viewport);
+bool Renderer::Keep(Kept which) {
+    if (!CanKeep() || m_viewport.width <= 0 || m_viewport.height <= 0) return false;
+    RenderTarget& copy = m_kept[static_cast<int>(which)];
+    if (!(copy.Size() == m_viewport) && !copy.Create(m_viewport, 0, false, "Kept frame")) return false;
+    RenderTarget::CopyColor(m_context->Framebuffer(), copy.Framebuffer(), m_viewport);
     glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
-    return GlCheck("Renderer::KeepBackdrop");
+    return GlCheck("Renderer::Keep");
 }
 
-bool Renderer::RestoreBackdrop() {
-    if (!CanKeepBackdrop() || !m_backdrop.Valid() || !(m_backdrop.Size() == m_viewport)) return false;
-    RenderTarget::CopyColor(m_backdrop.Framebuffer(), m_context->Framebuffer(), m_viewport);
-    return GlCheck("Renderer::RestoreBackdrop");
-}
-
-void Renderer::DropBackdrop() {
-    m_backdrop.Destroy();
+bool Renderer::Restore(Kept which) {
+    const RenderTarget& copy = m_kept[static_cast<int>(which)];
+    if (!CanKeep() || !copy.Valid() || !(copy.Size() == m_viewport)) return false;
+    RenderTarget::CopyColor(copy.Framebuffer(), m_context->Framebuffer(), m_viewport);
+    return GlCheck("Renderer::Restore");
 }
 
 void Renderer::BindTexture(const Texture& t) {

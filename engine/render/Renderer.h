@@ -65,16 +65,16 @@ public:
     void DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t begin = 0, size_t end = SIZE_MAX);
     void EndFrame();
 
-    // A copy of what has been drawn so far this frame, put back whole in a
-    // later frame: what lies under a still window and its dimming mask is
-    // drawn once instead of every frame. Only for single-sampled targets (a
-    // copy into a multisampled one is not allowed), which is where it pays:
-    // software rasterisers.
-    bool CanKeepBackdrop() const;
-    bool KeepBackdrop();
+    // Copies of what has been drawn so far this frame, put back whole in a
+    // later frame (see SceneRenderer): what lies under a still window and its
+    // dimming mask, and a whole frame that did not change. Only for
+    // single-sampled targets (a copy into a multisampled one is not allowed);
+    // they pay on software rasterisers, where a copy is far cheaper than a draw.
+    enum class Kept { Backdrop = 0, Frame = 1 };
+    bool CanKeep() const;
+    bool Keep(Kept which);
     // False when nothing is kept at the drawable's current size.
-    bool RestoreBackdrop();
-    void DropBackdrop();
+    bool Restore(Kept which);
 
     const RenderStats& Stats() const { return m_stats; }
     IntSize Viewport() const { return m_viewport; }
@@ -103,7 +103,7 @@ private:
     TextSystem m_text;
     std::unique_ptr<UiBatcher> m_batcher;
     Texture m_white;
-    RenderTarget m_backdrop;
+    RenderTarget m_kept[2];  // by Kept
     std::vector<Texture> m_glyphPages;
     uint32_t m_glyphGeneration = 0;
     uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;

@@ -127,45 +127,56 @@ bool SamePrefix(const UiDrawList& kept, const UiDrawList& now, size_t count) {
 
 }  // namespace
 
-bool SceneRenderer::BackdropUnchanged(size_t first, size_t maskCanvas, size_t maskEnd) const {
-    const KeptBackdrop& k = m_kept;
+bool SceneRenderer::Matches(const Snapshot& k, const FramePart& part) const {
     if (!k.valid || !(k.viewport == m_renderer.Viewport()) || !(k.clear == m_clear)) return false;
     if (k.world != !m_occluded || (k.world && !(k.scene == m_world))) return false;
-    if (k.canvases.size() != maskCanvas - first + 1) return false;
-    for (size_t i = first; i < maskCanvas; ++i) {
-        const CanvasList& kept = k.canvases[i - first];
-        if (!(kept.size == m_canvases[i]->size) || !(kept.list == m_canvases[i]->list)) return false;
+    const size_t count = part.last < m_screenCount ? part.last - part.first + 1 : 0;
+    if (k.canvases.size() != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const CanvasList& kept = k.canvases[i];
+        const CanvasList& now = *m_canvases[part.first + i];
+        if (!(kept.size == now.size)) return false;
+        if (part.first + i < part.last ? !(kept.list == now.list)
+                                       : !SamePrefix(kept.list, now.list, part.lastEnd))
+            return false;
     }
-    const CanvasList& top = k.canvases.back();
-    return top.size == m_canvases[maskCanvas]->size &&
-           SamePrefix(top.list, m_canvases[maskCanvas]->list, maskEnd);
+    return true;
 }
 
-void SceneRenderer::RememberBackdrop(size_t first, size_t maskCanvas, size_t maskEnd) {
-    KeptBackdrop& k = m_kept;
+void SceneRenderer::Take(Snapshot& k, const FramePart& part) const {
     k.valid = true;
     k.viewport = m_renderer.Viewport();
     k.clear = m_clear;
     k.world = !m_occluded;
     // The copy's world canvases point at lists of its own: the renderer's are rebuilt every frame.
     k.scene.Clear();
-    k.scene.camera = m_world.camera;
-    k.scene.light = m_world.light;
-    k.scene.fog = m_world.fog;
-    for (const MeshDraw& m : m_world.Meshes()) k.scene.AddMesh(m.mesh, m.world, m.tint);
-    for (const BlobShadow& b : m_world.Shadows()) k.scene.AddShadow(b.position, b.radius, b.strength);
     k.worldCanvases.clear();
-    k.worldCanvases.reserve(m_world.Canvases().size());
-    for (const WorldCanvasDraw& c : m_world.Canvases()) {
-        k.worldCanvases.push_back(c.list ? *c.list : UiDrawList{});
-        k.scene.AddWorldCanvas(&k.worldCanvases.back(), c.canvasToWorld, c.pixelsPerUnit);
+    if (k.world) {
+        k.scene.camera = m_world.camera;
+        k.scene.light = m_world.light;
+        k.scene.fog = m_world.fog;
+        for (const MeshDraw& m : m_world.Meshes()) k.scene.AddMesh(m.mesh, m.world, m.tint);
+        for (const BlobShadow& b : m_world.Shadows()) k.scene.AddShadow(b.position, b.radius, b.strength);
+        k.worldCanvases.reserve(m_world.Canvases().size());
+        for (const WorldCanvasDraw& c : m_world.Canvases()) {
+            k.worldCanvases.push_back(c.list ? *c.list : UiDrawList{});
+            k.scene.AddWorldCanvas(&k.worldCanvases.back(), c.canvasToWorld, c.pixelsPerUnit);
+        }
     }
     k.canvases.clear();
-    for (size_t i = first; i < maskCanvas; ++i) k.canvases.push_back(*m_canvases[i]);
+    if (part.last >= m_screenCount) return;
+    for (size_t i = part.first; i < part.last; ++i) k.canvases.push_back(*m_canvases[i]);
     CanvasList top;
-    top.size = m_canvases[maskCanvas]->size;
-    top.list.Append(m_canvases[maskCanvas]->list, 0, maskEnd);
+    top.size = m_canvases[part.last]->size;
+    top.list.Append(m_canvases[part.last]->list, 0, part.lastEnd);
     k.canvases.push_back(std::move(top));
+}
+
+void SceneRenderer::DrawCanvases(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) {
+        const CanvasList& entry = *m_canvases[i];
+        if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
+    }
 }
 
 void SceneRenderer::Render(Scene& scene) {
@@ -180,56 +191,64 @@ void SceneRenderer::Render(Scene& scene) {
             break;
         }
     m_occluded = first > 0 || (m_screenCount > 0 && CoversCanvas(m_canvases[0]->list, m_canvases[0]->size));
+    m_reuse = Reuse::None;
+    const bool canKeep = m_renderer.CanKeep();
+
+    // A frame drawn from the same lists as the one before is kept whole; the
+    // frames after it that are still the same are that copy, put back.
+    const FramePart whole{first, m_screenCount > 0 ? m_screenCount - 1 : 0,
+                          m_screenCount > 0 ? m_canvases[m_screenCount - 1]->list.Commands().size() : 0};
+    const bool still = canKeep && Matches(m_previous, whole);
+    if (still && m_frameKept) {
+        m_renderer.BeginFrame(m_clear, false);
+        if (m_renderer.Restore(Renderer::Kept::Frame)) {
+            m_reuse = Reuse::FrameRestored;
+            m_renderer.EndFrame();
+            return;
+        }
+    }
 
     // Under the topmost dimming mask lie the world, the lower canvases and the
     // mask itself. While none of them changes (a window open over a still
-    // screen), that part of the frame is put back from a copy instead of
-    // being drawn again: on a software rasteriser it is most of the frame.
-    size_t maskCanvas = m_screenCount, maskEnd = 0;
-    if (m_renderer.CanKeepBackdrop())
+    // screen, even while the window itself moves), that part of the frame is
+    // put back from a copy instead of being drawn again: on a software
+    // rasteriser it is most of the frame.
+    FramePart under{first, m_screenCount, 0};
+    if (canKeep)
         for (size_t i = m_screenCount; i-- > first;)
-            if ((maskEnd = MaskEnd(m_canvases[i]->list, m_canvases[i]->size)) > 0) {
-                maskCanvas = i;
+            if (const size_t end = MaskEnd(m_canvases[i]->list, m_canvases[i]->size); end > 0) {
+                under = {first, i, end};
                 break;
             }
-    m_lastBackdrop = Backdrop::None;
-    if (maskEnd == 0) {
-        m_kept.valid = false;
+    if (under.lastEnd == 0) {
+        m_backdrop.valid = false;
         m_renderer.BeginFrame(m_clear);
         if (!m_occluded) m_renderer.DrawScene(m_world);
-        for (size_t i = first; i < m_screenCount; ++i) {
-            const CanvasList& entry = *m_canvases[i];
-            if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
+        DrawCanvases(first, m_screenCount);
+    } else {
+        const CanvasList& masked = *m_canvases[under.last];
+        const bool unchanged = Matches(m_backdrop, under);
+        m_renderer.BeginFrame(m_clear, !unchanged);
+        if (unchanged && m_renderer.Restore(Renderer::Kept::Backdrop)) {
+            m_reuse = Reuse::BackdropRestored;
+        } else {
+            if (unchanged) m_renderer.BeginFrame(m_clear);  // the copy was lost: draw it all
+            if (!m_occluded) m_renderer.DrawScene(m_world);
+            DrawCanvases(first, under.last);
+            m_renderer.DrawCanvas(masked.list, masked.size, 0, under.lastEnd);
+            m_backdrop.valid = m_renderer.Keep(Renderer::Kept::Backdrop);
+            if (m_backdrop.valid) Take(m_backdrop, under);
+            m_reuse = m_backdrop.valid ? Reuse::BackdropDrawn : Reuse::None;
         }
-        m_renderer.EndFrame();
-        return;
+        m_renderer.DrawCanvas(masked.list, masked.size, under.lastEnd, SIZE_MAX);
+        DrawCanvases(under.last + 1, m_screenCount);
     }
 
-    const bool unchanged = BackdropUnchanged(first, maskCanvas, maskEnd);
-    m_renderer.BeginFrame(m_clear, !unchanged);
-    if (unchanged && m_renderer.RestoreBackdrop()) {
-        m_lastBackdrop = Backdrop::Restored;
+    if (still) {
+        m_frameKept = m_renderer.Keep(Renderer::Kept::Frame);
     } else {
-        if (unchanged) m_renderer.BeginFrame(m_clear);  // the copy was lost: draw it all
-        if (!m_occluded) m_renderer.DrawScene(m_world);
-        for (size_t i = first; i < maskCanvas; ++i) {
-            const CanvasList& entry = *m_canvases[i];
-            if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
-        }
-        const CanvasList& masked = *m_canvases[maskCanvas];
-        m_renderer.DrawCanvas(masked.list, masked.size, 0, maskEnd);
-        if (m_renderer.KeepBackdrop()) {
-            RememberBackdrop(first, maskCanvas, maskEnd);
-            m_lastBackdrop = Backdrop::Drawn;
-        } else {
-            m_kept.valid = false;
-        }
-    }
-    const CanvasList& masked = *m_canvases[maskCanvas];
-    m_renderer.DrawCanvas(masked.list, masked.size, maskEnd, SIZE_MAX);
-    for (size_t i = maskCanvas + 1; i < m_screenCount; ++i) {
-        const CanvasList& entry = *m_canvases[i];
-        if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
+        m_frameKept = false;
+        if (canKeep) Take(m_previous, whole);
     }
     m_renderer.EndFrame();
 }

@@ -29,32 +29,41 @@ public:
     size_t screenCanvasCount() const { return m_screenCount; }
     // The last frame skipped the 3D world because a window covered the whole screen.
     bool worldOccluded() const { return m_occluded; }
-    // How the last frame drew what lies under a window's dimming mask (none
-    // without a mask): drawn and kept, or put back from the kept copy.
-    enum class Backdrop { None, Drawn, Restored };
-    Backdrop lastBackdrop() const { return m_lastBackdrop; }
+    // What the last frame could take from copies kept of earlier ones: what
+    // lies under a window's dimming mask (drawn and kept, or put back), or
+    // the whole frame when nothing changed in two frames.
+    enum class Reuse { None, BackdropDrawn, BackdropRestored, FrameRestored };
+    Reuse lastReuse() const { return m_reuse; }
 
 private:
     struct CanvasList {
         UiDrawList list;
         Vector2 size;
     };
-    // What the kept backdrop was drawn from; equal lists draw equal pixels.
-    struct KeptBackdrop {
+    // What a kept copy was drawn from: equal lists draw equal pixels.
+    struct Snapshot {
         bool valid = false;
         IntSize viewport;
         Color clear;
         bool world = false;
         SceneDrawList scene;
         std::vector<UiDrawList> worldCanvases;  // what scene's world canvases point at
-        std::vector<CanvasList> canvases;       // bottom to top; the last ends with the mask
+        std::vector<CanvasList> canvases;       // bottom to top; the last may be cut short
     };
-    bool BackdropUnchanged(size_t first, size_t maskCanvas, size_t maskEnd) const;
-    void RememberBackdrop(size_t first, size_t maskCanvas, size_t maskEnd);
+    // The world (unless a window hides it), canvases [first, last) and the
+    // first lastEnd commands of canvas `last` (none when last is past the end).
+    struct FramePart {
+        size_t first, last, lastEnd;
+    };
+    bool Matches(const Snapshot& kept, const FramePart& part) const;
+    void Take(Snapshot& kept, const FramePart& part) const;
+    void DrawCanvases(size_t from, size_t to);
 
     Renderer m_renderer;
-    KeptBackdrop m_kept;
-    Backdrop m_lastBackdrop = Backdrop::None;
+    Snapshot m_backdrop;       // under the topmost mask; its pixels are Renderer::Kept::Backdrop
+    Snapshot m_previous;       // the whole of the last frame drawn
+    bool m_frameKept = false;  // Renderer::Kept::Frame holds m_previous's pixels
+    Reuse m_reuse = Reuse::None;
     SceneDrawList m_world;
     std::vector<std::unique_ptr<CanvasList>> m_canvases;  // screen canvases, bottom to top
     std::vector<std::unique_ptr<UiDrawList>> m_worldCanvases;

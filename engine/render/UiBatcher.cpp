@@ -77,7 +77,8 @@ size_t UiBatcher::BatchFor(UiTextureRef tex, bool opaque, const Box& box) {
         if (batch.texture == tex && batch.opaque == opaque) return b;
         const Pending& p = m_pending[b];
         if (!p.bounds.Overlaps(box)) continue;
-        if (std::any_of(p.boxes.begin(), p.boxes.end(), [&](const Box& other) { return other.Overlaps(box); }))
+        if (std::any_of(p.boxes.begin(), p.boxes.end(),
+                        [&](const Box& other) { return other.Overlaps(box); }))
             break;
     }
     UiBatch b;

@@ -243,7 +243,8 @@ float GroupAlphaStep(const GameObject* go, float inherited) {
     return inherited;
 }
 
-void DrawNode(GameObject* go, const Canvas* group, float alpha, UiDrawList& out) {
+void DrawNode(GameObject* go, const Canvas* group, const Matrix4& worldToCanvas, float alpha,
+              UiDrawList& out) {
     if (!go->activeInHierarchy() || go->destroyed()) return;
     if (const Canvas* c = go->GetComponent<Canvas>(); c && c != group && c->sortingGroup() == c) return;
     alpha = GroupAlphaStep(go, alpha);
@@ -254,13 +255,13 @@ void DrawNode(GameObject* go, const Canvas* group, float alpha, UiDrawList& out)
     const bool clips = rt && ((mask && mask->enabled()) || (rectMask && rectMask->enabled()));
     const bool drawOwn = !(mask && mask->enabled() && !mask->showMaskGraphic);
     if (rt && drawOwn) {
-        const UiAffine toCanvas = rt->ToCanvasSpace();
+        const UiAffine toCanvas = rt->ToCanvasSpace(worldToCanvas);
         for (Graphic* g : go->GetComponents<Graphic>())
             if (g->enabled()) g->AddToDrawList(out, toCanvas, alpha);
     }
-    if (clips) out.PushClip(rt->RectInCanvas());
+    if (clips) out.PushClip(rt->RectInCanvas(worldToCanvas));
     const std::vector<Transform*> children = go->transform().children();
-    for (Transform* child : children) DrawNode(child->gameObject(), group, alpha, out);
+    for (Transform* child : children) DrawNode(child->gameObject(), group, worldToCanvas, alpha, out);
     if (clips) out.PopClip();
 }
 
@@ -272,7 +273,7 @@ void Canvas::BuildDrawList(UiDrawList& out) {
     // Alpha of groups above a nested sorting group still applies to it.
     const Transform* parent = gameObject()->transform().parent();
     const float inherited = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
-    DrawNode(gameObject(), this, inherited, out);
+    DrawNode(gameObject(), this, rootCanvas()->WorldToCanvasSpace(), inherited, out);
 }
 
 }  // namespace engine

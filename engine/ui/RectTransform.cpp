@@ -193,14 +193,24 @@ Canvas* RectTransform::canvas() const {
 UiAffine RectTransform::ToCanvasSpace() const {
     Vector3 corners[4];
     GetWorldCorners(corners);  // brings the placement up to date
-    const Matrix4& world = gameObject()->transform().localToWorldMatrix();
     const Canvas* c = canvas();
-    if (!c) return Affine2D(world);
-    return Affine2D(c->rootCanvas()->WorldToCanvasSpace() * world);
+    if (!c) return Affine2D(gameObject()->transform().localToWorldMatrix());
+    return ToCanvasSpace(c->rootCanvas()->WorldToCanvasSpace());
+}
+
+UiAffine RectTransform::ToCanvasSpace(const Matrix4& worldToCanvas) const {
+    return Affine2D(worldToCanvas * gameObject()->transform().localToWorldMatrix());
 }
 
 UiRect RectTransform::RectInCanvas() const {
-    const UiAffine a = ToCanvasSpace();
+    Vector3 corners[4];
+    GetWorldCorners(corners);  // brings the placement up to date
+    const Canvas* c = canvas();
+    return RectInCanvas(c ? c->rootCanvas()->WorldToCanvasSpace() : Matrix4::Identity());
+}
+
+UiRect RectTransform::RectInCanvas(const Matrix4& worldToCanvas) const {
+    const UiAffine a = ToCanvasSpace(worldToCanvas);
     const UiRect r = rect();
     const Vector2 p[4] = {a.Apply({r.x, r.y}), a.Apply({r.x, r.yMax()}), a.Apply({r.xMax(), r.yMax()}),
                           a.Apply({r.xMax(), r.y})};

@@ -177,41 +177,42 @@ TEST_F(GameScreenshotTest, LanguageWindowInEveryLanguageHasEveryGlyph) {
 }
 
 // Under an open window the quay, the strip and the mask are drawn once and
-// put back in later frames; a change under the mask draws them again.
-TEST_F(GameScreenshotTest, WhatLiesUnderAStillWindowIsDrawnOnceAndRedrawnWhenItChanges) {
-    using Backdrop = engine::SceneRenderer::Backdrop;
+// put back in later frames; a frame like the one before is put back whole;
+// a change under the mask draws it all again.
+TEST_F(GameScreenshotTest, KeptCopiesStandInOnlyForWhatDidNotChange) {
+    using Reuse = engine::SceneRenderer::Reuse;
     Boot();
     Run(1.0);  // past the loading window's closing fade
-    engine::Bitmap before, drawn, restored, changed, restoredAgain, closed;
-    ASSERT_TRUE(Shoot("game_backdrop_before", before));
-    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::None);
+    engine::Bitmap before, drawn, again, still, changed;
+    ASSERT_TRUE(Shoot("game_reuse_before", before));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
     WindowMgr::Instance().OpenWindow("LanguageWindow");
     Run(0.6);
-    ASSERT_TRUE(Shoot("game_backdrop_drawn", drawn));
-    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Drawn);
-    ASSERT_TRUE(Shoot("game_backdrop_restored", restored));
-    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Restored);
-    EXPECT_EQ(drawn.Pixels(), restored.Pixels());
+    ASSERT_TRUE(Shoot("game_reuse_drawn", drawn));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropDrawn);
+    ASSERT_TRUE(Shoot("game_reuse_again", again));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropRestored);
+    ASSERT_TRUE(Shoot("game_reuse_still", still));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::FrameRestored);
+    EXPECT_EQ(drawn.Pixels(), again.Pixels());
+    EXPECT_EQ(drawn.Pixels(), still.Pixels());
 
     CurrencyMgr::Instance().AddCoin(1234567);  // the strip's cash label changes under the mask
     Run(0.1);
-    ASSERT_TRUE(Shoot("game_backdrop_changed", changed));
-    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Drawn);
+    ASSERT_TRUE(Shoot("game_reuse_changed", changed));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropDrawn);
     const PixelRect cash = OnScreen(Find("Win_TopDataWindow", "Root/up/BG/Coin/Text"));
     int differs = 0;
     for (int y = cash.y0; y < cash.y1; ++y)
         for (int x = cash.x0; x < cash.x1; ++x)
-            differs += rendertest::ColorDistance(rendertest::PixelAt(restored, x, y),
+            differs += rendertest::ColorDistance(rendertest::PixelAt(still, x, y),
                                                  rendertest::PixelAt(changed, x, y)) > 10;
     EXPECT_GT(differs, 30);
-    ASSERT_TRUE(Shoot("game_backdrop_restored_again", restoredAgain));
-    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::Restored);
-    EXPECT_EQ(changed.Pixels(), restoredAgain.Pixels());
 
     WindowMgr::Instance().CloseWindow("LanguageWindow");
     Run(0.6);
-    ASSERT_TRUE(Shoot("game_backdrop_closed", closed));
-    EXPECT_EQ(Renderer()->lastBackdrop(), Backdrop::None);
+    ASSERT_TRUE(Shoot("game_reuse_closed", before));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
 }
 
 }  // namespace

@@ -388,10 +388,10 @@ TEST_F(UiBatcherTest, BatchesFollowTextureChangesAndJoinEarlierOnesOnlyWhereNoth
     list.AddImage({0, 0, 10, 10}, Sprite("icon"));
     list.AddText({0, 0, 200, 40}, "Hello", style);
     list.AddText({0, 40, 200, 40}, "again", style);
-    list.AddRect({500, 500, 10, 10}, Color::red());      // a new kind: a new batch
-    list.AddImage({505, 505, 10, 10}, Sprite("icon"));   // over the rect: must come after it
-    list.AddRect({600, 600, 10, 10}, Color::red());      // clear of the icon: joins the first rect
-    list.AddImage({700, 700, 10, 10}, Sprite("icon"));   // joins the icon just before
+    list.AddRect({500, 500, 10, 10}, Color::red());     // a new kind: a new batch
+    list.AddImage({505, 505, 10, 10}, Sprite("icon"));  // over the rect: must come after it
+    list.AddRect({600, 600, 10, 10}, Color::red());     // clear of the icon: joins the first rect
+    list.AddImage({700, 700, 10, 10}, Sprite("icon"));  // joins the icon just before
     UiBatcher b(&atlas, &text);
     b.Build(list, 1);
     ASSERT_EQ(b.Batches().size(), 4u);
