@@ -220,25 +220,33 @@ void SceneRenderer::Render(Scene& scene) {
                 under = {first, i, end};
                 break;
             }
+    // Both copies are made only when their part came out the same twice in a
+    // row: a part that changes every frame (the quay moving under a window)
+    // would pay for a copy that is never used.
     if (under.lastEnd == 0) {
-        m_backdrop.valid = false;
+        m_backdrop.valid = m_backdropKept = false;
         m_renderer.BeginFrame(m_clear);
         if (!m_occluded) m_renderer.DrawScene(m_world);
         DrawCanvases(first, m_screenCount);
     } else {
         const CanvasList& masked = *m_canvases[under.last];
         const bool unchanged = Matches(m_backdrop, under);
-        m_renderer.BeginFrame(m_clear, !unchanged);
-        if (unchanged && m_renderer.Restore(Renderer::Kept::Backdrop)) {
+        m_renderer.BeginFrame(m_clear, !(unchanged && m_backdropKept));
+        if (unchanged && m_backdropKept && m_renderer.Restore(Renderer::Kept::Backdrop)) {
             m_reuse = Reuse::BackdropRestored;
         } else {
-            if (unchanged) m_renderer.BeginFrame(m_clear);  // the copy was lost: draw it all
+            if (unchanged && m_backdropKept)
+                m_renderer.BeginFrame(m_clear);  // the copy was lost: draw it all
             if (!m_occluded) m_renderer.DrawScene(m_world);
             DrawCanvases(first, under.last);
             m_renderer.DrawCanvas(masked.list, masked.size, 0, under.lastEnd);
-            m_backdrop.valid = m_renderer.Keep(Renderer::Kept::Backdrop);
-            if (m_backdrop.valid) Take(m_backdrop, under);
-            m_reuse = m_backdrop.valid ? Reuse::BackdropDrawn : Reuse::None;
+            if (unchanged) {
+                m_backdropKept = m_renderer.Keep(Renderer::Kept::Backdrop);
+                if (m_backdropKept) m_reuse = Reuse::BackdropKept;
+            } else {
+                Take(m_backdrop, under);
+                m_backdropKept = false;
+            }
         }
         m_renderer.DrawCanvas(masked.list, masked.size, under.lastEnd, SIZE_MAX);
         DrawCanvases(under.last + 1, m_screenCount);

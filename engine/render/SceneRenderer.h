@@ -29,10 +29,10 @@ public:
     size_t screenCanvasCount() const { return m_screenCount; }
     // The last frame skipped the 3D world because a window covered the whole screen.
     bool worldOccluded() const { return m_occluded; }
-    // What the last frame could take from copies kept of earlier ones: what
-    // lies under a window's dimming mask (drawn and kept, or put back), or
-    // the whole frame when nothing changed in two frames.
-    enum class Reuse { None, BackdropDrawn, BackdropRestored, FrameRestored };
+    // What the last frame did with copies of earlier ones: what lies under a
+    // window's dimming mask (drawn the same as in the frame before, so kept
+    // now; or put back from the copy), or the whole frame put back.
+    enum class Reuse { None, BackdropKept, BackdropRestored, FrameRestored };
     Reuse lastReuse() const { return m_reuse; }
 
 private:
@@ -60,9 +60,10 @@ private:
     void DrawCanvases(size_t from, size_t to);
 
     Renderer m_renderer;
-    Snapshot m_backdrop;       // under the topmost mask; its pixels are Renderer::Kept::Backdrop
-    Snapshot m_previous;       // the whole of the last frame drawn
-    bool m_frameKept = false;  // Renderer::Kept::Frame holds m_previous's pixels
+    Snapshot m_backdrop;          // under the topmost mask in the last frame
+    bool m_backdropKept = false;  // Renderer::Kept::Backdrop holds m_backdrop's pixels
+    Snapshot m_previous;          // the whole of the last frame drawn
+    bool m_frameKept = false;     // Renderer::Kept::Frame holds m_previous's pixels
     Reuse m_reuse = Reuse::None;
     SceneDrawList m_world;
     std::vector<std::unique_ptr<CanvasList>> m_canvases;  // screen canvases, bottom to top

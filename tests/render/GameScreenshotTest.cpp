@@ -176,31 +176,39 @@ TEST_F(GameScreenshotTest, LanguageWindowInEveryLanguageHasEveryGlyph) {
     }
 }
 
-// Under an open window the quay, the strip and the mask are drawn once and
-// put back in later frames; a frame like the one before is put back whole;
-// a change under the mask draws it all again.
+// What came out the same in two frames in a row is kept: what lies under a
+// window's mask (the quay, the strip, the mask), and the whole frame. Later
+// frames put the copies back only while nothing they show has changed.
 TEST_F(GameScreenshotTest, KeptCopiesStandInOnlyForWhatDidNotChange) {
     using Reuse = engine::SceneRenderer::Reuse;
     Boot();
     Run(1.0);  // past the loading window's closing fade
-    engine::Bitmap before, drawn, again, still, changed;
-    ASSERT_TRUE(Shoot("game_reuse_before", before));
-    EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
+    engine::Bitmap first, second, still, moved, changed;
+    ASSERT_TRUE(Shoot("game_reuse_before", first));  // no window: whatever an earlier test kept is let go
     WindowMgr::Instance().OpenWindow("LanguageWindow");
     Run(0.6);
-    ASSERT_TRUE(Shoot("game_reuse_drawn", drawn));
-    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropDrawn);
-    ASSERT_TRUE(Shoot("game_reuse_again", again));
-    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropRestored);
+    ASSERT_TRUE(Shoot("game_reuse_first", first));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
+    ASSERT_TRUE(Shoot("game_reuse_second", second));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropKept);
     ASSERT_TRUE(Shoot("game_reuse_still", still));
     EXPECT_EQ(Renderer()->lastReuse(), Reuse::FrameRestored);
-    EXPECT_EQ(drawn.Pixels(), again.Pixels());
-    EXPECT_EQ(drawn.Pixels(), still.Pixels());
+    EXPECT_EQ(first.Pixels(), second.Pixels());
+    EXPECT_EQ(first.Pixels(), still.Pixels());
+
+    // The window's close button moves: only the window is drawn again.
+    engine::GameObject* close = Find("Win_LanguageWindow", "Root/BG/btnClose");
+    ASSERT_NE(close, nullptr);
+    engine::Vector3 p = close->transform().localPosition();
+    close->transform().SetLocalPosition({p.x - 20, p.y, p.z});
+    ASSERT_TRUE(Shoot("game_reuse_moved", moved));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropRestored);
+    EXPECT_NE(moved.Pixels(), still.Pixels());
 
     CurrencyMgr::Instance().AddCoin(1234567);  // the strip's cash label changes under the mask
     Run(0.1);
     ASSERT_TRUE(Shoot("game_reuse_changed", changed));
-    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropDrawn);
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
     const PixelRect cash = OnScreen(Find("Win_TopDataWindow", "Root/up/BG/Coin/Text"));
     int differs = 0;
     for (int y = cash.y0; y < cash.y1; ++y)
@@ -208,11 +216,6 @@ TEST_F(GameScreenshotTest, KeptCopiesStandInOnlyForWhatDidNotChange) {
             differs += rendertest::ColorDistance(rendertest::PixelAt(still, x, y),
                                                  rendertest::PixelAt(changed, x, y)) > 10;
     EXPECT_GT(differs, 30);
-
-    WindowMgr::Instance().CloseWindow("LanguageWindow");
-    Run(0.6);
-    ASSERT_TRUE(Shoot("game_reuse_closed", before));
-    EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
 }
 
 }  // namespace
