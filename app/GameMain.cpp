@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -183,12 +184,16 @@ int RunWindow(const Options& opt) {
     // Touches arrive as touches; SDL must not also turn them into mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    auto ctx = engine::SdlWindowContext::Create();
+    // The atlas is decoded and the fonts found while the window opens. The
+    // renderer goes before its context: declared after it, it is destroyed first.
+    std::unique_ptr<engine::SdlWindowContext> ctx;
+    engine::SceneRenderer renderer;
+    renderer.Prepare();
+    ctx = engine::SdlWindowContext::Create();
     if (!ctx) {
         std::fprintf(stderr, "quayside: cannot open a window (no display?); try --screenshot out.png\n");
         return 1;
     }
-    engine::SceneRenderer renderer;
     if (!renderer.Init(*ctx)) return 1;
     const auto start = ctx->DrawableSize();
     engine::Screen::SetSize(start.width, start.height);

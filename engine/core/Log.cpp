@@ -1,11 +1,17 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 constexpr size_t kMaxEntries = 4096;
+// Work started on another thread (the renderer's preparation) logs too.
+std::mutex& Guard() {
+    static std::mutex m;
+    return m;
+}
 std::vector<LogEntry>& Store() {
     static std::vector<LogEntry> entries;
     return entries;
@@ -38,6 +44,7 @@ void Log::Error(std::string_view text) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    const std::lock_guard<std::mutex> lock(Guard());
     auto& entries = Store();
     if (entries.size() >= kMaxEntries) entries.erase(entries.begin(), entries.begin() + kMaxEntries / 2);
     entries.push_back({level, std::string(text)});
@@ -48,16 +55,19 @@ const std::vector<LogEntry>& Log::Entries() {
     return Store();
 }
 void Log::Clear() {
+    const std::lock_guard<std::mutex> lock(Guard());
     Store().clear();
 }
 
 bool Log::Contains(LogLevel level, std::string_view fragment) {
+    const std::lock_guard<std::mutex> lock(Guard());
     for (const auto& e : Store())
         if (e.level == level && e.text.find(fragment) != std::string::npos) return true;
     return false;
 }
 
 int Log::Count(LogLevel level) {
+    const std::lock_guard<std::mutex> lock(Guard());
     int n = 0;
     for (const auto& e : Store()) n += e.level == level;
     return n;

@@ -187,20 +187,49 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(2, vaos);
 }
 
-bool Renderer::BuildShaders() {
-    return m_meshShader.Build("mesh", kMeshVs, kMeshFs) &&
-           m_meshShaderClear.Build("mesh-clear", kMeshVs, kMeshFsClear) &&
-           m_shadowShader.Build("shadow", kShadowVs, kShadowFs) &&
-           m_uiShaders[0].Build("ui-solid", kUiVs, kUiFsSolid) &&
+bool Renderer::BuildUiShaders() {
+    return m_uiShaders[0].Build("ui-solid", kUiVs, kUiFsSolid) &&
            m_uiShaders[1].Build("ui-texture", kUiVs, kUiFsTexture) &&
            m_uiShaders[2].Build("ui-coverage", kUiVs, kUiFsCoverage);
+}
+
+bool Renderer::BuildWorldShaders() {
+    if (m_worldShaders == 0) {
+        const bool ok = m_meshShader.Build("mesh", kMeshVs, kMeshFs) &&
+                        m_meshShaderClear.Build("mesh-clear", kMeshVs, kMeshFsClear) &&
+                        m_shadowShader.Build("shadow", kShadowVs, kShadowFs);
+        m_worldShaders = ok ? 1 : -1;
+        if (!ok) Log::Error("Renderer: the 3D programs do not build; the world is not drawn");
+    }
+    return m_worldShaders > 0;
+}
+
+void Renderer::Prepare(const RendererOptions& options) {
+    if (m_preparing.valid() || m_ready) return;
+    const auto atlasPath = options.atlasPath.empty() ? SpriteAtlas::DefaultPath() : options.atlasPath;
+    const bool loadText = options.loadText;
+    // Only the atlas and the text system are touched there, and nothing reads
+    // them before Init has waited for the result.
+    m_preparing = std::async(std::launch::async, [this, atlasPath, loadText] {
+        Prepared p;
+        p.loadText = loadText;
+        p.sprites = m_sprites.Load(atlasPath);
+        if (!p.sprites)
+            Log::Error("Renderer: no sprite atlas at \"" + atlasPath.string() + "\"; sprites are not drawn");
+        p.text = loadText && m_text.Init();
+        if (loadText && !p.text) Log::Error("Renderer: no fonts; text is not drawn");
+        return p;
+    });
 }
 
 bool Renderer::Init(GpuContext& context, const RendererOptions& options) {
     const auto start = std::chrono::steady_clock::now();
     m_context = &context;
-    if (!context.MakeCurrent()) return false;
-    if (!BuildShaders()) return false;
+    Prepare(options);  // when the caller did not: decoding and font lookup overlap the GL set-up
+    if (!context.MakeCurrent() || !BuildUiShaders()) {
+        m_preparing.wait();
+        return false;
+    }
 
     const uint8_t white[4] = {255, 255, 255, 255};
     if (!m_white.Create(1, 1, TextureFormat::Rgba8, white)) return false;
@@ -218,13 +247,10 @@ bool Renderer::Init(GpuContext& context, const RendererOptions& options) {
     SetupUiAttributes(sizeof(ShadowVertex), 3, offsetof(ShadowVertex, u), offsetof(ShadowVertex, color));
     glBindVertexArray(0);
 
-    const auto atlasPath = options.atlasPath.empty() ? SpriteAtlas::DefaultPath() : options.atlasPath;
-    const bool haveSprites = m_sprites.Load(atlasPath) && m_sprites.Upload();
-    if (!haveSprites)
-        Log::Error("Renderer: no sprite atlas at \"" + atlasPath.string() + "\"; sprites are not drawn");
-    if (options.loadText && !m_text.Init()) Log::Error("Renderer: no fonts; text is not drawn");
-    m_batcher =
-        std::make_unique<UiBatcher>(haveSprites ? &m_sprites : nullptr, options.loadText ? &m_text : nullptr);
+    const Prepared prepared = m_preparing.get();
+    const bool haveSprites = prepared.sprites && m_sprites.Upload();
+    m_batcher = std::make_unique<UiBatcher>(haveSprites ? &m_sprites : nullptr,
+                                            prepared.loadText && prepared.text ? &m_text : nullptr);
 
     m_ready = GlCheck("Renderer::Init");
     m_initSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -276,7 +302,7 @@ void Renderer::BindTexture(const Texture& t) {
 }
 
 void Renderer::DrawScene(const SceneDrawList& scene) {
-    if (!m_ready) return;
+    if (!m_ready || !BuildWorldShaders()) return;
     const Matrix4 viewProj = scene.camera.ViewProjection();
 
     // Each scene starts with its own depth. Opaque meshes: triangles are

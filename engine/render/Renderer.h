@@ -13,6 +13,7 @@
 // State changes are kept low: programs and textures change only where a
 // batch needs another, one streaming buffer holds all interface geometry.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -51,9 +52,14 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Starts what needs no GPU (decoding the sprite atlas, finding the fonts)
+    // on another thread, so that it overlaps opening the window. Optional:
+    // Init starts it itself when it was not, and then uses these options.
+    void Prepare(const RendererOptions& options = {});
     // Builds shaders, buffers and textures in `context`, which must outlive the
     // renderer (destroy the renderer first). False (logged) when the GPU
-    // cannot do what is needed.
+    // cannot do what is needed. The programs of the 3D pass are built at the
+    // first DrawScene: the first frame (the loading window) has none.
     bool Init(GpuContext& context, const RendererOptions& options = {});
 
     // Starts a frame; `clear` false leaves the colour as it is (a kept
@@ -85,7 +91,8 @@ public:
     double InitSeconds() const { return m_initSeconds; }
 
 private:
-    bool BuildShaders();
+    bool BuildUiShaders();
+    bool BuildWorldShaders();
     void DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix);
     void SyncGlyphPages();
     void BindTexture(const Texture& t);
@@ -114,6 +121,13 @@ private:
     RenderStats m_stats;
     double m_initSeconds = 0;
     bool m_ready = false;
+    int m_worldShaders = 0;  // 0 not built yet, 1 built, -1 failed (reported)
+    struct Prepared {
+        bool sprites = false;
+        bool text = false;
+        bool loadText = true;
+    };
+    std::future<Prepared> m_preparing;
 };
 
 }  // namespace engine

@@ -15,6 +15,9 @@ class Scene;
 
 class SceneRenderer {
 public:
+    // Starts the renderer's work that needs no GPU, before the context exists
+    // (see Renderer::Prepare).
+    void Prepare(const RendererOptions& options = {}) { m_renderer.Prepare(options); }
     // Builds the renderer in `context` and lets text widgets measure with the real shaper.
     bool Init(GpuContext& context, const RendererOptions& options = {});
     ~SceneRenderer();
