@@ -79,9 +79,9 @@ engine::GameObject* LanguageCloseButton() {
 using Reuse = engine::SceneRenderer::Reuse;
 
 void CountReuse(benchmark::State& state, const GameFrame& f) {
-    state.counters["reused"] = f.renderer->lastReuse() == Reuse::FrameRestored      ? 2
-                               : f.renderer->lastReuse() == Reuse::BackdropRestored ? 1
-                                                                                    : 0;
+    state.counters["reused"] = f.renderer->lastReuse() == Reuse::FrameRestored  ? 2
+                               : f.renderer->lastReuse() == Reuse::PartRestored ? 1
+                                                                                : 0;
 }
 
 // The loading window with its title moving a hair every frame, so every

@@ -278,19 +278,17 @@ bool Renderer::CanKeep() const {
     return m_ready && m_context->Samples() == 0;
 }
 
-bool Renderer::Keep(Kept which) {
+bool Renderer::Keep() {
     if (!CanKeep() || m_viewport.width <= 0 || m_viewport.height <= 0) return false;
-    RenderTarget& copy = m_kept[static_cast<int>(which)];
-    if (!(copy.Size() == m_viewport) && !copy.Create(m_viewport, 0, false, "Kept frame")) return false;
-    RenderTarget::CopyColor(m_context->Framebuffer(), copy.Framebuffer(), m_viewport);
+    if (!(m_kept.Size() == m_viewport) && !m_kept.Create(m_viewport, 0, false, "Kept frame")) return false;
+    RenderTarget::CopyColor(m_context->Framebuffer(), m_kept.Framebuffer(), m_viewport);
     glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
     return GlCheck("Renderer::Keep");
 }
 
-bool Renderer::Restore(Kept which) {
-    const RenderTarget& copy = m_kept[static_cast<int>(which)];
-    if (!CanKeep() || !copy.Valid() || !(copy.Size() == m_viewport)) return false;
-    RenderTarget::CopyColor(copy.Framebuffer(), m_context->Framebuffer(), m_viewport);
+bool Renderer::Restore() {
+    if (!CanKeep() || !m_kept.Valid() || !(m_kept.Size() == m_viewport)) return false;
+    RenderTarget::CopyColor(m_kept.Framebuffer(), m_context->Framebuffer(), m_viewport);
     return GlCheck("Renderer::Restore");
 }
 

@@ -71,16 +71,15 @@ public:
     void DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t begin = 0, size_t end = SIZE_MAX);
     void EndFrame();
 
-    // Copies of what has been drawn so far this frame, put back whole in a
-    // later frame (see SceneRenderer): what lies under a still window and its
-    // dimming mask, and a whole frame that did not change. Only for
-    // single-sampled targets (a copy into a multisampled one is not allowed);
-    // they pay on software rasterisers, where a copy is far cheaper than a draw.
-    enum class Kept { Backdrop = 0, Frame = 1 };
+    // A copy of what has been drawn so far this frame, put back whole at the
+    // start of a later frame (SceneRenderer decides when it still shows the
+    // same). Only for single-sampled targets (a copy into a multisampled one
+    // is not allowed); it pays on software rasterisers, where a copy is far
+    // cheaper than drawing.
     bool CanKeep() const;
-    bool Keep(Kept which);
+    bool Keep();
     // False when nothing is kept at the drawable's current size.
-    bool Restore(Kept which);
+    bool Restore();
 
     const RenderStats& Stats() const { return m_stats; }
     IntSize Viewport() const { return m_viewport; }
@@ -110,7 +109,7 @@ private:
     TextSystem m_text;
     std::unique_ptr<UiBatcher> m_batcher;
     Texture m_white;
-    RenderTarget m_kept[2];  // by Kept
+    RenderTarget m_kept;
     std::vector<Texture> m_glyphPages;
     uint32_t m_glyphGeneration = 0;
     uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;

@@ -94,59 +94,76 @@ bool CoversCanvas(const UiDrawList& list, Vector2 size) {
     return false;
 }
 
-// The index just past the last dimming mask at the top level of `list`: an
-// untextured rectangle over the whole canvas, which a modal window puts under
-// itself. 0 when there is none.
-size_t MaskEnd(const UiDrawList& list, Vector2 size) {
-    size_t end = 0;
-    int clipDepth = 0;
-    const auto& commands = list.Commands();
-    for (size_t i = 0; i < commands.size(); ++i) {
-        const UiDrawCommand& c = commands[i];
-        if (c.kind == UiDrawCommand::Kind::PushClip)
-            ++clipDepth;
-        else if (c.kind == UiDrawCommand::Kind::PopClip)
-            --clipDepth;
-        if (c.kind != UiDrawCommand::Kind::Image || clipDepth > 0) continue;
-        if (!c.image.sprite.empty() || c.image.type == ImageType::Filled || c.color.a <= 0) continue;
-        if (!c.transform.IsAxisAligned()) continue;
-        const Vector2 p0 = c.transform.Apply({c.rect.x, c.rect.y});
-        const Vector2 p1 = c.transform.Apply({c.rect.xMax(), c.rect.yMax()});
-        if (std::min(p0.x, p1.x) <= 0.5f && std::min(p0.y, p1.y) <= 0.5f &&
-            std::max(p0.x, p1.x) >= size.x - 0.5f && std::max(p0.y, p1.y) >= size.y - 0.5f)
-            end = i + 1;
-    }
-    return end;
-}
-
+// `now` starts with the `count` commands of `kept` (which holds just those).
 bool SamePrefix(const UiDrawList& kept, const UiDrawList& now, size_t count) {
     const auto& a = kept.Commands();
     const auto& b = now.Commands();
     return a.size() == count && b.size() >= count && std::equal(a.begin(), a.end(), b.begin());
 }
 
+// How far two lists agree, backed off to a point outside any clip (the
+// commands after it are drawn with no clip of the earlier ones open).
+size_t CommonClipFreePrefix(const UiDrawList& a, const UiDrawList& b) {
+    const auto& x = a.Commands();
+    const auto& y = b.Commands();
+    const size_t n = std::min(x.size(), y.size());
+    size_t safe = 0;
+    int depth = 0;
+    for (size_t i = 0; i < n && x[i] == y[i]; ++i) {
+        if (x[i].kind == UiDrawCommand::Kind::PushClip) ++depth;
+        if (x[i].kind == UiDrawCommand::Kind::PopClip) --depth;
+        if (depth == 0) safe = i + 1;
+    }
+    return safe;
+}
+
 }  // namespace
 
-bool SceneRenderer::Matches(const Snapshot& k, const FramePart& part) const {
-    if (!k.valid || !(k.viewport == m_renderer.Viewport()) || !(k.clear == m_clear)) return false;
-    if (k.world != !m_occluded || (k.world && !(k.scene == m_world))) return false;
-    const size_t count = part.last < m_screenCount ? part.last - part.first + 1 : 0;
-    if (k.canvases.size() != count) return false;
-    for (size_t i = 0; i < count; ++i) {
-        const CanvasList& kept = k.canvases[i];
-        const CanvasList& now = *m_canvases[part.first + i];
+bool SceneRenderer::Before(const Point& a, const Point& b) {
+    return a.canvas < b.canvas || (a.canvas == b.canvas && a.command < b.command);
+}
+
+bool SceneRenderer::SameStart(const Snapshot& k) const {
+    return k.valid && k.viewport == m_renderer.Viewport() && k.clear == m_clear && k.first == m_first &&
+           k.world == !m_occluded && (!k.world || k.scene == m_world);
+}
+
+bool SceneRenderer::Matches(const Snapshot& k) const {
+    if (!SameStart(k)) return false;
+    // A copy of a whole frame needs the same canvases; one of part of a frame needs the canvas it ends in.
+    if (k.end.canvas >= k.screenCount ? m_screenCount != k.screenCount : k.end.canvas >= m_screenCount)
+        return false;
+    for (size_t i = m_first; i <= k.end.canvas && i < m_screenCount; ++i) {
+        const CanvasList& kept = k.canvases[i - m_first];
+        const CanvasList& now = *m_canvases[i];
         if (!(kept.size == now.size)) return false;
-        if (part.first + i < part.last ? !(kept.list == now.list)
-                                       : !SamePrefix(kept.list, now.list, part.lastEnd))
+        if (i < k.end.canvas ? !(kept.list == now.list) : !SamePrefix(kept.list, now.list, k.end.command))
             return false;
     }
     return true;
 }
 
-void SceneRenderer::Take(Snapshot& k, const FramePart& part) const {
+std::optional<SceneRenderer::Point> SceneRenderer::Unchanged(const Snapshot& last) const {
+    if (!SameStart(last)) return std::nullopt;
+    const size_t kept = last.canvases.size();
+    for (size_t i = m_first; i < m_screenCount; ++i) {
+        if (i - m_first >= kept) return Point{i, 0};
+        const CanvasList& was = last.canvases[i - m_first];
+        const CanvasList& now = *m_canvases[i];
+        if (!(was.size == now.size)) return Point{i, 0};
+        if (!(was.list == now.list)) return Point{i, CommonClipFreePrefix(was.list, now.list)};
+    }
+    if (m_first + kept != m_screenCount) return Point{m_screenCount, 0};
+    return Whole();
+}
+
+void SceneRenderer::Take(Snapshot& k, const Point& end) const {
     k.valid = true;
     k.viewport = m_renderer.Viewport();
     k.clear = m_clear;
+    k.first = m_first;
+    k.screenCount = m_screenCount;
+    k.end = end;
     k.world = !m_occluded;
     // The copy's world canvases point at lists of its own: the renderer's are rebuilt every frame.
     k.scene.Clear();
@@ -163,19 +180,23 @@ void SceneRenderer::Take(Snapshot& k, const FramePart& part) const {
             k.scene.AddWorldCanvas(&k.worldCanvases.back(), c.canvasToWorld, c.pixelsPerUnit);
         }
     }
-    k.canvases.clear();
-    if (part.last >= m_screenCount) return;
-    for (size_t i = part.first; i < part.last; ++i) k.canvases.push_back(*m_canvases[i]);
-    CanvasList top;
-    top.size = m_canvases[part.last]->size;
-    top.list.Append(m_canvases[part.last]->list, 0, part.lastEnd);
-    k.canvases.push_back(std::move(top));
+    k.canvases.resize(std::min(end.canvas + 1, m_screenCount) - std::min(m_first, m_screenCount));
+    for (size_t i = m_first; i < m_screenCount && i <= end.canvas; ++i) {
+        CanvasList& copy = k.canvases[i - m_first];
+        copy.size = m_canvases[i]->size;
+        copy.list.Clear();
+        const UiDrawList& now = m_canvases[i]->list;
+        copy.list.Append(now, 0, i < end.canvas ? now.Commands().size() : end.command);
+    }
 }
 
-void SceneRenderer::DrawCanvases(size_t from, size_t to) {
-    for (size_t i = from; i < to; ++i) {
+void SceneRenderer::DrawRange(const Point& from, const Point& to) {
+    for (size_t i = from.canvas; i < m_screenCount && i <= to.canvas; ++i) {
         const CanvasList& entry = *m_canvases[i];
-        if (!entry.list.Empty()) m_renderer.DrawCanvas(entry.list, entry.size);
+        const size_t begin = i == from.canvas ? from.command : 0;
+        const size_t end = i == to.canvas ? to.command : SIZE_MAX;
+        if (!entry.list.Empty() && begin < std::min(end, entry.list.Commands().size()))
+            m_renderer.DrawCanvas(entry.list, entry.size, begin, end);
     }
 }
 
@@ -184,80 +205,59 @@ void SceneRenderer::Render(Scene& scene) {
     // Start from the topmost canvas that hides everything under it (the
     // loading window over the quay): on a software rasteriser the hidden
     // layers would cost more than the visible ones.
-    size_t first = 0;
+    m_first = 0;
     for (size_t i = m_screenCount; i-- > 0;)
         if (CoversCanvas(m_canvases[i]->list, m_canvases[i]->size)) {
-            first = i;
+            m_first = i;
             break;
         }
-    m_occluded = first > 0 || (m_screenCount > 0 && CoversCanvas(m_canvases[0]->list, m_canvases[0]->size));
+    m_occluded = m_first > 0 || (m_screenCount > 0 && CoversCanvas(m_canvases[0]->list, m_canvases[0]->size));
     m_reuse = Reuse::None;
-    const bool canKeep = m_renderer.CanKeep();
+    m_keptNow = false;
+    const Point start{m_first, 0}, whole = Whole();
 
-    // A frame drawn from the same lists as the one before is kept whole; the
-    // frames after it that are still the same are that copy, put back.
-    const FramePart whole{first, m_screenCount > 0 ? m_screenCount - 1 : 0,
-                          m_screenCount > 0 ? m_canvases[m_screenCount - 1]->list.Commands().size() : 0};
-    const bool still = canKeep && Matches(m_previous, whole);
-    if (still && m_frameKept) {
-        m_renderer.BeginFrame(m_clear, false);
-        if (m_renderer.Restore(Renderer::Kept::Frame)) {
-            m_reuse = Reuse::FrameRestored;
-            m_renderer.EndFrame();
-            return;
-        }
-    }
-
-    // Under the topmost dimming mask lie the world, the lower canvases and the
-    // mask itself. While none of them changes (a window open over a still
-    // screen, even while the window itself moves), that part of the frame is
-    // put back from a copy instead of being drawn again: on a software
-    // rasteriser it is most of the frame.
-    FramePart under{first, m_screenCount, 0};
-    if (canKeep)
-        for (size_t i = m_screenCount; i-- > first;)
-            if (const size_t end = MaskEnd(m_canvases[i]->list, m_canvases[i]->size); end > 0) {
-                under = {first, i, end};
-                break;
-            }
-    // Both copies are made only when their part came out the same twice in a
-    // row: a part that changes every frame (the quay moving under a window)
-    // would pay for a copy that is never used.
-    if (under.lastEnd == 0) {
-        m_backdrop.valid = m_backdropKept = false;
+    if (!m_renderer.CanKeep()) {
         m_renderer.BeginFrame(m_clear);
         if (!m_occluded) m_renderer.DrawScene(m_world);
-        DrawCanvases(first, m_screenCount);
-    } else {
-        const CanvasList& masked = *m_canvases[under.last];
-        const bool unchanged = Matches(m_backdrop, under);
-        m_renderer.BeginFrame(m_clear, !(unchanged && m_backdropKept));
-        if (unchanged && m_backdropKept && m_renderer.Restore(Renderer::Kept::Backdrop)) {
-            m_reuse = Reuse::BackdropRestored;
-        } else {
-            if (unchanged && m_backdropKept)
-                m_renderer.BeginFrame(m_clear);  // the copy was lost: draw it all
-            if (!m_occluded) m_renderer.DrawScene(m_world);
-            DrawCanvases(first, under.last);
-            m_renderer.DrawCanvas(masked.list, masked.size, 0, under.lastEnd);
-            if (unchanged) {
-                m_backdropKept = m_renderer.Keep(Renderer::Kept::Backdrop);
-                if (m_backdropKept) m_reuse = Reuse::BackdropKept;
-            } else {
-                Take(m_backdrop, under);
-                m_backdropKept = false;
-            }
-        }
-        m_renderer.DrawCanvas(masked.list, masked.size, under.lastEnd, SIZE_MAX);
-        DrawCanvases(under.last + 1, m_screenCount);
+        DrawRange(start, whole);
+        m_renderer.EndFrame();
+        return;
     }
 
-    if (still) {
-        m_frameKept = m_renderer.Keep(Renderer::Kept::Frame);
-    } else {
-        m_frameKept = false;
-        if (canKeep) Take(m_previous, whole);
+    // The frame is drawn from the point up to which it is the same as the
+    // kept copy (the world, the canvases and commands in drawing order): a
+    // window moving over a still screen draws only itself, a frame that did
+    // not change at all is only the copy. The copy is taken where this frame
+    // stops agreeing with the one before, so only what stayed the same twice
+    // in a row is kept: a part that changes every frame (the quay moving
+    // under a window) never pays for a copy.
+    const std::optional<Point> unchanged = Unchanged(m_previous);
+    std::optional<Point> from;
+    if (Matches(m_kept))
+        from = m_kept.end;
+    else
+        m_kept.valid = false;
+    m_renderer.BeginFrame(m_clear, !from);
+    if (from && !m_renderer.Restore()) {
+        from.reset();  // the copy was lost: draw it all
+        m_kept.valid = false;
+        m_renderer.BeginFrame(m_clear);
     }
+    if (from) m_reuse = from->canvas >= m_screenCount ? Reuse::FrameRestored : Reuse::PartRestored;
+    if (!from && !m_occluded) m_renderer.DrawScene(m_world);
+    const Point drawFrom = from ? *from : start;
+    if (unchanged && Before(drawFrom, *unchanged)) {
+        DrawRange(drawFrom, *unchanged);
+        m_keptNow = m_renderer.Keep();
+        if (m_keptNow)
+            Take(m_kept, *unchanged);
+        else
+            m_kept.valid = false;
+        DrawRange(*unchanged, whole);
+    } else if (Before(drawFrom, whole)) {
+        DrawRange(drawFrom, whole);
+    }
+    if (m_reuse != Reuse::FrameRestored) Take(m_previous, whole);
     m_renderer.EndFrame();
 }
 

@@ -3,6 +3,7 @@
 // into draw lists each frame and hands them to the Renderer. The scene and
 // the widgets stay GPU-free; this is the one place that reads them for drawing.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -32,41 +33,53 @@ public:
     size_t screenCanvasCount() const { return m_screenCount; }
     // The last frame skipped the 3D world because a window covered the whole screen.
     bool worldOccluded() const { return m_occluded; }
-    // What the last frame did with copies of earlier ones: what lies under a
-    // window's dimming mask (drawn the same as in the frame before, so kept
-    // now; or put back from the copy), or the whole frame put back.
-    enum class Reuse { None, BackdropKept, BackdropRestored, FrameRestored };
+    // What the last frame took from a copy of an earlier one: nothing, the
+    // part up to where it changed (the world, the canvases and commands in
+    // drawing order), or everything. lastKept: it took a new copy.
+    enum class Reuse { None, PartRestored, FrameRestored };
     Reuse lastReuse() const { return m_reuse; }
+    bool lastKept() const { return m_keptNow; }
 
 private:
     struct CanvasList {
         UiDrawList list;
         Vector2 size;
     };
-    // What a kept copy was drawn from: equal lists draw equal pixels.
+    // A place in the drawing order of a frame: after the world and the
+    // screen canvases before `canvas`, and the first `command` commands of
+    // `canvas` (canvas past the last one: the whole frame).
+    struct Point {
+        size_t canvas = 0, command = 0;
+    };
+    static bool Before(const Point& a, const Point& b);
+    Point Whole() const { return {m_screenCount, 0}; }
+    // What a frame was drawn from up to `end`: equal lists draw equal pixels.
     struct Snapshot {
         bool valid = false;
         IntSize viewport;
         Color clear;
+        size_t first = 0;  // the canvas drawing started from
+        size_t screenCount = 0;
         bool world = false;
+        Point end;
         SceneDrawList scene;
         std::vector<UiDrawList> worldCanvases;  // what scene's world canvases point at
-        std::vector<CanvasList> canvases;       // bottom to top; the last may be cut short
+        std::vector<CanvasList> canvases;       // from `first`; the one at end.canvas cut short
     };
-    // The world (unless a window hides it), canvases [first, last) and the
-    // first lastEnd commands of canvas `last` (none when last is past the end).
-    struct FramePart {
-        size_t first, last, lastEnd;
-    };
-    bool Matches(const Snapshot& kept, const FramePart& part) const;
-    void Take(Snapshot& kept, const FramePart& part) const;
-    void DrawCanvases(size_t from, size_t to);
+    bool SameStart(const Snapshot& k) const;
+    // This frame agrees with `k` up to k.end.
+    bool Matches(const Snapshot& k) const;
+    // Up to where this frame agrees with `last` (a whole frame); none when
+    // even the world differs.
+    std::optional<Point> Unchanged(const Snapshot& last) const;
+    void Take(Snapshot& k, const Point& end) const;
+    void DrawRange(const Point& from, const Point& to);
 
     Renderer m_renderer;
-    Snapshot m_backdrop;          // under the topmost mask in the last frame
-    bool m_backdropKept = false;  // Renderer::Kept::Backdrop holds m_backdrop's pixels
-    Snapshot m_previous;          // the whole of the last frame drawn
-    bool m_frameKept = false;     // Renderer::Kept::Frame holds m_previous's pixels
+    Snapshot m_kept;      // what the renderer's kept copy shows
+    Snapshot m_previous;  // the whole of the last frame
+    size_t m_first = 0;   // the canvas this frame is drawn from (the ones below are hidden)
+    bool m_keptNow = false;
     Reuse m_reuse = Reuse::None;
     SceneDrawList m_world;
     std::vector<std::unique_ptr<CanvasList>> m_canvases;  // screen canvases, bottom to top

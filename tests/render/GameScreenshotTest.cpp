@@ -176,36 +176,60 @@ TEST_F(GameScreenshotTest, LanguageWindowInEveryLanguageHasEveryGlyph) {
     }
 }
 
-// What came out the same in two frames in a row is kept: what lies under a
-// window's mask (the quay, the strip, the mask), and the whole frame. Later
-// frames put the copies back only while nothing they show has changed.
+// The renderer keeps a copy of the part of a frame that came out the same as
+// in the frame before, and later frames put it back while what it shows has
+// not changed: a still screen is only the copy, a window moving over a still
+// quay draws only itself, and a change under the window draws it all again.
 TEST_F(GameScreenshotTest, KeptCopiesStandInOnlyForWhatDidNotChange) {
     using Reuse = engine::SceneRenderer::Reuse;
     Boot();
     Run(1.0);  // past the loading window's closing fade
-    engine::Bitmap first, second, still, moved, changed;
-    ASSERT_TRUE(Shoot("game_reuse_before", first));  // no window: whatever an earlier test kept is let go
+    engine::Bitmap before, opened, again, still, moved, movedAgain, changed;
+    ASSERT_TRUE(Shoot("game_reuse_before", before));
+    ASSERT_TRUE(Shoot("game_reuse_before", before));
+
     WindowMgr::Instance().OpenWindow("LanguageWindow");
     Run(0.6);
-    ASSERT_TRUE(Shoot("game_reuse_first", first));
+    ASSERT_TRUE(Shoot("game_reuse_opened", opened));  // all drawn; the quay and the strip kept
     EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
-    ASSERT_TRUE(Shoot("game_reuse_second", second));
-    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropKept);
+    EXPECT_TRUE(Renderer()->lastKept());
+    ASSERT_TRUE(Shoot("game_reuse_again", again));  // the quay put back; now all of it kept
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::PartRestored);
+    EXPECT_TRUE(Renderer()->lastKept());
     ASSERT_TRUE(Shoot("game_reuse_still", still));
     EXPECT_EQ(Renderer()->lastReuse(), Reuse::FrameRestored);
-    EXPECT_EQ(first.Pixels(), second.Pixels());
-    EXPECT_EQ(first.Pixels(), still.Pixels());
+    EXPECT_EQ(opened.Pixels(), again.Pixels());
+    EXPECT_EQ(opened.Pixels(), still.Pixels());
 
-    // The window's close button moves: only the window is drawn again.
+    // The close button moves twice: the first time all is drawn, the second
+    // time everything up to the button is put back.
     engine::GameObject* close = Find("Win_LanguageWindow", "Root/BG/btnClose");
     ASSERT_NE(close, nullptr);
-    engine::Vector3 p = close->transform().localPosition();
+    const engine::Vector3 p = close->transform().localPosition();
     close->transform().SetLocalPosition({p.x - 20, p.y, p.z});
     ASSERT_TRUE(Shoot("game_reuse_moved", moved));
-    EXPECT_EQ(Renderer()->lastReuse(), Reuse::BackdropRestored);
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
     EXPECT_NE(moved.Pixels(), still.Pixels());
+    close->transform().SetLocalPosition({p.x - 40, p.y, p.z});
+    ASSERT_TRUE(Shoot("game_reuse_moved_again", movedAgain));
+    EXPECT_EQ(Renderer()->lastReuse(), Reuse::PartRestored);
+    EXPECT_NE(movedAgain.Pixels(), moved.Pixels());
+    {
+        // The same frame from a renderer with nothing kept: the same pixels.
+        engine::SceneRenderer fresh;
+        ASSERT_TRUE(fresh.Init(*rendertest::Context()));
+        fresh.Render(engine::Scene::Current());
+        engine::Bitmap drawnWhole;
+        ASSERT_TRUE(rendertest::Context()->ReadPixels(drawnWhole));
+        EXPECT_EQ(fresh.lastReuse(), Reuse::None);
+        EXPECT_EQ(drawnWhole.Pixels(), movedAgain.Pixels());
+    }
+    // The fresh renderer took the widgets' measure hook with it: give it back.
+    engine::Text::SetMeasure([](std::string_view text, const engine::TextStyle& style, float wrapWidth) {
+        return Renderer()->renderer().Text().Measure(text, style, wrapWidth);
+    });
 
-    CurrencyMgr::Instance().AddCoin(1234567);  // the strip's cash label changes under the mask
+    CurrencyMgr::Instance().AddCoin(1234567);  // the strip's cash label changes under the window
     Run(0.1);
     ASSERT_TRUE(Shoot("game_reuse_changed", changed));
     EXPECT_EQ(Renderer()->lastReuse(), Reuse::None);
