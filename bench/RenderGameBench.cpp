@@ -5,7 +5,8 @@
 //   BM_GameLoadingFrame     the loading window over an empty world, loading
 //   BM_GameMainFrame        the quay with the balance strip, still or moving
 //   BM_GameLanguageWindow   the language window open over the main screen:
-//                           all still, the window moving, the quay moving
+//                           all still, a button moving, the window moving,
+//                           the quay moving
 //   BM_GameBootToFirstFrame context, renderer, boot, first frame finished
 #include <benchmark/benchmark.h>
 
@@ -71,9 +72,9 @@ engine::GameObject* AWorldObject() {
     return meshes.empty() ? nullptr : meshes.front()->gameObject();
 }
 
-engine::GameObject* LanguageCloseButton() {
+engine::GameObject* InLanguageWindow(const char* path) {
     engine::GameObject* w = engine::Scene::Current().FindRecursive("Win_LanguageWindow");
-    return w ? w->Find("Root/BG/btnClose") : nullptr;
+    return w ? w->Find(path) : nullptr;
 }
 
 using Reuse = engine::SceneRenderer::Reuse;
@@ -113,15 +114,18 @@ void BM_GameMainFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GameMainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// range(0): 0 all still, 1 the window moving over a still screen (the
-// backdrop is put back), 2 the quay moving under the window (all drawn).
+// range(0): 0 all still; 1 the close button moving (what lies before it in
+// drawing order is put back); 2 the whole window moving, as when it pops in
+// (the quay, the strip and the mask are put back); 3 the quay moving under
+// the window (all drawn).
 void BM_GameLanguageWindow(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(true)) return state.SkipWithError("no offscreen context");
     WindowMgr::Instance().OpenWindow("LanguageWindow");
     for (int i = 0; i < 30; ++i) GameApp::Frame(1.0f / 30);  // past the opening animation
-    engine::GameObject* moving = state.range(0) == 1   ? LanguageCloseButton()
-                                 : state.range(0) == 2 ? AWorldObject()
+    engine::GameObject* moving = state.range(0) == 1   ? InLanguageWindow("Root/BG/btnClose")
+                                 : state.range(0) == 2 ? InLanguageWindow("Root")
+                                 : state.range(0) == 3 ? AWorldObject()
                                                        : nullptr;
     for (auto _ : state) {
         if (moving) Wiggle(moving, state);
@@ -132,7 +136,13 @@ void BM_GameLanguageWindow(benchmark::State& state) {
     state.counters["triangles"] = stats.triangles;
     CountReuse(state, f);
 }
-BENCHMARK(BM_GameLanguageWindow)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameLanguageWindow)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_GameBootToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

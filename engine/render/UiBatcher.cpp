@@ -32,6 +32,9 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, si
     for (Pending& p : m_pending) {
         p.indices.clear();
         p.boxes.clear();
+        p.firstVertex.clear();
+        p.vertexCount.clear();
+        p.split.clear();
     }
     m_clipStack.clear();
     m_pixelScale = pixelScale > 0 ? pixelScale : 1;
@@ -55,6 +58,7 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, si
                 break;
         }
     }
+    CutHiddenSolids();
     // The batches' triangles, one after the other.
     for (size_t b = 0; b < m_batches.size(); ++b) {
         m_batches[b].firstIndex = static_cast<uint32_t>(m_indices.size());
@@ -89,8 +93,112 @@ size_t UiBatcher::BatchFor(UiTextureRef tex, bool opaque, const Box& box) {
     Pending& p = m_pending[m_batches.size() - 1];
     p.indices.clear();
     p.boxes.clear();
+    p.firstVertex.clear();
+    p.vertexCount.clear();
+    p.split.clear();
     p.bounds = box;
     return m_batches.size() - 1;
+}
+
+namespace {
+
+float Area(float x0, float y0, float x1, float y1) {
+    return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+}
+
+uint32_t LerpPacked(uint32_t a, uint32_t b, float t) {
+    uint32_t out = 0;
+    for (int k = 0; k < 32; k += 8) {
+        const float x = static_cast<float>((a >> k) & 0xFF), y = static_cast<float>((b >> k) & 0xFF);
+        out |= static_cast<uint32_t>(x + (y - x) * t + 0.5f) << k;
+    }
+    return out;
+}
+
+}  // namespace
+
+void UiBatcher::CutHiddenSolids() {
+    struct Solid {
+        size_t batch, poly;
+        Box box;
+        uint32_t bottom, top;  // colours along y (solids vary only up and down)
+    };
+    std::vector<Solid> solids;
+    for (size_t b = 0; b < m_batches.size(); ++b) {
+        if (!m_batches[b].opaque) continue;
+        const Pending& p = m_pending[b];
+        for (size_t k = 0; k < p.boxes.size(); ++k) {
+            if (p.vertexCount[k] != 4) continue;
+            const Box& box = p.boxes[k];
+            uint32_t bottom = 0, top = 0;
+            bool rect = true, bottomSet = false, topSet = false;
+            for (uint32_t v = p.firstVertex[k]; v < p.firstVertex[k] + 4 && rect; ++v) {
+                const UiVertex& u = m_vertices[v];
+                rect = (u.x == box.x0 || u.x == box.x1) && (u.y == box.y0 || u.y == box.y1);
+                uint32_t& c = u.y == box.y0 ? bottom : top;
+                bool& set = u.y == box.y0 ? bottomSet : topSet;
+                if (set && c != u.color) rect = false;
+                c = u.color, set = true;
+            }
+            if (rect) solids.push_back({b, k, box, bottom, top});
+        }
+    }
+    for (size_t i = 0; i + 1 < solids.size(); ++i) {
+        const Solid& q = solids[i];
+        const float area = Area(q.box.x0, q.box.y0, q.box.x1, q.box.y1);
+        std::vector<Box> parts{q.box};
+        bool cut = false;
+        for (size_t j = i + 1; j < solids.size(); ++j) {
+            const Box& r = solids[j].box;
+            // Only a cover of most of it: small ones would split it into many slivers for little.
+            if (Area(std::max(q.box.x0, r.x0), std::max(q.box.y0, r.y0), std::min(q.box.x1, r.x1),
+                     std::min(q.box.y1, r.y1)) < 0.25f * area)
+                continue;
+            std::vector<Box> left;
+            for (const Box& a : parts) {
+                if (!a.Overlaps(r)) {
+                    left.push_back(a);
+                    continue;
+                }
+                // What lies below, above, left and right of r.
+                if (a.y0 < r.y0) left.push_back({a.x0, a.y0, a.x1, r.y0});
+                if (a.y1 > r.y1) left.push_back({a.x0, r.y1, a.x1, a.y1});
+                const float y0 = std::max(a.y0, r.y0), y1 = std::min(a.y1, r.y1);
+                if (a.x0 < r.x0) left.push_back({a.x0, y0, r.x0, y1});
+                if (a.x1 > r.x1) left.push_back({r.x1, y0, a.x1, y1});
+            }
+            parts = std::move(left);
+            cut = true;
+        }
+        if (!cut || parts.size() > 16) continue;
+        // The polygon becomes what is left of it: new corners, same colours along y.
+        Pending& p = m_pending[q.batch];
+        const UiVertex& corner = m_vertices[p.firstVertex[q.poly]];
+        const float u = corner.u, v = corner.v, h = q.box.y1 - q.box.y0;
+        p.firstVertex[q.poly] = static_cast<uint32_t>(m_vertices.size());
+        p.vertexCount[q.poly] = static_cast<uint16_t>(parts.size() * 4);
+        p.split[q.poly] = true;
+        for (const Box& a : parts) {
+            const uint32_t c0 = LerpPacked(q.bottom, q.top, h > 0 ? (a.y0 - q.box.y0) / h : 0);
+            const uint32_t c1 = LerpPacked(q.bottom, q.top, h > 0 ? (a.y1 - q.box.y0) / h : 0);
+            m_vertices.push_back({a.x0, a.y0, u, v, c0});
+            m_vertices.push_back({a.x1, a.y0, u, v, c0});
+            m_vertices.push_back({a.x1, a.y1, u, v, c1});
+            m_vertices.push_back({a.x0, a.y1, u, v, c1});
+        }
+        // Its batch's triangles again, in the same order.
+        p.indices.clear();
+        for (size_t k = 0; k < p.boxes.size(); ++k) {
+            const uint32_t first = p.firstVertex[k], n = p.vertexCount[k];
+            if (p.split[k]) {
+                for (uint32_t base = first; base < first + n; base += 4)
+                    p.indices.insert(p.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+            } else {
+                for (uint32_t t = 1; t + 1 < n; ++t)
+                    p.indices.insert(p.indices.end(), {first, first + t, first + t + 1});
+            }
+        }
+    }
 }
 
 void UiBatcher::Clip(Poly& poly, const HalfPlane& h) {
@@ -143,6 +251,9 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
     }
     Pending& pending = m_pending[BatchFor(tex, opaque, box)];
     pending.boxes.push_back(box);
+    pending.firstVertex.push_back(static_cast<uint32_t>(m_vertices.size()));
+    pending.vertexCount.push_back(static_cast<uint16_t>(poly.n));
+    pending.split.push_back(false);
     pending.bounds = {std::min(pending.bounds.x0, box.x0), std::min(pending.bounds.y0, box.y0),
                       std::max(pending.bounds.x1, box.x1), std::max(pending.bounds.y1, box.y1)};
     const uint32_t base = static_cast<uint32_t>(m_vertices.size());

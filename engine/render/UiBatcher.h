@@ -95,8 +95,15 @@ private:
     struct Pending {
         std::vector<uint32_t> indices;
         std::vector<Box> boxes;
+        std::vector<uint32_t> firstVertex;  // per polygon, with boxes
+        std::vector<uint16_t> vertexCount;
+        std::vector<bool> split;  // cut into separate quads (CutHiddenSolids)
         Box bounds{};
     };
+    // Opaque solid rectangles hidden for the most part by an opaque solid
+    // rectangle drawn after them (a panel's middle under its inner
+    // background) keep only what still shows: pixels not filled twice.
+    void CutHiddenSolids();
     // The batch a polygon of this kind covering `box` goes into (made when needed).
     size_t BatchFor(UiTextureRef tex, bool opaque, const Box& box);
 

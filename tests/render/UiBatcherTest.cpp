@@ -360,6 +360,50 @@ TEST_F(UiBatcherTest, OpaqueAndTranslucentSolidsAreSeparateBatches) {
     EXPECT_TRUE(b.Batches()[2].opaque);
 }
 
+// An opaque solid mostly hidden by an opaque solid drawn after it keeps only
+// what still shows; small, translucent or textured covers leave it whole.
+TEST_F(UiBatcherTest, SolidsHiddenUnderALaterOpaqueSolidAreCut) {
+    UiImage icon = Sprite("icon");
+    const struct {
+        const char* name;
+        UiRect cover;
+        Color color;
+        bool textured;
+        float area;  // of all triangles drawn
+    } cases[] = {
+        {"opaque cover of most of it", {10, 10, 80, 80}, Color::blue(), false, 100 * 100},
+        {"cover of a corner only", {0, 0, 20, 20}, Color::blue(), false, 100 * 100 + 20 * 20},
+        {"translucent cover", {10, 10, 80, 80}, Color(0, 0, 1, 0.5f), false, 100 * 100 + 80 * 80},
+        {"textured cover", {10, 10, 80, 80}, Color::white(), true, 100 * 100 + 80 * 80},
+    };
+    for (const auto& c : cases) {
+        UiDrawList l;
+        l.AddRect({0, 0, 100, 100}, Color::red());
+        if (c.textured)
+            l.AddImage(c.cover, icon, c.color);
+        else
+            l.AddRect(c.cover, c.color);
+        UiBatcher b(&atlas, nullptr);
+        b.Build(l, 1);
+        EXPECT_FLOAT_EQ(Area(b), c.area) << c.name;
+    }
+    // Covered along its whole width, only the band above the cover is left.
+    UiDrawList l;
+    l.AddRect({0, 0, 100, 100}, Color::red());
+    l.AddRect({0, 0, 100, 60}, Color::blue());
+    UiBatcher b(&atlas, nullptr);
+    b.Build(l, 1);
+    EXPECT_FLOAT_EQ(Area(b), 100 * 100);
+    const uint32_t red = PackPremultiplied(Color::red());
+    int redCorners = 0;
+    for (uint32_t i : b.Indices())
+        if (b.Vertices()[i].color == red) {
+            ++redCorners;
+            EXPECT_GE(b.Vertices()[i].y, 60);
+        }
+    EXPECT_EQ(redCorners, 6);  // one quad
+}
+
 TEST_F(UiBatcherTest, WithoutAnAtlasSolidColoursUseTheWhiteTextureAndSpritesAreSkipped) {
     list.AddRect({0, 0, 10, 10}, Color::red());
     list.AddImage({0, 0, 10, 10}, Sprite("icon"));
