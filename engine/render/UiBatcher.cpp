@@ -122,10 +122,11 @@ void UiBatcher::CutHiddenSolids() {
         size_t batch, poly;
         Box box;
         uint32_t bottom, top;  // colours along y (solids vary only up and down)
+        bool opaque;           // can hide what lies under it
     };
     std::vector<Solid> solids;
     for (size_t b = 0; b < m_batches.size(); ++b) {
-        if (!m_batches[b].opaque) continue;
+        if (m_batches[b].texture.kind != UiTextureKind::White) continue;
         const Pending& p = m_pending[b];
         for (size_t k = 0; k < p.boxes.size(); ++k) {
             if (p.vertexCount[k] != 4) continue;
@@ -140,7 +141,7 @@ void UiBatcher::CutHiddenSolids() {
                 if (set && c != u.color) rect = false;
                 c = u.color, set = true;
             }
-            if (rect) solids.push_back({b, k, box, bottom, top});
+            if (rect) solids.push_back({b, k, box, bottom, top, m_batches[b].opaque});
         }
     }
     for (size_t i = 0; i + 1 < solids.size(); ++i) {
@@ -149,6 +150,7 @@ void UiBatcher::CutHiddenSolids() {
         std::vector<Box> parts{q.box};
         bool cut = false;
         for (size_t j = i + 1; j < solids.size(); ++j) {
+            if (!solids[j].opaque) continue;
             const Box& r = solids[j].box;
             // Only a cover of most of it: small ones would split it into many slivers for little.
             if (Area(std::max(q.box.x0, r.x0), std::max(q.box.y0, r.y0), std::min(q.box.x1, r.x1),

@@ -100,9 +100,9 @@ private:
         std::vector<bool> split;  // cut into separate quads (CutHiddenSolids)
         Box bounds{};
     };
-    // Opaque solid rectangles hidden for the most part by an opaque solid
-    // rectangle drawn after them (a panel's middle under its inner
-    // background) keep only what still shows: pixels not filled twice.
+    // Solid rectangles hidden for the most part by an opaque solid rectangle
+    // drawn after them (a window's dimming mask under its panel, the panel's
+    // middle under its inner background) keep only what still shows.
     void CutHiddenSolids();
     // The batch a polygon of this kind covering `box` goes into (made when needed).
     size_t BatchFor(UiTextureRef tex, bool opaque, const Box& box);

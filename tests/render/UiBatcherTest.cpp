@@ -360,25 +360,28 @@ TEST_F(UiBatcherTest, OpaqueAndTranslucentSolidsAreSeparateBatches) {
     EXPECT_TRUE(b.Batches()[2].opaque);
 }
 
-// An opaque solid mostly hidden by an opaque solid drawn after it keeps only
-// what still shows; small, translucent or textured covers leave it whole.
+// A solid mostly hidden by an opaque solid drawn after it keeps only what
+// still shows; small, translucent or textured covers leave it whole.
 TEST_F(UiBatcherTest, SolidsHiddenUnderALaterOpaqueSolidAreCut) {
     UiImage icon = Sprite("icon");
+    const Color dim(0, 0, 0, 0.6f);  // a window's dimming mask
     const struct {
         const char* name;
+        Color under;
         UiRect cover;
         Color color;
         bool textured;
         float area;  // of all triangles drawn
     } cases[] = {
-        {"opaque cover of most of it", {10, 10, 80, 80}, Color::blue(), false, 100 * 100},
-        {"cover of a corner only", {0, 0, 20, 20}, Color::blue(), false, 100 * 100 + 20 * 20},
-        {"translucent cover", {10, 10, 80, 80}, Color(0, 0, 1, 0.5f), false, 100 * 100 + 80 * 80},
-        {"textured cover", {10, 10, 80, 80}, Color::white(), true, 100 * 100 + 80 * 80},
+        {"opaque cover of most of it", Color::red(), {10, 10, 80, 80}, Color::blue(), false, 100 * 100},
+        {"a mask under an opaque panel", dim, {10, 10, 80, 80}, Color::blue(), false, 100 * 100},
+        {"cover of a corner only", Color::red(), {0, 0, 20, 20}, Color::blue(), false, 100 * 100 + 20 * 20},
+        {"translucent cover", Color::red(), {10, 10, 80, 80}, dim, false, 100 * 100 + 80 * 80},
+        {"textured cover", Color::red(), {10, 10, 80, 80}, Color::white(), true, 100 * 100 + 80 * 80},
     };
     for (const auto& c : cases) {
         UiDrawList l;
-        l.AddRect({0, 0, 100, 100}, Color::red());
+        l.AddRect({0, 0, 100, 100}, c.under);
         if (c.textured)
             l.AddImage(c.cover, icon, c.color);
         else
