@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -197,6 +198,7 @@ int RunWindow(const Options& opt) {
     if (!renderer.Init(*ctx)) return 1;
     const auto start = ctx->DrawableSize();
     engine::Screen::SetSize(start.width, start.height);
+    engine::Screen::SetRefreshRate(ctx->RefreshRate());
 
     GameApp::Boot({opt.dataDir.empty() ? engine::DataDir::Default() : opt.dataDir, std::nullopt});
     BuildBackdrop();
@@ -218,6 +220,9 @@ int RunWindow(const Options& opt) {
         }
         renderer.Render(engine::Scene::Current());
         ctx->Present();
+        // The game's frame-rate cap (vsync alone paces a window only where the display has it).
+        if (const int fps = engine::Application::TargetFrameRate(); fps > 0)
+            std::this_thread::sleep_until(now + std::chrono::microseconds(1000000 / fps));
         if (firstFrame) {
             const auto ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart);

@@ -11,6 +11,7 @@ void Screen::Reset() {
     s_width = 720;
     s_height = 1280;
     s_dpi = 96.0f;
+    s_refreshRate = 0;
 }
 
 }  // namespace engine

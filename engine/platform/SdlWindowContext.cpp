@@ -99,6 +99,13 @@ IntSize SdlWindowContext::DrawableSize() const {
     return s;
 }
 
+int SdlWindowContext::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 IntSize SdlWindowContext::WindowSize() const {
     IntSize s;
     SDL_GetWindowSize(m_window, &s.width, &s.height);

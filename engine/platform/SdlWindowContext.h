@@ -44,6 +44,8 @@ public:
     // size), else the window's own framebuffer.
     uint32_t Framebuffer() const override;
     int Samples() const override { return m_samples; }
+    // Refreshes a second of the display the window is on; 0 when SDL cannot tell.
+    int RefreshRate() const;
     bool MakeCurrent() override;
     void Present() override;
     bool ReadPixels(Bitmap& out) override;

@@ -1,5 +1,8 @@
 #include "game/ui/UIRootTwoD.h"
 
+#include <algorithm>
+
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -60,6 +63,9 @@ void UIRootTwoD::Awake() {
         return;
     }
     s_instance = this;
+    // The interface is the game's pace: no faster than MaxRate, nor than the display refreshes.
+    const int refresh = engine::Screen::refreshRate();
+    engine::Application::SetTargetFrameRate(refresh > 0 ? std::min(MaxRate, refresh) : MaxRate);
     engine::Canvas** slots[] = {&normalCanvas, &modalCanvas, &tipCanvas, &guideCanvas, &systemCanvas};
     for (size_t i = 0; i < std::size(kCanvasNames); ++i) {
         engine::Transform* t = transform().Find(kCanvasNames[i]);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -350,6 +351,20 @@ TEST_F(WindowFrameworkTest, ASecondInterfaceRootDestroysItself) {
     EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "UIRootTwoD already exists"));
     EXPECT_EQ(UIRootTwoD::Instance(), first);
     EXPECT_EQ(UIRootTwoD::Ensure(), first);
+}
+
+TEST_F(WindowFrameworkTest, InterfaceRootCapsTheFrameRateAtMaxRateOrTheDisplaysRefresh) {
+    const struct {
+        int refresh, cap;
+    } cases[] = {{0, 60}, {144, 60}, {50, 50}};  // 0: the refresh is not known
+    for (const auto& c : cases) {
+        if (UIRootTwoD* old = UIRootTwoD::Instance()) engine::GameObject::Destroy(old->gameObject());
+        engine::Application::SetTargetFrameRate(-1);
+        engine::Screen::SetRefreshRate(c.refresh);
+        ASSERT_NE(UIRootTwoD::Ensure(), nullptr);
+        EXPECT_EQ(engine::Application::TargetFrameRate(), c.cap) << c.refresh;
+    }
+    engine::Screen::SetRefreshRate(0);
 }
 
 TEST_F(WindowFrameworkTest, ScalersMatchHeightOnWideScreensAndWidthOnTallOnes) {
