@@ -7,6 +7,7 @@
 //   BM_GameLanguageWindow   the language window open over the main screen:
 //                           all still, a button moving, the window moving,
 //                           the quay moving
+//   BM_GameLanguageWindowHitTest  a tap's hit test over the language window
 //   BM_GameBootToFirstFrame context, renderer, boot, first frame finished
 #include <benchmark/benchmark.h>
 
@@ -18,6 +19,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/GameApp.h"
 #include "game/data/SystemLanguage.h"
 #include "game/ui/WindowMgr.h"
@@ -143,6 +145,18 @@ BENCHMARK(BM_GameLanguageWindow)
     ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A tap's hit test over the open language window (every element tested).
+void BM_GameLanguageWindowHitTest(benchmark::State& state) {
+    GameFrame f;
+    if (!f.Start(true)) return state.SkipWithError("no offscreen context");
+    WindowMgr::Instance().OpenWindow("LanguageWindow");
+    for (int i = 0; i < 30; ++i) GameApp::Frame(1.0f / 30);
+    size_t hits = 0;
+    for (auto _ : state) hits += engine::EventSystem::Current().RaycastAll({360, 700}).size();
+    state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GameLanguageWindowHitTest)->Unit(benchmark::kMicrosecond);
 
 void BM_GameBootToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

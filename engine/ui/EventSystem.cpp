@@ -144,6 +144,7 @@ void EventSystem::EnsureInstalled() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 sp) {
     Canvas::UpdateAllLayouts();
+    const RectTransform::LaidOut laidOut;  // once for all the elements tested below
     std::vector<RaycastResult> all;
     std::vector<Canvas*> groups = Canvas::SortingGroupsInDrawOrder();
     for (auto it = groups.rbegin(); it != groups.rend(); ++it) {

@@ -173,6 +173,11 @@ void RectTransform::GetLocalCorners(Vector3 out[4]) const {
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
     GetLocalCorners(out);
     if (!gameObject()) return;
+    if (s_laidOut > 0) {
+        const Transform& t = gameObject()->transform();
+        for (int i = 0; i < 4; ++i) out[i] = t.TransformPoint(out[i]);
+        return;
+    }
     // Parents may have changed size since the last layout pass.
     std::vector<RectTransform*> chain;
     for (RectTransform* r = const_cast<RectTransform*>(this); r; r = r->parentRectTransform())

@@ -60,7 +60,19 @@ public:
     RectTransform* parentRectTransform() const;
 
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
+    // Lays the canvas out first (parents may have changed size), unless a
+    // LaidOut scope says it was just done.
     void GetWorldCorners(Vector3 out[4]) const;
+    // While one lives, every canvas counts as laid out: a pass over many
+    // elements right after Canvas::UpdateAllLayouts (hit testing) does not
+    // lay the canvas out again for each of them.
+    class LaidOut {
+    public:
+        LaidOut() { ++s_laidOut; }
+        ~LaidOut() { --s_laidOut; }
+        LaidOut(const LaidOut&) = delete;
+        LaidOut& operator=(const LaidOut&) = delete;
+    };
     void GetLocalCorners(Vector3 out[4]) const;
 
     // Nearest Canvas on this object or above, nullptr outside any canvas.
@@ -81,6 +93,7 @@ public:
     void SyncTransform();
 
 private:
+    static inline int s_laidOut = 0;
     // Takes over moves made to the Transform behind the RectTransform's back.
     void Absorb() const;
     Vector2 PivotPositionInParent() const;
