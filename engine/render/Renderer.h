@@ -2,11 +2,14 @@
 // The renderer: reads what the scene and the interface hand it and draws a
 // frame with OpenGL ES 3.0 (the WebGL 2 subset) into a GpuContext.
 //
-//   BeginFrame          clear colour, viewport to the drawable
+//   Prepare / Init      atlas decoding and font lookup (another thread), then GL set-up
+//   BeginFrame          clear colour (or not, before a Restore), viewport to the drawable
 //   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours, one
 //                       directional light with hemisphere ambient, linear fog,
 //                       blob shadows, then world-space canvases
-//   DrawCanvas          2D pass: one screen canvas, batched quads in submission order
+//   DrawCanvas          2D pass: one screen canvas (or a range of its commands),
+//                       batched quads in submission order
+//   Keep / Restore      a copy of the frame so far, put back in a later frame
 //   EndFrame            end of frame bookkeeping (layout cache trim); the
 //                       caller then presents through its context
 //
