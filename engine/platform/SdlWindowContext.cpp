@@ -63,11 +63,10 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
     if (options.samples > 1 && (options.multisampleInSoftware || !IsSoftwareRenderer())) {
         GLint maxSamples = 0;
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        ctx->m_samples = std::min(options.samples, static_cast<int>(maxSamples));
-        if (ctx->m_samples > 1 &&
-            !ctx->m_multisampled.Create(ctx->DrawableSize(), ctx->m_samples, true, "Window"))
-            ctx->m_samples = 0;  // logged; drawing straight into the window still works
-        if (ctx->m_samples < 2) ctx->m_samples = 0;
+        const int samples = std::min(options.samples, static_cast<int>(maxSamples));
+        // A refused target is logged; drawing straight into the window still works.
+        if (samples > 1 && ctx->m_multisampled.Create(ctx->DrawableSize(), samples, true, "Window"))
+            ctx->m_samples = samples;
     }
 
     const IntSize drawable = ctx->DrawableSize();

@@ -212,7 +212,6 @@ void Renderer::Prepare(const RendererOptions& options) {
     // them before Init has waited for the result.
     m_preparing = std::async(std::launch::async, [this, atlasPath, loadText] {
         Prepared p;
-        p.loadText = loadText;
         p.sprites = m_sprites.Load(atlasPath);
         if (!p.sprites)
             Log::Error("Renderer: no sprite atlas at \"" + atlasPath.string() + "\"; sprites are not drawn");
@@ -249,8 +248,8 @@ bool Renderer::Init(GpuContext& context, const RendererOptions& options) {
 
     const Prepared prepared = m_preparing.get();
     const bool haveSprites = prepared.sprites && m_sprites.Upload();
-    m_batcher = std::make_unique<UiBatcher>(haveSprites ? &m_sprites : nullptr,
-                                            prepared.loadText && prepared.text ? &m_text : nullptr);
+    m_batcher =
+        std::make_unique<UiBatcher>(haveSprites ? &m_sprites : nullptr, prepared.text ? &m_text : nullptr);
 
     m_ready = GlCheck("Renderer::Init");
     m_initSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

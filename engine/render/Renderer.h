@@ -126,8 +126,7 @@ private:
     int m_worldShaders = 0;  // 0 not built yet, 1 built, -1 failed (reported)
     struct Prepared {
         bool sprites = false;
-        bool text = false;
-        bool loadText = true;
+        bool text = false;  // fonts asked for and found
     };
     std::future<Prepared> m_preparing;
 };

@@ -107,6 +107,17 @@ public:
     const std::vector<MeshDraw>& Meshes() const { return m_meshes; }
     const std::vector<BlobShadow>& Shadows() const { return m_shadows; }
     const std::vector<WorldCanvasDraw>& Canvases() const { return m_canvases; }
+    // Copies the world canvases' commands into `store` and points at the
+    // copies: for a list kept across frames, when the canvases' own lists are
+    // rebuilt every frame.
+    void OwnCanvasLists(std::vector<UiDrawList>& store) {
+        store.clear();
+        store.reserve(m_canvases.size());
+        for (WorldCanvasDraw& c : m_canvases) {
+            store.push_back(c.list ? *c.list : UiDrawList{});
+            c.list = &store.back();
+        }
+    }
     // Everything that shows the same: a frame drawn from one equals a frame drawn from the other.
     bool operator==(const SceneDrawList&) const = default;
 

@@ -165,20 +165,12 @@ void SceneRenderer::Take(Snapshot& k, const Point& end) const {
     k.screenCount = m_screenCount;
     k.end = end;
     k.world = !m_occluded;
-    // The copy's world canvases point at lists of its own: the renderer's are rebuilt every frame.
-    k.scene.Clear();
-    k.worldCanvases.clear();
     if (k.world) {
-        k.scene.camera = m_world.camera;
-        k.scene.light = m_world.light;
-        k.scene.fog = m_world.fog;
-        for (const MeshDraw& m : m_world.Meshes()) k.scene.AddMesh(m.mesh, m.world, m.tint);
-        for (const BlobShadow& b : m_world.Shadows()) k.scene.AddShadow(b.position, b.radius, b.strength);
-        k.worldCanvases.reserve(m_world.Canvases().size());
-        for (const WorldCanvasDraw& c : m_world.Canvases()) {
-            k.worldCanvases.push_back(c.list ? *c.list : UiDrawList{});
-            k.scene.AddWorldCanvas(&k.worldCanvases.back(), c.canvasToWorld, c.pixelsPerUnit);
-        }
+        k.scene = m_world;
+        k.scene.OwnCanvasLists(k.worldCanvases);
+    } else {
+        k.scene.Clear();
+        k.worldCanvases.clear();
     }
     k.canvases.resize(std::min(end.canvas + 1, m_screenCount) - std::min(m_first, m_screenCount));
     for (size_t i = m_first; i < m_screenCount && i <= end.canvas; ++i) {

@@ -23,19 +23,26 @@ uint32_t MultiplyPacked(uint32_t a, uint32_t b) {
     return out;
 }
 
+namespace {
+
+// Channel by channel from `a` (t = 0) to `b` (t = 1), premultiplied RGBA8.
+uint32_t LerpPacked(uint32_t a, uint32_t b, float t) {
+    uint32_t out = 0;
+    for (int k = 0; k < 32; k += 8) {
+        const float x = static_cast<float>((a >> k) & 0xFF), y = static_cast<float>((b >> k) & 0xFF);
+        out |= static_cast<uint32_t>(x + (y - x) * t + 0.5f) << k;
+    }
+    return out;
+}
+
+}  // namespace
+
 UiBatcher::UiBatcher(const SpriteAtlas* sprites, TextSystem* text) : m_sprites(sprites), m_text(text) {}
 
 void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, size_t end) {
     m_vertices.clear();
     m_indices.clear();
-    m_batches.clear();
-    for (Pending& p : m_pending) {
-        p.indices.clear();
-        p.boxes.clear();
-        p.firstVertex.clear();
-        p.vertexCount.clear();
-        p.split.clear();
-    }
+    m_batches.clear();  // BatchFor empties the pending half of each batch it starts
     m_clipStack.clear();
     m_pixelScale = pixelScale > 0 ? pixelScale : 1;
     const auto& commands = list.Commands();
@@ -90,13 +97,7 @@ size_t UiBatcher::BatchFor(UiTextureRef tex, bool opaque, const Box& box) {
     b.opaque = opaque;
     m_batches.push_back(b);
     if (m_pending.size() < m_batches.size()) m_pending.emplace_back();
-    Pending& p = m_pending[m_batches.size() - 1];
-    p.indices.clear();
-    p.boxes.clear();
-    p.firstVertex.clear();
-    p.vertexCount.clear();
-    p.split.clear();
-    p.bounds = box;
+    m_pending[m_batches.size() - 1].Reset(box);
     return m_batches.size() - 1;
 }
 
@@ -104,15 +105,6 @@ namespace {
 
 float Area(float x0, float y0, float x1, float y1) {
     return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
-}
-
-uint32_t LerpPacked(uint32_t a, uint32_t b, float t) {
-    uint32_t out = 0;
-    for (int k = 0; k < 32; k += 8) {
-        const float x = static_cast<float>((a >> k) & 0xFF), y = static_cast<float>((b >> k) & 0xFF);
-        out |= static_cast<uint32_t>(x + (y - x) * t + 0.5f) << k;
-    }
-    return out;
 }
 
 }  // namespace
@@ -144,6 +136,7 @@ void UiBatcher::CutHiddenSolids() {
             if (rect) solids.push_back({b, k, box, bottom, top, m_batches[b].opaque});
         }
     }
+    std::vector<size_t> cutBatches;
     for (size_t i = 0; i + 1 < solids.size(); ++i) {
         const Solid& q = solids[i];
         const float area = Area(q.box.x0, q.box.y0, q.box.x1, q.box.y1);
@@ -188,7 +181,13 @@ void UiBatcher::CutHiddenSolids() {
             m_vertices.push_back({a.x1, a.y1, u, v, c1});
             m_vertices.push_back({a.x0, a.y1, u, v, c1});
         }
-        // Its batch's triangles again, in the same order.
+        cutBatches.push_back(q.batch);
+    }
+    // The triangles of every batch that lost parts, again in the same order.
+    std::sort(cutBatches.begin(), cutBatches.end());
+    cutBatches.erase(std::unique(cutBatches.begin(), cutBatches.end()), cutBatches.end());
+    for (size_t b : cutBatches) {
+        Pending& p = m_pending[b];
         p.indices.clear();
         for (size_t k = 0; k < p.boxes.size(); ++k) {
             const uint32_t first = p.firstVertex[k], n = p.vertexCount[k];
@@ -265,12 +264,7 @@ void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextu
             // Clipping and fill cuts moved the corner along v: its colour follows.
             const float span = gradient->vBottom - gradient->vTop;
             const float t = span != 0 ? Mathf::Clamp01((poly.p[i].v - gradient->vTop) / span) : 0;
-            c = 0;
-            for (int k = 0; k < 32; k += 8) {
-                const float a = static_cast<float>((gradient->top >> k) & 0xFF);
-                const float b = static_cast<float>((gradient->bottom >> k) & 0xFF);
-                c |= static_cast<uint32_t>(a + (b - a) * t + 0.5f) << k;
-            }
+            c = LerpPacked(gradient->top, gradient->bottom, t);
         }
         m_vertices.push_back({poly.p[i].x, poly.p[i].y, poly.p[i].u, poly.p[i].v, c});
     }

@@ -99,6 +99,15 @@ private:
         std::vector<uint16_t> vertexCount;
         std::vector<bool> split;  // cut into separate quads (CutHiddenSolids)
         Box bounds{};
+        // Empty, for a batch starting with a polygon covering `first` (keeps the capacity).
+        void Reset(const Box& first) {
+            indices.clear();
+            boxes.clear();
+            firstVertex.clear();
+            vertexCount.clear();
+            split.clear();
+            bounds = first;
+        }
     };
     // Solid rectangles hidden for the most part by an opaque solid rectangle
     // drawn after them (a window's dimming mask under its panel, the panel's

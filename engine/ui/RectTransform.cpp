@@ -170,21 +170,21 @@ void RectTransform::GetLocalCorners(Vector3 out[4]) const {
     out[3] = {r.xMax(), r.y, 0};
 }
 
-void RectTransform::GetWorldCorners(Vector3 out[4]) const {
-    GetLocalCorners(out);
-    if (!gameObject()) return;
-    if (s_laidOut > 0) {
-        const Transform& t = gameObject()->transform();
-        for (int i = 0; i < 4; ++i) out[i] = t.TransformPoint(out[i]);
-        return;
-    }
+void RectTransform::UpdatePlacement() const {
     // Parents may have changed size since the last layout pass.
+    if (s_laidOut > 0 || !gameObject()) return;
     std::vector<RectTransform*> chain;
     for (RectTransform* r = const_cast<RectTransform*>(this); r; r = r->parentRectTransform())
         chain.push_back(r);
     if (Canvas* c = chain.back()->gameObject()->GetComponent<Canvas>(); c && c->isRootCanvas())
         c->UpdateLayout();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->SyncTransform();
+}
+
+void RectTransform::GetWorldCorners(Vector3 out[4]) const {
+    GetLocalCorners(out);
+    if (!gameObject()) return;
+    UpdatePlacement();
     const Transform& t = gameObject()->transform();
     for (int i = 0; i < 4; ++i) out[i] = t.TransformPoint(out[i]);
 }
@@ -196,8 +196,7 @@ Canvas* RectTransform::canvas() const {
 }
 
 UiAffine RectTransform::ToCanvasSpace() const {
-    Vector3 corners[4];
-    GetWorldCorners(corners);  // brings the placement up to date
+    UpdatePlacement();
     const Canvas* c = canvas();
     if (!c) return Affine2D(gameObject()->transform().localToWorldMatrix());
     return ToCanvasSpace(c->rootCanvas()->WorldToCanvasSpace());
@@ -208,8 +207,7 @@ UiAffine RectTransform::ToCanvasSpace(const Matrix4& worldToCanvas) const {
 }
 
 UiRect RectTransform::RectInCanvas() const {
-    Vector3 corners[4];
-    GetWorldCorners(corners);  // brings the placement up to date
+    UpdatePlacement();
     const Canvas* c = canvas();
     return RectInCanvas(c ? c->rootCanvas()->WorldToCanvasSpace() : Matrix4::Identity());
 }

@@ -94,6 +94,8 @@ public:
 
 private:
     static inline int s_laidOut = 0;
+    // Lays the canvas out and syncs the chain of parents, unless a LaidOut scope is open.
+    void UpdatePlacement() const;
     // Takes over moves made to the Transform behind the RectTransform's back.
     void Absorb() const;
     Vector2 PivotPositionInParent() const;
