@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
+tools/lint.sh   # formatting and the layers, before anything is built
 presets=("$@")
 [ ${#presets[@]} -eq 0 ] && presets=(release asan)
 jobs=$(nproc)
