@@ -9,6 +9,7 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libharfbuzz-dev libfontconfig-dev librsvg2-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
+  xvfb xauth
 )
 
 missing=()

@@ -289,7 +289,8 @@ bool Template::HasPath(std::string_view childPath) const {
     return true;
 }
 
-std::vector<std::string> TemplateCheck(std::string_view name, const std::vector<std::string>& requiredPaths) {
+std::vector<std::string> TemplateCheck(std::string_view name, const std::vector<std::string>& requiredPaths,
+                                       const TemplateInspector& inspect) {
     std::vector<std::string> problems;
     const std::filesystem::path path = Resources::Find(name);
     std::optional<std::string> text = path.empty() ? std::nullopt : Resources::LoadText(name);
@@ -304,7 +305,8 @@ std::vector<std::string> TemplateCheck(std::string_view name, const std::vector<
         // Build in a scratch scene without waking anything, so the component
         // readers check their fields and no game code runs.
         Scene scratch;
-        BuildTree(*tpl, scratch, nullptr, &problems, false);
+        GameObject* root = BuildTree(*tpl, scratch, nullptr, &problems, false);
+        if (inspect && root) inspect(*root, problems);
     }
     for (const std::string& p : requiredPaths)
         if (!tpl->HasPath(p)) problems.push_back(tpl->file() + ": missing child path \"" + p + "\"");

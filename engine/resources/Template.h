@@ -15,6 +15,7 @@
 // is broken does not load (nullptr); an unknown component type or a bad field
 // is logged and skipped while the rest of the tree is built.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,11 +74,16 @@ private:
     nlohmann::json m_root;
 };
 
+// Looks at the tree a TemplateCheck built and appends what is wrong with it.
+using TemplateInspector = std::function<void(GameObject& root, std::vector<std::string>& problems)>;
+
 // Loads template `name` without caching it and returns every problem found:
 // malformed JSON, bad node structure, unknown component types, bad or unknown
-// fields, and each of `requiredPaths` that the template lacks. Empty when the
-// template is sound. The tree is built in a scratch scene and never woken.
+// fields, each of `requiredPaths` that the template lacks, and whatever
+// `inspect` finds on the built tree. Empty when the template is sound. The
+// tree is built in a scratch scene and never woken, so no game code runs.
 std::vector<std::string> TemplateCheck(std::string_view name,
-                                       const std::vector<std::string>& requiredPaths = {});
+                                       const std::vector<std::string>& requiredPaths = {},
+                                       const TemplateInspector& inspect = {});
 
 }  // namespace engine

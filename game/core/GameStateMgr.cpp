@@ -6,6 +6,11 @@
 #include "game/core/Send.h"
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/ResetWorldMgr.h"
+#include "game/ui/BattleWindow.h"
+#include "game/ui/GameOverWindow.h"
+#include "game/ui/LoadingWindow.h"
+#include "game/ui/MainWindow.h"
+#include "game/ui/TopDataWindow.h"
 #include "game/ui/WindowMgr.h"
 
 std::string GameStateName(GameState state) {
@@ -34,18 +39,18 @@ void GameStateMgr::SwitchState(GameState state) {
         case GameState::None:
             break;
         case GameState::Loading:
-            WindowMgr::Instance().OpenWindow("LoadingWindow");
+            WindowMgr::Instance().OpenWindow<LoadingWindow>();
             break;
         case GameState::Main:
-            WindowMgr::Instance().OpenWindow("MainWindow");
-            WindowMgr::Instance().OpenWindow("TopDataWindow");
+            WindowMgr::Instance().OpenWindow<MainWindow>();
+            WindowMgr::Instance().OpenWindow<TopDataWindow>();
             BattleMgr::Instance().StartBattle();
             break;
         case GameState::Battle:
-            WindowMgr::Instance().OpenWindow("BattleWindow");
+            WindowMgr::Instance().OpenWindow<BattleWindow>();
             break;
         case GameState::GameOver:
-            WindowMgr::Instance().OpenWindow("GameOverWindow");
+            WindowMgr::Instance().OpenWindow<GameOverWindow>();
             break;
         default:
             engine::Log::Error("Undefined:" + GameStateName(state));

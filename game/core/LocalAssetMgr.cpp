@@ -27,8 +27,12 @@ const engine::Template* LocalAssetMgr::LoadTemplate(const std::string& path, con
     return engine::Template::Load(path);
 }
 
+std::string LocalAssetMgr::UIPath(const std::string& name) {
+    return "ui/Win_" + name;
+}
+
 const engine::Template* LocalAssetMgr::Load_UI(const std::string& name) {
-    return LoadTemplate("ui/Win_" + name, "Failed UIPrb_Local from ");
+    return LoadTemplate(UIPath(name), "Failed UIPrb_Local from ");
 }
 
 const engine::Template* LocalAssetMgr::Load_UIPrefab(const std::string& name) {

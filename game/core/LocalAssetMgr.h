@@ -30,6 +30,8 @@ public:
 
     // Templates (cached by the template store); nullptr when missing or broken.
     static const engine::Template* Load_UI(const std::string& name);
+    // The resource name of window `name`'s template ("ui/Win_" + name).
+    static std::string UIPath(const std::string& name);
     static const engine::Template* Load_UIPrefab(const std::string& name);
     static const engine::Template* Load_Prefab(const std::string& name);
 

@@ -30,10 +30,21 @@ std::string BaseWindow::ClassName() const {
     return windowName.empty() ? Util::SimpleTypeName(typeid(*this)) : windowName;
 }
 
+std::vector<std::string> BaseWindow::BindControls() {
+    std::vector<std::string> problems;
+    for (ControlDecl* control : m_controls)
+        if (std::string problem = control->Bind(*gameObject()); !problem.empty())
+            problems.push_back(std::move(problem));
+    return problems;
+}
+
 void BaseWindow::Create() {
     if (m_created) return;
     m_created = true;
     AddClose();
+    // The window keeps working without a missing control; each one is reported.
+    for (const std::string& problem : BindControls())
+        engine::Log::Error(ClassName() + ": control " + problem);
     InitCtrl();
     canvasGroup = gameObject()->GetOrAddComponent<engine::CanvasGroup>();
 }

@@ -4,14 +4,17 @@
 // virtual steps it needs (and calls the base OnOpen / OnClose when it
 // overrides those).
 //
-//   creation     - Create: the "EmptyClose" catcher, InitCtrl, a CanvasGroup
+//   controls     - the Control<T> members the window declares, bound at creation
+//   creation     - Create: the "EmptyClose" catcher, the controls, InitCtrl, a CanvasGroup
 //   opening      - DoOpen: reset, OnPreOpen, InitMsg, activate, animation, OnOpen, mask
 //   closing      - DoClose: ClearMsg, OnPreClose, animation, OnClose
 //   animations   - by WindowInfo.openAnimType / closeAnimType, on unscaled time
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "game/ui/Control.h"
 
 namespace engine {
 class CanvasGroup;
@@ -42,6 +45,11 @@ public:
     // template reported, when it has none).
     WindowInfo* windowInfo();
 
+    // Binds every control the window declares (in the order of declaration)
+    // below the window's object; one line per control that is missing or
+    // lacks its type.
+    std::vector<std::string> BindControls();
+
     // The creation step; runs once however often it is called.
     void Create();
     void Awake() override { Create(); }
@@ -70,12 +78,15 @@ public:
     std::string ClassName() const;
 
 private:
+    friend class ControlDecl;
+
     void PlayOpenAnim();
     void PlayCloseAnim();
     void KillAnim();
     void AddMask();
     void ReleaseMask();
 
+    std::vector<ControlDecl*> m_controls;
     WindowInfo* m_windowInfo = nullptr;
     // The fade running beside the scale tween of ScaleAndAlpha animations.
     engine::Tween m_alphaTweener;

@@ -3,6 +3,8 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/data/LangProxy.h"
+#include "game/ui/BattleWindow.h"
+#include "game/ui/GameOverWindow.h"
 #include "game/ui/LanguageWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/MainWindow.h"
@@ -14,6 +16,7 @@
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/VqMsgTipWindow.h"
 #include "game/ui/WindowInfo.h"
+#include "game/ui/WindowMgr.h"
 
 void GameUiComponents::Register() {
     static bool done = false;
@@ -25,12 +28,16 @@ void GameUiComponents::Register() {
     UIRootTwoD::Register();
     UIEnableAnim::Register();
     LangProxy::Register();
-    LoadingWindow::Register();
-    MainWindow::Register();
-    TopDataWindow::Register();
-    SettingWindow::Register();
-    LanguageWindow::Register();
-    MsgTipWindow::Register();
-    VqMsgTipWindow::Register();
-    SwitchWindow::Register();
+    // Every window of the game, one line each: its component type and its
+    // class for WindowMgr. The content check walks this list.
+    WindowMgr::RegisterWindow<LoadingWindow>();
+    WindowMgr::RegisterWindow<MainWindow>();
+    WindowMgr::RegisterWindow<TopDataWindow>();
+    WindowMgr::RegisterWindow<SettingWindow>();
+    WindowMgr::RegisterWindow<LanguageWindow>();
+    WindowMgr::RegisterWindow<MsgTipWindow>();
+    WindowMgr::RegisterWindow<VqMsgTipWindow>();
+    WindowMgr::RegisterWindow<SwitchWindow>();
+    WindowMgr::RegisterWindow<BattleWindow>();
+    WindowMgr::RegisterWindow<GameOverWindow>();
 }

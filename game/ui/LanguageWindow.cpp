@@ -1,19 +1,15 @@
 #include "game/ui/LanguageWindow.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "game/core/LocalAssetMgr.h"
 #include "game/data/SettingsMgr.h"
 
 void LanguageWindow::InitCtrl() {
-    btnClose = Util::GetChildControl<engine::Button>(this, kBtnClose);
-    btnTemplate = gameObject()->Find(kTemplate);
-    if (!btnTemplate) {
-        engine::Log::Error(std::string("LanguageWindow: no template button ") + kTemplate);
-        return;
-    }
+    // Without its template button (reported when the controls were bound)
+    // the window shows no languages.
+    if (!btnTemplate) return;
     btnTemplate->SetActive(false);
     BuildButtons();
 }
@@ -39,7 +35,7 @@ engine::GameObject* LanguageWindow::CopyTemplate() {
         const engine::Template* window = LocalAssetMgr::Load_UI("LanguageWindow");
         if (!window) return nullptr;
         const nlohmann::json* node = &window->root();
-        std::string_view path = kTemplate;
+        std::string_view path = btnTemplate.path();
         while (node && !path.empty()) {
             const size_t slash = path.find('/');
             const std::string_view step = path.substr(0, slash);
@@ -59,8 +55,8 @@ engine::GameObject* LanguageWindow::CopyTemplate() {
             path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         }
         if (!node) return nullptr;
-        m_buttonTemplate = engine::Template::Parse("ui/Win_LanguageWindow#Button", node->dump(),
-                                                   window->file() + " " + kTemplate);
+        m_buttonTemplate = engine::Template::Parse(window->name() + "#Button", node->dump(),
+                                                   window->file() + " " + btnTemplate.path());
         if (!m_buttonTemplate) return nullptr;
     }
     return m_buttonTemplate->Instantiate(btnTemplate->transform().parent());
@@ -86,8 +82,4 @@ void LanguageWindow::BuildButtons() {
 void LanguageWindow::RefreshSelected() {
     const int current = SettingsMgr::Instance().CurLang();
     for (const auto& view : viewList) view->SetSelected(view->lang == current);
-}
-
-void LanguageWindow::Register() {
-    engine::ComponentRegistry::Register<LanguageWindow>("LanguageWindow");
 }

@@ -6,28 +6,21 @@
 #include <vector>
 
 #include "engine/resources/Template.h"
+#include "engine/ui/Button.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/LangBtnView.h"
 
-namespace engine {
-class Button;
-}
-
 class LanguageWindow : public BaseWindowWrapper<LanguageWindow> {
 public:
-    static constexpr const char* kBtnClose = "Root/BG/btnClose";
-    static constexpr const char* kTemplate = "Root/BG/Bg/Layout/Button";
-
-    engine::Button* btnClose = nullptr;
-    engine::GameObject* btnTemplate = nullptr;
+    Control<engine::Button> btnClose{this, "Root/BG/btnClose"};
+    // Hidden when the window is built; each language's button is a copy.
+    Control<engine::GameObject> btnTemplate{this, "Root/BG/Bg/Layout/Button"};
     std::vector<std::unique_ptr<LangBtnView>> viewList;
 
     void InitCtrl() override;
     void OnPreOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
-
-    static void Register();
 
 private:
     // Builds the buttons once the language list is known.

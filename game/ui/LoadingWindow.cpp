@@ -3,13 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/Image.h"
 #include "game/core/Send.h"
-
-void LoadingWindow::InitCtrl() {
-    imgFill = Util::GetChildControl<engine::Image>(this, kImgFill);
-}
 
 void LoadingWindow::OnPreOpen() {
     progress = 0;
@@ -41,8 +35,4 @@ void LoadingWindow::Update() {
     if (shown >= progress) return;
     shown = std::min(progress, shown + kFillSpeed * engine::Time::unscaledDeltaTime());
     if (imgFill) imgFill->SetFillAmount(shown);
-}
-
-void LoadingWindow::Register() {
-    engine::ComponentRegistry::Register<LoadingWindow>("LoadingWindow");
 }

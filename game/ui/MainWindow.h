@@ -4,7 +4,4 @@
 // the main screen; for now it is an empty full-screen window.
 #include "game/ui/BaseWindowWrapper.h"
 
-class MainWindow : public BaseWindowWrapper<MainWindow> {
-public:
-    static void Register();
-};
+class MainWindow : public BaseWindowWrapper<MainWindow> {};

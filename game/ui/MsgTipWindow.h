@@ -2,7 +2,4 @@
 // MsgTipWindow: the game's short self-closing tip ("Not much cash").
 #include "game/ui/ToastWindow.h"
 
-class MsgTipWindow : public ToastWindow<MsgTipWindow> {
-public:
-    static void Register();
-};
+class MsgTipWindow : public ToastWindow<MsgTipWindow> {};

@@ -1,18 +1,8 @@
 #include "game/ui/SettingWindow.h"
 
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "game/core/Send.h"
 #include "game/data/SettingsMgr.h"
 #include "game/ui/LanguageWindow.h"
-
-void SettingWindow::InitCtrl() {
-    btnClose = Util::GetChildControl<engine::Button>(this, kBtnClose);
-    btnLanguage = Util::GetChildControl<engine::Button>(this, kBtnLanguage);
-    txtLanguage = Util::GetChildControl<engine::Text>(this, kTxtLanguage);
-    btnCloud = Util::GetChildControl<engine::Button>(this, kBtnCloud);
-}
 
 void SettingWindow::OnPreOpen() {
     RefreshLanguage();
@@ -41,8 +31,4 @@ void SettingWindow::RefreshLanguage() {
 
 void SettingWindow::OnLangChange(const MsgArgs&) {
     RefreshLanguage();
-}
-
-void SettingWindow::Register() {
-    engine::ComponentRegistry::Register<SettingWindow>("SettingWindow");
 }

@@ -2,27 +2,18 @@
 // SettingWindow: the settings dialog. Its language button shows the current
 // language by its own name and opens the language window; the cloud button
 // is there but does nothing.
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/BroadcastCallBack.h"
 #include "game/ui/BaseWindowWrapper.h"
 
-namespace engine {
-class Button;
-class Text;
-}  // namespace engine
-
 class SettingWindow : public BaseWindowWrapper<SettingWindow> {
 public:
-    static constexpr const char* kBtnClose = "Root/BG/btnClose";
-    static constexpr const char* kBtnLanguage = "Root/BG/btnLanguage";
-    static constexpr const char* kTxtLanguage = "Root/BG/btnLanguage/Text";
-    static constexpr const char* kBtnCloud = "Root/BG/btnCloud";
+    Control<engine::Button> btnClose{this, "Root/BG/btnClose"};
+    Control<engine::Button> btnLanguage{this, "Root/BG/btnLanguage"};
+    Control<engine::Text> txtLanguage{this, "Root/BG/btnLanguage/Text"};
+    Control<engine::Button> btnCloud{this, "Root/BG/btnCloud"};
 
-    engine::Button* btnClose = nullptr;
-    engine::Button* btnLanguage = nullptr;
-    engine::Text* txtLanguage = nullptr;
-    engine::Button* btnCloud = nullptr;
-
-    void InitCtrl() override;
     void OnPreOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
@@ -30,6 +21,4 @@ public:
     // The language button's label: the current language's display name.
     void RefreshLanguage();
     void OnLangChange(const MsgArgs& objs);
-
-    static void Register();
 };

@@ -1,9 +1,7 @@
 #include "game/ui/SwitchWindow.h"
 
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
-#include "engine/ui/Image.h"
 #include "game/core/TimeDelayCtrl.h"
 #include "game/core/Util.h"
 
@@ -11,10 +9,6 @@ void SwitchWindow::OpenWindow(std::function<void()> callback) {
     if (hasOpen) return;
     switchCallBack = std::move(callback);
     WindowMgr::Instance().OpenWindow<SwitchWindow>();
-}
-
-void SwitchWindow::InitCtrl() {
-    imgSwitch = Util::GetChildControl<engine::Image>(this, kImgSwitch);
 }
 
 void SwitchWindow::OnPreOpen() {
@@ -45,8 +39,4 @@ void SwitchWindow::OnCovered() {
             WindowMgr::Instance().CloseWindow<SwitchWindow>();
         });
     });
-}
-
-void SwitchWindow::Register() {
-    engine::ComponentRegistry::Register<SwitchWindow>("SwitchWindow");
 }

@@ -6,33 +6,22 @@
 #include <functional>
 
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "game/ui/BaseWindowWrapper.h"
-
-namespace engine {
-inline namespace widgets {
-class Image;
-}
-}  // namespace engine
-
-class TimeDelayProxy;
 
 class SwitchWindow : public BaseWindowWrapper<SwitchWindow> {
 public:
-    static constexpr const char* kImgSwitch = "Switch";
     static constexpr float kFadeTime = 1.2f;
     static constexpr float kHoldTime = 0.8f;
 
-    engine::Image* imgSwitch = nullptr;
+    Control<engine::Image> imgSwitch{this, "Switch"};
     std::function<void()> switchCallBack;
 
     // Runs `callback` behind the fade; ignored (the callback never runs) while
     // a fade is already running.
     void OpenWindow(std::function<void()> callback);
 
-    void InitCtrl() override;
     void OnPreOpen() override;
-
-    static void Register();
 
 private:
     void OnCovered();

@@ -15,12 +15,6 @@ class TipInfo;
 template <class T>
 class TipInfoWindow : public BaseWindow {
 public:
-    static constexpr const char* kBtnClose = "Root/BG/btnClose";
-    static constexpr const char* kBtnOK = "Root/BG/btnOK";
-    static constexpr const char* kTxtTitle = "Root/BG/title";
-    static constexpr const char* kTxtBtn = "Root/BG/btnOK/Text";
-    static constexpr const char* kImgIcon = "Root/BG/icon";
-
     ~TipInfoWindow() override {
         if (instance == this) instance = nullptr;
     }
@@ -31,21 +25,14 @@ public:
         return instance;
     }
 
-    engine::Button* btnClose = nullptr;
-    engine::Button* btnOK = nullptr;
-    engine::Text* txtTitle = nullptr;
-    engine::Text* txtBtn = nullptr;
-    engine::Image* imgIcon = nullptr;
+    Control<engine::Button> btnClose{this, "Root/BG/btnClose"};
+    Control<engine::Button> btnOK{this, "Root/BG/btnOK"};
+    Control<engine::Text> txtTitle{this, "Root/BG/title"};
+    Control<engine::Text> txtBtn{this, "Root/BG/btnOK/Text"};
+    Control<engine::Image> imgIcon{this, "Root/BG/icon"};
     // The tip shown.
     TipInfo* tipInfo = nullptr;
 
-    void InitCtrl() override {
-        btnClose = Util::GetChildControl<engine::Button>(this, kBtnClose);
-        btnOK = Util::GetChildControl<engine::Button>(this, kBtnOK);
-        txtTitle = Util::GetChildControl<engine::Text>(this, kTxtTitle);
-        txtBtn = Util::GetChildControl<engine::Text>(this, kTxtBtn);
-        imgIcon = Util::GetChildControl<engine::Image>(this, kImgIcon);
-    }
     void InitMsg() override {
         if (btnClose) btnClose->onClick.AddListener([this] { OnCloseClick(); }, this);
         if (btnOK) btnOK->onClick.AddListener([this] { OnOKClick(); }, this);

@@ -21,15 +21,12 @@
 template <class T>
 class ToastWindow : public BaseWindowWrapper<T> {
 public:
-    static constexpr const char* kTxtTitle = "Root/imgBG/txtTitle";
-    static constexpr const char* kAnim = "Root/imgBG";
-    static constexpr const char* kBtnClose = "Root/btnClose";
     // Seconds of the close animation before the window closes.
     static constexpr float kCloseAnimTime = 0.5f;
 
-    engine::Text* txtTitle = nullptr;
-    engine::Animator* m_anim = nullptr;
-    engine::Button* btnClose = nullptr;
+    Control<engine::Text> txtTitle{this, "Root/imgBG/txtTitle"};
+    Control<engine::Animator> m_anim{this, "Root/imgBG"};
+    Control<engine::Button> btnClose{this, "Root/btnClose"};
     float curTime = 0;
     float closeTime = 1.5f;
     // The running close routine, empty when none.
@@ -42,9 +39,6 @@ public:
     }
 
     void InitCtrl() override {
-        txtTitle = Util::GetChildControl<engine::Text>(this, kTxtTitle);
-        m_anim = Util::GetChildControl<engine::Animator>(this, kAnim);
-        btnClose = Util::GetChildControl<engine::Button>(this, kBtnClose);
         // The button lives for the whole run; the toast is its only user.
         if (btnClose) btnClose->onClick.AddListener([this] { OnCloseClick(); }, this);
     }

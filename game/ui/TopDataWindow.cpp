@@ -1,21 +1,9 @@
 #include "game/ui/TopDataWindow.h"
 
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/core/Send.h"
 #include "game/core/ToolMgr.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/ui/SettingWindow.h"
-
-void TopDataWindow::InitCtrl() {
-    txtCurrency = Util::GetChildControl<engine::Text>(this, kTxtCurrency);
-    txtDiamond = Util::GetChildControl<engine::Text>(this, kTxtDiamond);
-    imgCoin = Util::GetChildControl<engine::Image>(this, kImgCoin);
-    imgDiamond = Util::GetChildControl<engine::Image>(this, kImgDiamond);
-    btnSetting = Util::GetChildControl<engine::Button>(this, kBtnSetting);
-}
 
 void TopDataWindow::OnPreOpen() {
     RefreshCurrency();
@@ -46,8 +34,4 @@ void TopDataWindow::RefreshCurrency() {
 
 void TopDataWindow::OnCurrencyChange(const MsgArgs&) {
     RefreshCurrency();
-}
-
-void TopDataWindow::Register() {
-    engine::ComponentRegistry::Register<TopDataWindow>("TopDataWindow");
 }

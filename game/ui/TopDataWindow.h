@@ -2,32 +2,20 @@
 // TopDataWindow: the strip at the top of the main screen with the cash and
 // diamond balances and the settings button. The balances refresh when the
 // window opens and on every GoldChange and DiamondChange.
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/BroadcastCallBack.h"
 #include "game/ui/BaseWindowWrapper.h"
 
-namespace engine {
-class Button;
-class Text;
-inline namespace widgets {
-class Image;
-}
-}  // namespace engine
-
 class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
 public:
-    static constexpr const char* kTxtCurrency = "Root/up/BG/Coin/Text";
-    static constexpr const char* kTxtDiamond = "Root/up/BG/Diamond/Text";
-    static constexpr const char* kImgCoin = "Root/up/BG/Coin/imgIcon";
-    static constexpr const char* kImgDiamond = "Root/up/BG/Diamond/imgIcon";
-    static constexpr const char* kBtnSetting = "Root/up/btnSetting";
+    Control<engine::Text> txtCurrency{this, "Root/up/BG/Coin/Text"};
+    Control<engine::Text> txtDiamond{this, "Root/up/BG/Diamond/Text"};
+    Control<engine::Image> imgCoin{this, "Root/up/BG/Coin/imgIcon"};
+    Control<engine::Image> imgDiamond{this, "Root/up/BG/Diamond/imgIcon"};
+    Control<engine::Button> btnSetting{this, "Root/up/btnSetting"};
 
-    engine::Text* txtCurrency = nullptr;
-    engine::Text* txtDiamond = nullptr;
-    engine::Image* imgCoin = nullptr;
-    engine::Image* imgDiamond = nullptr;
-    engine::Button* btnSetting = nullptr;
-
-    void InitCtrl() override;
     void OnPreOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
@@ -35,6 +23,4 @@ public:
     // Both balances, abbreviated with the unit table (three significant digits).
     void RefreshCurrency();
     void OnCurrencyChange(const MsgArgs& objs);
-
-    static void Register();
 };

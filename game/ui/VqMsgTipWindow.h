@@ -3,7 +3,4 @@
 // that carries the advertising messages.
 #include "game/ui/ToastWindow.h"
 
-class VqMsgTipWindow : public ToastWindow<VqMsgTipWindow> {
-public:
-    static void Register();
-};
+class VqMsgTipWindow : public ToastWindow<VqMsgTipWindow> {};

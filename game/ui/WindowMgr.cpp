@@ -20,7 +20,57 @@ bool IsMainScreenWindow(const std::string& name) {
     return name == "MainWindow" || name == "TopDataWindow";
 }
 
+std::vector<WindowClass>& Classes() {
+    static std::vector<WindowClass> classes;
+    return classes;
+}
+
 }  // namespace
+
+void WindowMgr::AddWindowClass(WindowClass cls) {
+    std::vector<WindowClass>& classes = Classes();
+    auto it = std::find_if(classes.begin(), classes.end(),
+                           [&](const WindowClass& c) { return c.name == cls.name; });
+    if (it != classes.end())
+        *it = std::move(cls);
+    else
+        classes.push_back(std::move(cls));
+}
+
+void WindowMgr::UnregisterWindow(std::string_view name) {
+    std::vector<WindowClass>& classes = Classes();
+    classes.erase(
+        std::remove_if(classes.begin(), classes.end(), [&](const WindowClass& c) { return c.name == name; }),
+        classes.end());
+    engine::ComponentRegistry::Unregister(name);
+}
+
+const std::vector<WindowClass>& WindowMgr::WindowClasses() {
+    return Classes();
+}
+
+const WindowClass* WindowMgr::FindWindowClass(std::string_view name) {
+    for (const WindowClass& c : Classes())
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+std::vector<std::string> WindowMgr::CheckWindow(std::string_view name) {
+    // The templates name the game's interface components.
+    GameUiComponents::Register();
+    const WindowClass* cls = FindWindowClass(name);
+    if (!cls) return {std::string(name) + ": not a registered window class"};
+    const std::string path = LocalAssetMgr::UIPath(cls->name);
+    return engine::TemplateCheck(path, {}, [&](engine::GameObject& root, std::vector<std::string>& problems) {
+        BaseWindow* window = root.GetComponent<BaseWindow>();
+        if (!window || typeid(*window) != *cls->type) {
+            problems.push_back(path + ": the root does not carry the window component " + cls->name);
+            return;
+        }
+        for (const std::string& problem : window->BindControls())
+            problems.push_back(path + ": control " + problem + " (declared by " + cls->name + ")");
+    });
+}
 
 WindowMgr::WindowMgr() {
     // Window templates name the game's interface components; make sure the
@@ -67,6 +117,11 @@ BaseWindow* WindowMgr::GetWindow(const std::string& name) {
 }
 
 BaseWindow* WindowMgr::InstantiateWin(const std::string& name) {
+    const WindowClass* cls = FindWindowClass(name);
+    if (!cls) {
+        engine::Log::Error("WindowMgr: " + name + " is not a registered window class");
+        return nullptr;
+    }
     const engine::Template* tpl = LocalAssetMgr::Load_UI(name);
     if (!tpl) {
         engine::Log::Error(StringFormat::Format("无法获得窗口{0}资源！", {name}));
@@ -79,8 +134,10 @@ BaseWindow* WindowMgr::InstantiateWin(const std::string& name) {
     if (!go) return nullptr;
     go->name = "Win_" + name;
     go->SetActive(false);
+    // The window's own class, not just any window: a template carrying
+    // another window's component is as unusable as one carrying none.
     BaseWindow* window = go->GetComponent<BaseWindow>();
-    if (!window) {
+    if (!window || typeid(*window) != *cls->type) {
         engine::Log::Error("预制上没有挂对应的脚本:" + name);
         engine::GameObject::Destroy(go);
         return nullptr;

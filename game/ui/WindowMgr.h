@@ -4,6 +4,7 @@
 // closes windows by class name, remembers the open ones in opening order,
 // closes whole groups at once and hands out the masks behind modal windows.
 //
+//   RegisterWindow / CheckWindow - the window classes, and the content check of one
 //   GetWindow / InstantiateWin   - creation (a failed one is remembered as null)
 //   OpenWindow / CloseWindow     - by class name or by type
 //   CloseGroupWindow             - every open window of one group
@@ -12,17 +13,48 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <typeinfo>
 #include <vector>
 
+#include "engine/scene/ComponentRegistry.h"
 #include "game/core/Singleton.h"
 #include "game/core/Util.h"
 #include "game/ui/MaskItemView.h"
 
 class BaseWindow;
 
+// A window WindowMgr can build: its class name, which is also the name of its
+// component type and of its template ("ui/Win_" + name), and its C++ type.
+struct WindowClass {
+    std::string name;
+    const std::type_info* type = nullptr;
+};
+
 class WindowMgr : public Singleton<WindowMgr> {
 public:
     WindowMgr();
+
+    // Makes T a window: its component type known to templates under T's
+    // class name, and T one of the windows GetWindow builds. The game's
+    // windows are registered in GameUiComponents, one line each.
+    template <class T>
+    static void RegisterWindow() {
+        const std::string name = Util::SimpleTypeName<T>();
+        engine::ComponentRegistry::Register<T>(name);
+        AddWindowClass({name, &typeid(T)});
+    }
+    // Forgets the window class `name` and its component type.
+    static void UnregisterWindow(std::string_view name);
+    // Every registered window class, by name.
+    static const std::vector<WindowClass>& WindowClasses();
+    // The registered window class `name`, null when there is none.
+    static const WindowClass* FindWindowClass(std::string_view name);
+    // Every problem of the window `name` against its template, without
+    // building it in the game's scene: not a registered class, no template or
+    // a broken one, a root that does not carry the class's own component, and
+    // each declared control that is missing or lacks its type. Empty when sound.
+    static std::vector<std::string> CheckWindow(std::string_view name);
 
     // Every window created so far, by class name; a failed creation is null.
     std::map<std::string, BaseWindow*> allList;
@@ -35,7 +67,9 @@ public:
     // Forgets every window and mask (the scene objects are left alone).
     void Clear();
 
-    // The window `name`, created (closed) on first use; null when it cannot be made.
+    // The window `name`, created (closed) on first use; null when it cannot be
+    // made (`name` is not a registered window class, or its template is
+    // missing or does not carry the class).
     BaseWindow* GetWindow(const std::string& name);
 
     // Opens the window of class `className` (a no-op when it is open already).
@@ -69,6 +103,7 @@ public:
     bool CloseTopWindow();
 
 private:
+    static void AddWindowClass(WindowClass cls);
     BaseWindow* InstantiateWin(const std::string& name);
     // The window stored under `name` unless its object has been freed.
     BaseWindow* Live(const std::string& name);

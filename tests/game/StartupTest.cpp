@@ -84,6 +84,22 @@ TEST_F(StartupTest, SwitchingToTheSameStateIsReportedAndStillReopens) {
     EXPECT_EQ(static_cast<int>(GameStateMgr::Instance().curState), 9);
 }
 
+// Every state's window exists: switching opens it and reports nothing.
+TEST_F(StartupTest, EveryGameStateOpensItsWindow) {
+    Boot();
+    const std::pair<GameState, const char*> states[] = {{GameState::Battle, "BattleWindow"},
+                                                        {GameState::GameOver, "GameOverWindow"},
+                                                        {GameState::Loading, "LoadingWindow"},
+                                                        {GameState::Main, "TopDataWindow"}};
+    for (const auto& [state, window] : states) {
+        SCOPED_TRACE(GameStateName(state));
+        engine::Log::Clear();
+        GameStateMgr::Instance().SwitchState(state);
+        EXPECT_EQ(WindowMgr::Instance().OpenWindows().back(), window);
+        EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+    }
+}
+
 TEST_F(StartupTest, RestartOnAFileStoreReadsBackEveryValue) {
     const auto dir = TempDir();
     ASSERT_FALSE(dir.empty());

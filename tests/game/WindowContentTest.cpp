@@ -1,6 +1,7 @@
 // Content checks of the interface templates under content/ui:
-//   every template loads without a problem and holds the child paths the code names;
-//   every window builds with its own window component and finds its controls.
+//   every template loads without a problem, and the shared ones hold the child paths the code names;
+//   every registered window has its template, carrying its component and every control it declares;
+//   every window template belongs to a registered window, which builds closed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,15 +12,15 @@
 #include "engine/anim/Animator.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/LangBtnView.h"
 #include "game/ui/LanguageWindow.h"
-#include "game/ui/LoadingWindow.h"
 #include "game/ui/MsgTipWindow.h"
 #include "game/ui/SettingWindow.h"
-#include "game/ui/SwitchWindow.h"
-#include "game/ui/TopDataWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/VqMsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
@@ -27,12 +28,8 @@
 
 namespace {
 
-template <class T>
-std::vector<std::string> ToastPaths() {
-    return {T::kTxtTitle, T::kAnim, T::kBtnClose};
-}
-
-// Child paths the code names, by template.
+// Child paths the code names in the shared interface templates. The windows'
+// own controls are declared by the windows and checked from there.
 const std::map<std::string, std::vector<std::string>>& RequiredPaths() {
     static const std::map<std::string, std::vector<std::string>> paths = {
         {"ui/Prefab/UIRootTwoD",
@@ -40,20 +37,6 @@ const std::map<std::string, std::vector<std::string>>& RequiredPaths() {
           UIRootTwoD::kCanvasNames[3], UIRootTwoD::kCanvasNames[4]}},
         {"ui/Prefab/WindowClose", {""}},
         {"ui/Prefab/WindowMask", {""}},
-        {"ui/Win_LoadingWindow", {LoadingWindow::kImgFill}},
-        {"ui/Win_MainWindow", {""}},
-        {"ui/Win_TopDataWindow",
-         {TopDataWindow::kTxtCurrency, TopDataWindow::kTxtDiamond, TopDataWindow::kImgCoin,
-          TopDataWindow::kImgDiamond, TopDataWindow::kBtnSetting}},
-        {"ui/Win_SettingWindow",
-         {SettingWindow::kBtnClose, SettingWindow::kBtnLanguage, SettingWindow::kTxtLanguage,
-          SettingWindow::kBtnCloud}},
-        {"ui/Win_LanguageWindow",
-         {LanguageWindow::kBtnClose, LanguageWindow::kTemplate,
-          std::string(LanguageWindow::kTemplate) + "/" + LangBtnView::kTxtName}},
-        {"ui/Win_MsgTipWindow", ToastPaths<MsgTipWindow>()},
-        {"ui/Win_VqMsgTipWindow", ToastPaths<VqMsgTipWindow>()},
-        {"ui/Win_SwitchWindow", {SwitchWindow::kImgSwitch}},
     };
     return paths;
 }
@@ -69,6 +52,12 @@ std::vector<std::string> UiTemplateNames() {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string Lines(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& p : problems) text += "\n  " + p;
+    return text;
 }
 
 class WindowContentTest : public FreshProcess {
@@ -87,9 +76,7 @@ TEST_F(WindowContentTest, EveryInterfaceTemplateIsSound) {
         const std::vector<std::string> required =
             it == RequiredPaths().end() ? std::vector<std::string>{} : it->second;
         const std::vector<std::string> problems = engine::TemplateCheck(name, required);
-        std::string text;
-        for (const std::string& p : problems) text += "\n  " + p;
-        EXPECT_TRUE(problems.empty()) << name << ":" << text;
+        EXPECT_TRUE(problems.empty()) << name << ":" << Lines(problems);
     }
 }
 
@@ -99,34 +86,53 @@ TEST_F(WindowContentTest, EveryTemplateTheCodeNamesExists) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is missing";
 }
 
-// Each window template carries the component of its own class, and every
-// control the class looks for is there with the right component.
-TEST_F(WindowContentTest, EveryWindowBuildsAndFindsItsControls) {
+// Whatever a window is opened by (its type, or its name), it is a registered
+// class: each of them has its template, the template's root carries the
+// class's own component, and every control the class declares is there with
+// its type.
+TEST_F(WindowContentTest, EveryRegisteredWindowHasItsTemplateWithEveryDeclaredControl) {
+    ASSERT_FALSE(WindowMgr::WindowClasses().empty());
+    for (const WindowClass& cls : WindowMgr::WindowClasses()) {
+        const std::vector<std::string> problems = WindowMgr::CheckWindow(cls.name);
+        EXPECT_TRUE(problems.empty()) << cls.name << ":" << Lines(problems);
+    }
+}
+
+// Each window template belongs to a registered window, which builds closed
+// with its controls bound and nothing reported.
+TEST_F(WindowContentTest, EveryWindowTemplateBelongsToARegisteredWindowThatBuildsClosed) {
     for (const std::string& name : UiTemplateNames()) {
         if (name.rfind("ui/Win_", 0) != 0) continue;
         const std::string cls = name.substr(7);
+        ASSERT_NE(WindowMgr::FindWindowClass(cls), nullptr) << name << " has no registered window class";
         BaseWindow* window = WindowMgr::Instance().GetWindow(cls);
         ASSERT_NE(window, nullptr) << cls;
         EXPECT_EQ(Util::SimpleTypeName(typeid(*window)), cls);
         EXPECT_FALSE(window->gameObject()->activeSelf()) << cls << " must start closed";
     }
-    auto* top = TopDataWindow::Instance();
-    EXPECT_TRUE(top->txtCurrency && top->txtDiamond && top->imgCoin && top->imgDiamond && top->btnSetting);
-    auto* setting = SettingWindow::Instance();
-    EXPECT_TRUE(setting->btnClose && setting->btnLanguage && setting->txtLanguage && setting->btnCloud);
-    EXPECT_NE(LanguageWindow::Instance()->btnClose, nullptr);
-    EXPECT_NE(LoadingWindow::Instance()->imgFill, nullptr);
-    EXPECT_NE(SwitchWindow::Instance()->imgSwitch, nullptr);
-    for (engine::Animator* anim : {MsgTipWindow::Instance()->m_anim, VqMsgTipWindow::Instance()->m_anim}) {
+    EXPECT_EQ(engine::Log::Count(engine::LogLevel::Error), 0);
+    // The toasts' animators can play the close animation they trigger.
+    for (const engine::Animator* anim :
+         {MsgTipWindow::Instance()->m_anim.get(), VqMsgTipWindow::Instance()->m_anim.get()}) {
         ASSERT_NE(anim, nullptr);
         ASSERT_NE(anim->controller(), nullptr);
         EXPECT_NE(anim->controller()->FindParameter("Close"), nullptr);
     }
-    EXPECT_TRUE(MsgTipWindow::Instance()->txtTitle && MsgTipWindow::Instance()->btnClose);
-    EXPECT_TRUE(VqMsgTipWindow::Instance()->txtTitle && VqMsgTipWindow::Instance()->btnClose);
     // A modal window got its tap-outside catcher behind its content.
+    SettingWindow* setting = SettingWindow::Instance();
     EXPECT_NE(setting->emptyClose, nullptr);
     EXPECT_EQ(setting->transform().GetChild(0)->gameObject(), setting->emptyClose);
+}
+
+// Each language's button is a copy of the template button: the copy's view
+// takes the button and its face from the object and the label from its child.
+TEST_F(WindowContentTest, TheLanguageTemplateButtonCarriesWhatItsViewsUse) {
+    LanguageWindow* window = LanguageWindow::Instance();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->btnTemplate, nullptr);
+    EXPECT_NE(window->btnTemplate->GetComponent<engine::Button>(), nullptr);
+    EXPECT_NE(window->btnTemplate->GetComponent<engine::Image>(), nullptr);
+    EXPECT_NE(Util::GetChildControl<engine::Text>(window->btnTemplate.get(), LangBtnView::kTxtName), nullptr);
 }
 
 }  // namespace

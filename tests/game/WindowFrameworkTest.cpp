@@ -15,7 +15,6 @@
 #include "engine/input/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
-#include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -23,6 +22,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/BaseWindowWrapper.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/ui/MaskItemView.h"
@@ -67,6 +67,15 @@ public:
     void OnOKClick() override { ++okClicks; }
 };
 
+// Declares two controls and notes whether they were bound when InitCtrl ran.
+class ControlProbe : public BaseWindowWrapper<ControlProbe> {
+public:
+    Control<engine::Button> btnOK{this, "Root/BG/btnOK"};
+    Control<engine::Text> txtTitle{this, "Root/BG/title"};
+    bool boundAtInitCtrl = false;
+    void InitCtrl() override { boundAtInitCtrl = btnOK && txtTitle; }
+};
+
 constexpr float kFrame = 1.0f / 60;
 
 class WindowFrameworkTest : public FreshProcess {
@@ -84,12 +93,16 @@ protected:
         engine::Resources::SetRoot(m_dir);
         engine::Template::ClearCache();
         GameUiComponents::Register();
-        engine::ComponentRegistry::Register<ProbeA>("ProbeA");
-        engine::ComponentRegistry::Register<ProbeB>("ProbeB");
-        engine::ComponentRegistry::Register<ProbeC>("ProbeC");
-        engine::ComponentRegistry::Register<TipProbe>("TipProbe");
+        WindowMgr::RegisterWindow<ProbeA>();
+        WindowMgr::RegisterWindow<ProbeB>();
+        WindowMgr::RegisterWindow<ProbeC>();
+        WindowMgr::RegisterWindow<TipProbe>();
+        WindowMgr::RegisterWindow<ControlProbe>();
     }
     void TearDown() override {
+        // The probes are no windows of the game: the content checks walk the game's list.
+        for (const char* probe : {"ProbeA", "ProbeB", "ProbeC", "TipProbe", "ControlProbe"})
+            WindowMgr::UnregisterWindow(probe);
         engine::Resources::SetRoot(m_oldRoot);
         engine::Template::ClearCache();
         std::filesystem::remove_all(m_dir);
@@ -405,6 +418,77 @@ TEST_F(WindowFrameworkTest, TipDialogsFindTheirControlsAndTakeTapsOnlyWhileOpen)
     mgr().CloseWindow<TipProbe>();
     tip->btnOK->Click();  // closed: the dialog no longer listens
     EXPECT_EQ(tip->okClicks, 1);
+}
+
+// The content check and the building of a window agree on what a template
+// owes the controls its window declares.
+TEST_F(WindowFrameworkTest, AControlMissingOrOfTheWrongTypeFailsTheCheckAndIsLoggedWhenBuilt) {
+    const std::string button = R"({"name": "btnOK", "components": [{"type": "Image"}, {"type": "Button"}]})";
+    const std::string imageOnly = R"({"name": "btnOK", "components": [{"type": "Image"}]})";
+    const std::string title = R"({"name": "title", "components": [{"type": "Text"}]})";
+    struct Case {
+        const char* what;
+        std::string rootType, children;
+        const char* problem;  // empty: the template is sound
+        bool builds;
+    };
+    const Case cases[] = {
+        {"every control", "ControlProbe", button + "," + title, "", true},
+        {"no title", "ControlProbe", button, "control \"Root/BG/title\" is missing", true},
+        {"a button without Button", "ControlProbe", imageOnly + "," + title,
+         "control \"Root/BG/btnOK\" has no Button", true},
+        {"another window's component", "ProbeA", button + "," + title,
+         "does not carry the window component ControlProbe", false},
+        {"no template", "", "", "no such template", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(m_dir / "ui" / "Win_ControlProbe.json");
+        if (!c.rootType.empty())
+            WriteRaw("ControlProbe", R"({"rect": {"stretch": true}, "components": [{"type": ")" + c.rootType +
+                                         R"("}, {"type": "WindowInfo"}], "children": [{"name": "Root",
+                "children": [{"name": "BG", "children": [)" +
+                                         c.children + "]}]}]}");
+        engine::Template::ClearCache();
+        mgr().Clear();
+        engine::Log::Clear();
+
+        const std::vector<std::string> problems = WindowMgr::CheckWindow("ControlProbe");
+        if (*c.problem) {
+            ASSERT_EQ(problems.size(), 1u);
+            EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+        } else {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+        }
+
+        // Building it reports the same control, and the window still works without it.
+        BaseWindow* window = mgr().GetWindow("ControlProbe");
+        ASSERT_EQ(window != nullptr, c.builds);
+        if (!window) continue;
+        auto* probe = static_cast<ControlProbe*>(window);
+        EXPECT_EQ(probe->boundAtInitCtrl, !*c.problem) << "the controls are bound before InitCtrl";
+        EXPECT_EQ(engine::Log::Count(LogLevel::Error), *c.problem ? 1 : 0);
+        if (*c.problem) {
+            EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, std::string("ControlProbe: ") + c.problem));
+        }
+        EXPECT_NE(mgr().OpenWindow<ControlProbe>(), nullptr);
+    }
+}
+
+TEST_F(WindowFrameworkTest, ANameThatIsNoRegisteredWindowFailsTheCheckAndNeverBuilds) {
+    Write("ProbeA", "");
+    std::filesystem::copy_file(m_dir / "ui" / "Win_ProbeA.json", m_dir / "ui" / "Win_Unlisted.json");
+    const std::vector<std::string> problems = WindowMgr::CheckWindow("Unlisted");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "Unlisted: not a registered window class");
+    EXPECT_EQ(mgr().OpenWindow("Unlisted"), nullptr);
+    EXPECT_TRUE(
+        engine::Log::Contains(LogLevel::Error, "WindowMgr: Unlisted is not a registered window class"));
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "open window fail window is null Unlisted"));
+    // A probe no longer registered is refused the same way.
+    WindowMgr::UnregisterWindow("ProbeA");
+    EXPECT_FALSE(WindowMgr::CheckWindow("ProbeA").empty());
+    EXPECT_EQ(mgr().GetWindow("ProbeA"), nullptr);
 }
 
 TEST_F(WindowFrameworkTest, ElementsAnimateInEachTimeTheyAppearEvenWhilePaused) {
