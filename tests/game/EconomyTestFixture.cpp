@@ -31,10 +31,6 @@ void EconomyTest::SetUp() {
     LoadFakeTables();
 }
 
-void EconomyTest::TearDown() {
-    FreshProcess::TearDown();
-}
-
 std::string EconomyTest::FloorRows(int firstFactory, int lastFactory, int grindRate) {
     std::string rows;
     for (int f = firstFactory; f <= lastFactory; ++f)

@@ -20,7 +20,6 @@ class FloorInfo;
 class EconomyTest : public FreshProcess {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Replaces one table by `rows` (tab-separated, after the caption and field lines of `fields`).
     template <class R>
