@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "engine/core/Application.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -30,6 +29,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameApp.h"
+#include "game/core/HeadlessGame.h"
 #include "game/data/SettingsMgr.h"
 #include "game/data/SystemLanguage.h"
 
@@ -136,6 +136,12 @@ void ApplyLanguage(int lang) {
 }
 
 int RunScreenshot(const Options& opt) {
+    // The wall clock moves with the simulated frames, so the picture does not
+    // depend on how fast this machine renders.
+    HeadlessDevice device;
+    if (opt.lang > 0) device.systemLanguage = opt.lang;
+    HeadlessGame::NewProcess(device);
+
     auto ctx = engine::OffscreenContext::Create({opt.width, opt.height});
     if (!ctx) {
         std::fprintf(stderr, "quayside: no offscreen GLES 3 context on this machine\n");
@@ -145,28 +151,20 @@ int RunScreenshot(const Options& opt) {
     engine::SceneRenderer renderer;
     if (!renderer.Init(*ctx)) return 1;
 
-    // The wall clock moves with the simulated frames, so the picture does not
-    // depend on how fast this machine renders.
-    auto clockOwned = std::make_unique<engine::FakeClock>(engine::SystemClock().UtcSeconds(),
-                                                          engine::SystemClock().LocalOffsetSeconds());
-    engine::FakeClock* clock = clockOwned.get();
-    engine::Clock::Set(std::move(clockOwned));
-
     const std::filesystem::path dataDir =
         opt.dataDir.empty() ? engine::DataDir::MakeTemporary("quayside-shot-") : opt.dataDir;
-    GameApp::Boot({dataDir, 1});
+    HeadlessGame::Options boot;
+    boot.dataDir = dataDir;
+    boot.seed = 1;
+    boot.startFrames = 0;  // the backdrop goes in before the first frame
+    const std::unique_ptr<HeadlessGame> game = HeadlessGame::Boot(boot);
     BuildBackdrop();
-    const float step = 1.0f / 30.0f;
+    // The seconds count from the first frame, start-up included: a short run
+    // shows the loading window.
+    const float step = HeadlessGame::kStep;
     const long frames = std::max(1L, static_cast<long>(opt.seconds / step + 0.5));
-    bool languageSet = false;
-    for (long i = 0; i < frames; ++i) {
-        GameApp::Frame(step);
-        clock->AdvanceSeconds(step);
-        if (!languageSet && GameApp::Started()) {
-            ApplyLanguage(opt.lang);
-            languageSet = true;
-        }
-    }
+    if (game->RunUntilStarted(static_cast<int>(frames))) ApplyLanguage(opt.lang);
+    while (game->Frames() < frames) game->Frame(step);
     renderer.Render(engine::Scene::Current());
     const bool ok = ctx->SaveScreenshot(opt.screenshot);
     GameApp::FocusChanged(false);

@@ -15,17 +15,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataDir.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
+#include "game/core/HeadlessGame.h"
 #include "game/core/SimDump.h"
-#include "game/data/SystemLanguage.h"
 #include "game/economy/BalanceReport.h"
 #include "game/economy/EconomyActions.h"
 
@@ -44,6 +45,7 @@ struct Options {
     bool hasNow = false;
     int64_t now = 0;
     uint64_t seed = 1;
+    std::optional<int> lang;
     std::vector<ScheduledAction> actions;
     std::string command;
     std::filesystem::path out = "docs";
@@ -119,7 +121,7 @@ int main(int argc, char** argv) {
             opt.actions.push_back({nextAt, value("--do")});
         } else if (arg == "--lang") {
             if (!ParseNumber(value("--lang"), number)) return Usage("bad --lang");
-            SetSystemLanguageOverride(static_cast<int>(number));
+            opt.lang = static_cast<int>(number);
         } else if (arg == "--dump")
             opt.dump = true;
         else if (arg == "--quiet")
@@ -146,25 +148,20 @@ int main(int argc, char** argv) {
 
     // Wall time moves with simulated time so that boosts, countdowns and
     // absences behave as they would for a player.
-    auto clockOwned =
-        std::make_unique<engine::FakeClock>(opt.hasNow ? opt.now : engine::SystemClock().UtcSeconds(),
-                                            opt.hasNow ? 0 : engine::SystemClock().LocalOffsetSeconds());
-    engine::FakeClock* clock = clockOwned.get();
-    engine::Clock::Set(std::move(clockOwned));
-
-    BootOptions boot;
-    boot.dataDir = opt.dataDir;
-    boot.seed = opt.seed;
-    GameApp::Boot(boot);
+    HeadlessDevice device;
+    if (opt.hasNow) device.utcSeconds = opt.now;
+    device.systemLanguage = opt.lang;
+    HeadlessGame::NewProcess(device);
 
     // Start-up runs over the first frames (one table per frame); give it time
     // before the clock of the run starts.
     const float step = static_cast<float>(opt.step);
-    for (int guard = 0; !GameApp::Started() && guard < 1000; ++guard) {
-        GameApp::Frame(step);
-        clock->AdvanceSeconds(step);
-    }
-    if (!GameApp::Started()) {
+    HeadlessGame::Options boot;
+    boot.dataDir = opt.dataDir;
+    boot.seed = opt.seed;
+    boot.step = step;
+    const std::unique_ptr<HeadlessGame> game = HeadlessGame::Boot(boot);
+    if (!game->Started()) {
         std::fprintf(stderr, "quayside-sim: start-up did not reach Main\n");
         return 1;
     }
@@ -192,8 +189,7 @@ int main(int argc, char** argv) {
     double simTime = 0;
     runDue(simTime);
     for (long long f = 0; f < frames; ++f) {
-        GameApp::Frame(step);
-        clock->AdvanceSeconds(step);
+        game->Frame(step);
         simTime += opt.step;
         runDue(simTime);
     }

@@ -1,5 +1,6 @@
 // Start-up and saving costs: the message bus, loading every reference table,
-// and a full save (the JSON records plus a flush of the file store).
+// a whole headless start-up, and a full save (the JSON records plus a flush
+// of the file store).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,8 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/core/HeadlessGame.h"
 #include "game/core/Send.h"
 #include "game/data/RefDataMgr.h"
+#include "game/data/SystemLanguage.h"
 #include "game/save/JsonDic.h"
 #include "game/save/LocalSave.h"
 
@@ -38,6 +41,18 @@ void BM_LoadAllTables(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAllTables)->Unit(benchmark::kMillisecond);
+
+// A launch from a fresh process on an in-memory store: the start-up object,
+// the tables (a frame each), every manager, the main windows.
+void BM_BootToMain(benchmark::State& state) {
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    for (auto _ : state) {
+        HeadlessGame::NewProcess({1767268800, Language::English});
+        const auto game = HeadlessGame::Boot({});
+        if (!game->Started()) return state.SkipWithError("start-up did not reach Main");
+    }
+}
+BENCHMARK(BM_BootToMain)->Unit(benchmark::kMillisecond);
 
 // A save as the game makes it on focus loss: 200 floor and vehicle records
 // into "JsonSave" and 300 plain keys, then the atomic file write with fsync.

@@ -4,51 +4,33 @@
 //   BM_OfflineNineBoosts .... the return from an absence with all nine boost kinds running
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameApp.h"
+#include "game/core/HeadlessGame.h"
 #include "game/core/Send.h"
 #include "game/core/TimeMgr.h"
 #include "game/data/RefDataMgr.h"
 #include "game/data/RefWorld.h"
 #include "game/economy/BoostMgr.h"
-#include "game/economy/CEOMgr.h"
-#include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryMgr.h"
-#include "game/economy/GradeMgr.h"
 #include "game/economy/OfflineMgr.h"
-#include "game/economy/ResetWorldMgr.h"
-#include "game/economy/UpgradeMgr.h"
 
 namespace {
 
 // A fresh economy on the shipped tables with every floor of world 100 unlocked at level 25.
 engine::FakeClock* BootEconomy() {
-    GameApp::Shutdown();
+    engine::FakeClock& clock = HeadlessGame::NewProcess({1767225600, std::nullopt});
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
-    engine::Prefs::Set(std::make_unique<engine::MemoryPreferenceStore>());
-    auto clock = std::make_unique<engine::FakeClock>();
-    engine::FakeClock* raw = clock.get();
-    engine::Clock::Set(std::move(clock));
     RefDataMgr::LoadAllNow();
-    ResetWorldMgr::Instance().Init();
-    GradeMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
+    HeadlessGame::InitEconomy();
     auto& factories = FactoryMgr::Instance();
     const RefWorld* world = factories.GetRefWorld();
     for (const auto& factory : factories.FactoryDic())
         if (!world || (factory->FactoryID >= world->StartFactory && factory->FactoryID <= world->EndFactory))
             factory->UnlockAllAndMax();
-    return raw;
+    return &clock;
 }
 
 void BM_FactoryMgrFrame(benchmark::State& state) {

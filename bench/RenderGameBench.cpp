@@ -20,7 +20,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
-#include "game/core/GameApp.h"
+#include "game/core/HeadlessGame.h"
 #include "game/data/SystemLanguage.h"
 #include "game/ui/WindowMgr.h"
 
@@ -29,24 +29,27 @@ namespace {
 struct GameFrame {
     std::unique_ptr<engine::OffscreenContext> ctx;
     std::unique_ptr<engine::SceneRenderer> renderer;
+    std::unique_ptr<HeadlessGame> game;
 
     bool Start(bool runToMain) {
         setenv("LP_NUM_THREADS", "2", 0);
         engine::Log::SetEchoLevel(engine::LogLevel::Error);
-        GameApp::Shutdown();
-        SetSystemLanguageOverride(Language::English);
+        HeadlessGame::NewProcess({std::nullopt, Language::English});
         ctx = engine::OffscreenContext::Create({720, 1280});
         if (!ctx) return false;
         renderer = std::make_unique<engine::SceneRenderer>();
         if (!renderer->Init(*ctx)) return false;
-        GameApp::Boot({});
+        HeadlessGame::Options options;
+        options.startFrames = 0;  // the backdrop goes in before the first frame
+        game = HeadlessGame::Boot(options);
         if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
             t->Instantiate(nullptr);
-        GameApp::Frame(1.0f / 30);
-        for (int i = 0; runToMain && i < 200 && !GameApp::Started(); ++i) GameApp::Frame(1.0f / 30);
+        game->Frame();
+        if (!runToMain) return true;
+        if (!game->RunUntilStarted(200)) return false;
         // Past the loading window's closing animation.
-        for (int i = 0; runToMain && i < 30; ++i) GameApp::Frame(1.0f / 30);
-        return !runToMain || GameApp::Started();
+        for (int i = 0; i < 30; ++i) game->Frame();
+        return true;
     }
     void Draw() {
         renderer->Render(engine::Scene::Current());
@@ -54,7 +57,7 @@ struct GameFrame {
     }
     ~GameFrame() {
         renderer.reset();
-        GameApp::Shutdown();
+        game.reset();
     }
 };
 
@@ -124,7 +127,7 @@ void BM_GameLanguageWindow(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(true)) return state.SkipWithError("no offscreen context");
     WindowMgr::Instance().OpenWindow("LanguageWindow");
-    for (int i = 0; i < 30; ++i) GameApp::Frame(1.0f / 30);  // past the opening animation
+    for (int i = 0; i < 30; ++i) f.game->Frame();  // past the opening animation
     engine::GameObject* moving = state.range(0) == 1   ? InLanguageWindow("Root/BG/btnClose")
                                  : state.range(0) == 2 ? InLanguageWindow("Root")
                                  : state.range(0) == 3 ? AWorldObject()
@@ -151,7 +154,7 @@ void BM_GameLanguageWindowHitTest(benchmark::State& state) {
     GameFrame f;
     if (!f.Start(true)) return state.SkipWithError("no offscreen context");
     WindowMgr::Instance().OpenWindow("LanguageWindow");
-    for (int i = 0; i < 30; ++i) GameApp::Frame(1.0f / 30);
+    for (int i = 0; i < 30; ++i) f.game->Frame();
     size_t hits = 0;
     for (auto _ : state) hits += engine::EventSystem::Current().RaycastAll({360, 700}).size();
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());

@@ -28,16 +28,18 @@ void GameApp::Frame(float unscaledSeconds) {
     engine::Engine::Get().Tick(unscaledSeconds);
 }
 
+// The three below only ask for the start-up object: before Boot (or after
+// Shutdown) there is none, and asking must not make one.
 void GameApp::FocusChanged(bool focus) {
-    if (Launch* launch = Launch::Instance()) launch->OnApplicationFocus(focus);
+    if (Launch* launch = Launch::TryInstance()) launch->OnApplicationFocus(focus);
 }
 
 void GameApp::Quit() {
-    if (Launch* launch = Launch::Instance()) launch->OnApplicationQuit();
+    if (Launch* launch = Launch::TryInstance()) launch->OnApplicationQuit();
 }
 
 bool GameApp::Started() {
-    Launch* launch = Launch::Instance();
+    const Launch* launch = Launch::TryInstance();
     return launch && launch->Started();
 }
 

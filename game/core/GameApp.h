@@ -1,7 +1,8 @@
 #pragma once
-// Boots the whole game in this process, the same way for the window, the
-// headless simulator and the integration tests: install the store, create the
-// start-up object, then run frames.
+// Boots the whole game in this process: install the store, create the
+// start-up object, then run frames. The window calls it directly; every
+// headless run (simulator, screenshot, tests, benchmarks) goes through
+// HeadlessGame, which calls it.
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -1,7 +1,6 @@
 #include "game/core/Launch.h"
 
 #include <locale>
-#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -50,11 +49,11 @@ engine::Routine Launch::InitClient() {
     InitLogic();
 }
 
-void Launch::InitLogic() {
+std::span<const Launch::InitStep> Launch::InitSteps() {
     // The binding order: offline income (reached through Main) is computed only
     // after every manager has restored its state, and the views are built only
     // after all models exist.
-    const std::pair<const char*, void (*)()> steps[] = {
+    static constexpr InitStep steps[] = {
         {"LanguageMgr", [] { LanguageMgr::Instance().Init(); }},      // 1
         {"SettingsMgr", [] { SettingsMgr::Instance().Init(); }},      // 2
         {"ObjectPool", [] { ObjectPool::Instance().Init(); }},        // 3
@@ -75,9 +74,13 @@ void Launch::InitLogic() {
         // 18 FarmMgr, 19 RateMgr, 20 TipMgr, 21 NoAdsMgr, 22 MyAdManager,
         // 23 ShopMgr: their subsystems add them here.
     };
-    for (const auto& [name, init] : steps) {
-        init();
-        m_initOrder.push_back(name);
+    return steps;
+}
+
+void Launch::InitLogic() {
+    for (const InitStep& step : InitSteps()) {
+        step.init();
+        m_initOrder.push_back(step.name);
     }
 
     // Every manager has read DayInterval for its start-up daily reset; record

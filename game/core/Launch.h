@@ -6,9 +6,11 @@
 //   Awake ........ process set-up (culture, screen, vsync, routine runner and sound)
 //   Start ........ first frame: runs InitClient as a routine
 //   InitClient ... loading state, tables, then InitLogic
-//   InitLogic .... the managers in their binding order, then the Main state
+//   InitSteps .... the managers' binding order: one line per manager
+//   InitLogic .... runs InitSteps, then the views and the Main state
 //   Update ....... the per-frame step
 //   OnApplicationFocus / OnApplicationQuit ... saving
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,16 @@ class Launch : public SingletonMonoBehavior<Launch> {
 public:
     static const char* TypeName() { return "Launch"; }
     static constexpr const char* kVersion = "1.3.0";
+
+    // One manager's start-up: its name and the call that initialises it.
+    struct InitStep {
+        const char* name;
+        void (*init)();
+    };
+    // Every manager InitLogic initialises, in the binding order. Adding a
+    // manager is one line in this table; the headless economy (tests, the
+    // balance report, the benchmarks) runs a prefix of the same table.
+    static std::span<const InitStep> InitSteps();
 
     // Set by the debug tools right after they wipe the store, so the wiped
     // store is not written again while the process runs.
@@ -42,7 +54,7 @@ public:
 
     // True once InitLogic has completed (the game reached Main).
     bool Started() const { return m_started; }
-    // The managers in the order InitLogic initialised them.
+    // The managers in the order InitLogic initialised them (the names of InitSteps, as they ran).
     const std::vector<std::string>& InitOrder() const { return m_initOrder; }
 
 private:

@@ -4,6 +4,8 @@
 //
 // Instance() finds the component in the current scene, or creates an empty
 // object named after T's simple type name ("TimeDelayCtrl") carrying a new T.
+// TryInstance() finds it the same way but never creates one: paths that only
+// ask (is the game started? is there a start-up object to save?) use it.
 // A second T that starts while another is the instance destroys itself and
 // its object with the warning "has instance destory " + name. A subclass that
 // overrides Start calls SingletonMonoBehavior<T>::Start() first; one that must
@@ -31,6 +33,17 @@ public:
     }
 
     static T* Instance() {
+        if (T* existing = TryInstance()) return existing;
+        engine::GameObject* go = engine::Scene::Current().CreateGameObject(InstanceName());
+        T* created = go->AddComponent<T>();
+        s_instance = created;
+        s_objectId = go->instanceId();
+        return created;
+    }
+
+    // The cached instance while its object lives, else a T already in the
+    // scene (which becomes the instance), else null. Never creates anything.
+    static T* TryInstance() {
         engine::Scene& scene = engine::Scene::Current();
         if (s_instance) {
             engine::GameObject* go = scene.FindById(s_objectId);
@@ -39,17 +52,13 @@ public:
             s_objectId = 0;
         }
         T* found = scene.FindObjectOfType<T>();
-        if (found && found->destroyed()) found = nullptr;
-        if (!found) {
-            engine::GameObject* go = scene.CreateGameObject(InstanceName());
-            found = go->AddComponent<T>();
-        }
+        if (!found || found->destroyed()) return nullptr;
         s_instance = found;
         s_objectId = found->gameObject()->instanceId();
-        return s_instance;
+        return found;
     }
 
-    static bool HasInstance() { return s_instance != nullptr; }
+    static bool HasInstance() { return TryInstance() != nullptr; }
 
     // T's own TypeName() when it has one, else the simple name of the C++ type.
     static std::string InstanceName() {

@@ -84,3 +84,7 @@ void SetSystemLanguageOverride(std::optional<int> lang) {
     if (lang && !Override()) engine::SingletonRegistry::Register([] { Override().reset(); });
     Override() = lang;
 }
+
+std::optional<int> SystemLanguageOverride() {
+    return Override();
+}

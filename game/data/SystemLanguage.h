@@ -5,6 +5,7 @@
 //   Language ............. the numbers (also the value stored under "CurLanguage")
 //   SystemLanguage() ..... the language of the desktop session's locale
 //   SetSystemLanguageOverride  a fixed answer for tests and for the simulator
+//   SystemLanguageOverride ... that answer, to carry it into a new process
 //
 // The locale is read from LANGUAGE (its first entry), LC_ALL, LC_MESSAGES and
 // LANG, the first that is set and not "C"/"POSIX" winning: "zh_CN" and
@@ -42,5 +43,7 @@ struct Language {
 int SystemLanguage();
 // Replaces the answer of SystemLanguage (nothing: read the locale again).
 void SetSystemLanguageOverride(std::optional<int> lang);
+// The answer set by SetSystemLanguageOverride, if any.
+std::optional<int> SystemLanguageOverride();
 // The language number of one locale name ("pt_BR.UTF-8", "zh-Hant-TW", "nl").
 int LanguageFromLocale(std::string_view locale);

@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/core/GameApp.h"
+#include "game/core/HeadlessGame.h"
 #include "game/core/TimeMgr.h"
 #include "game/data/RefBoost.h"
 #include "game/data/RefCEO.h"
@@ -29,9 +30,6 @@
 #include "game/economy/CEOMgr.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryMgr.h"
-#include "game/economy/GradeMgr.h"
-#include "game/economy/OfflineMgr.h"
-#include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
 
 namespace {
@@ -43,41 +41,33 @@ constexpr int kStepLimit = 200000;
 
 // ---------------------------------------------------------------- Sandbox
 
-// A fresh process state with the shipped tables and the economy initialised in
-// the start-up order; the previous store and clock time are put back afterwards.
+// A fresh process state with the shipped tables and the economy initialised by
+// the start-up's own table of managers; the previous store and clock time are
+// put back afterwards.
 class Sandbox {
 public:
     Sandbox() {
-        GameApp::Shutdown();
+        GameApp::Shutdown();  // the caller's game ends on the caller's store
         m_savedStore = engine::Prefs::Release();
-        engine::Prefs::Set(std::make_unique<engine::MemoryPreferenceStore>());
-        m_clock = dynamic_cast<engine::FakeClock*>(&engine::Clock::Get());
-        if (m_clock) {
-            m_savedTime = m_clock->UtcMilliseconds();
+        if (const engine::FakeClock* clock = HeadlessGame::InstalledFakeClock()) {
+            m_savedTime = clock->UtcMilliseconds();
+            m_savedOffset = clock->LocalOffsetSeconds();
         } else {
-            auto clock = std::make_unique<engine::FakeClock>();
-            m_clock = clock.get();
-            engine::Clock::Set(std::move(clock));
             m_ownClock = true;
         }
-        m_clock->SetUtcSeconds(1767225600);
+        m_clock = &HeadlessGame::NewProcess({1767225600, std::nullopt});
         RefDataMgr::LoadAllNow();
-        ResetWorldMgr::Instance().Init();
-        GradeMgr::Instance().Init();
-        CurrencyMgr::Instance().Init();
-        CEOMgr::Instance().Init();
-        UpgradeMgr::Instance().Init();
-        BoostMgr::Instance().Init();
-        OfflineMgr::Instance().Init();
-        FactoryMgr::Instance().Init();
+        HeadlessGame::InitEconomy();
     }
     ~Sandbox() {
         GameApp::Shutdown();
         engine::Prefs::Set(std::move(m_savedStore));
-        if (m_ownClock)
+        if (m_ownClock) {
             engine::Clock::Set(nullptr);
-        else
+        } else {
             m_clock->SetUtcSeconds(m_savedTime / 1000);
+            m_clock->SetOffsetSeconds(m_savedOffset);
+        }
     }
     engine::FakeClock& Clock() { return *m_clock; }
 
@@ -86,6 +76,7 @@ private:
     engine::FakeClock* m_clock = nullptr;
     bool m_ownClock = false;
     int64_t m_savedTime = 0;
+    int64_t m_savedOffset = 0;
 };
 
 // ---------------------------------------------------------------- table values

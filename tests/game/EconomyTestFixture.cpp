@@ -1,12 +1,8 @@
 #include "game/EconomyTestFixture.h"
 
-#include <memory>
-
 #include "engine/core/Analytics.h"
-#include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PreferenceStore.h"
-#include "game/core/GameApp.h"
+#include "game/core/HeadlessGame.h"
 #include "game/core/Send.h"
 #include "game/data/RefBoost.h"
 #include "game/data/RefCEO.h"
@@ -16,14 +12,11 @@
 #include "game/data/RefUpgrade.h"
 #include "game/data/RefWorld.h"
 #include "game/economy/BoostMgr.h"
-#include "game/economy/CEOMgr.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/EconomyMath.h"
 #include "game/economy/FactoryMgr.h"
-#include "game/economy/GradeMgr.h"
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/ResetWorldMgr.h"
-#include "game/economy/UpgradeMgr.h"
 #include "game/save/SaveMgr.h"
 
 namespace {
@@ -33,15 +26,9 @@ const char* const kFloorFields =
 
 void EconomyTest::SetUp() {
     FreshProcess::SetUp();
-    engine::Time::Reset();
     engine::Analytics::Clear();
     EconomyMath::ResetReports();
     LoadFakeTables();
-}
-
-void EconomyTest::TearDown() {
-    engine::Time::Reset();
-    FreshProcess::TearDown();
 }
 
 std::string EconomyTest::FloorRows(int firstFactory, int lastFactory, int grindRate) {
@@ -91,15 +78,7 @@ void EconomyTest::LoadFakeTables() {
 }
 
 void EconomyTest::Boot() {
-    SaveMgr::Instance();  // restores the JSON records before the floors register theirs
-    ResetWorldMgr::Instance().Init();
-    GradeMgr::Instance().Init();
-    CurrencyMgr::Instance().Init();
-    CEOMgr::Instance().Init();
-    UpgradeMgr::Instance().Init();
-    BoostMgr::Instance().Init();
-    OfflineMgr::Instance().Init();
-    FactoryMgr::Instance().Init();
+    ASSERT_TRUE(HeadlessGame::InitEconomy());
 }
 
 void EconomyTest::StartPlay() {
@@ -108,10 +87,7 @@ void EconomyTest::StartPlay() {
 }
 
 void EconomyTest::Relaunch(double awaySeconds) {
-    auto store = engine::Prefs::Release();
-    GameApp::Shutdown();
-    engine::Prefs::Set(std::move(store));
-    engine::Time::Reset();
+    HeadlessGame::RestartProcess();
     m_heard.clear();
     clock().AdvanceSeconds(awaySeconds);
     LoadFakeTables();

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the economy tests: a fresh process with small fake tables
-// whose numbers the worked examples use, the economy initialised in the
-// start-up order, and helpers to run frames, restart and read the bus.
+// whose numbers the worked examples use, the economy initialised by the
+// start-up's own table of managers, and helpers to run frames, restart and read the bus.
 #include <gtest/gtest.h>
 
 #include <any>
@@ -20,7 +20,6 @@ class FloorInfo;
 class EconomyTest : public FreshProcess {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // Replaces one table by `rows` (tab-separated, after the caption and field lines of `fields`).
     template <class R>
@@ -35,7 +34,8 @@ protected:
     static void LoadFloors(const std::string& rows);
     static std::string FloorRows(int firstFactory, int lastFactory, int grindRate = 1);
 
-    // Start-up steps 5-17 of the economy (no tables are loaded here).
+    // The start-up's managers through FactoryMgr, as the game runs them (the
+    // tables are the fake ones; none are loaded here).
     void Boot();
     // What the start of play does: the offline check, then the pending reset or completion check.
     void StartPlay();

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/core/CoDelegator.h"
 #include "game/core/GameApp.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/Launch.h"
 #include "game/core/Send.h"
 #include "game/core/TimeMgr.h"
 #include "game/economy/CurrencyMgr.h"
+#include "game/economy/OfflineMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/ui/WindowMgr.h"
 #include "support/TestEnv.h"
@@ -26,20 +34,34 @@ protected:
     }
 };
 
+// The binding order of every manager the start-up initialises, the ones later
+// subsystems bring included. The start-up's table may lack some of them, never
+// reorder them.
+const std::vector<std::string> kBindingOrder = {
+    "LanguageMgr", "SettingsMgr", "ObjectPool", "TimeMgr",     "ResetWorldMgr", "BattleMgr",
+    "GradeMgr",    "CurrencyMgr", "MissionMgr", "CEOMgr",      "UpgradeMgr",    "AchievementMgr",
+    "BoostMgr",    "SpinMgr",     "OfflineMgr", "CarMgr",      "FactoryMgr",    "FarmMgr",
+    "RateMgr",     "TipMgr",      "NoAdsMgr",   "MyAdManager", "ShopMgr"};
+
 TEST_F(StartupTest, ReachesMainWithTheManagersInTheirOrder) {
-    GameApp::Boot({});
+    Boot({}, 0);
     // Table loading takes at least a frame per table: only the time service runs meanwhile.
-    GameApp::Frame(1.0f / 30);
+    game().Frame();
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Loading);
     EXPECT_TRUE(WindowMgr::Instance().IsOpen("LoadingWindow"));
     EXPECT_NE(BattleMgr::Instance().state, BattleState::Game);
-    for (int i = 0; i < 60 && !GameApp::Started(); ++i) GameApp::Frame(1.0f / 30);
-    ASSERT_TRUE(GameApp::Started());
+    ASSERT_TRUE(game().RunUntilStarted(60));
 
-    const std::vector<std::string> expected = {
-        "LanguageMgr", "SettingsMgr", "ObjectPool", "TimeMgr",  "ResetWorldMgr", "BattleMgr", "GradeMgr",
-        "CurrencyMgr", "CEOMgr",      "UpgradeMgr", "BoostMgr", "OfflineMgr",    "FactoryMgr"};
-    EXPECT_EQ(Launch::Instance()->InitOrder(), expected);
+    // Every step of the table ran once, in the table's order...
+    std::vector<std::string> table;
+    for (const Launch::InitStep& step : Launch::InitSteps()) table.push_back(step.name);
+    EXPECT_EQ(game().GetLaunch()->InitOrder(), table);
+    // ...and the table keeps the binding order.
+    auto next = kBindingOrder.begin();
+    for (const std::string& name : table) {
+        next = std::find(next, kBindingOrder.end(), name);
+        ASSERT_NE(next, kBindingOrder.end()) << name << " is out of the binding order";
+    }
     EXPECT_EQ(GameStateMgr::Instance().curState, GameState::Main);
     EXPECT_EQ(GameStateMgr::Instance().preState, GameState::Loading);
     EXPECT_EQ(BattleMgr::Instance().state, BattleState::Game);
@@ -50,6 +72,41 @@ TEST_F(StartupTest, ReachesMainWithTheManagersInTheirOrder) {
     // A fresh install records today, so the daily cycle runs.
     EXPECT_EQ(TimeMgr::Instance().DayInterval, 0);
     EXPECT_TRUE(LocalSave::HasKey("LAST_DATE_TIME"));
+}
+
+// Asking about the game before it is booted (the window's first events, a
+// query from the shell) answers "not there" and builds nothing: no start-up
+// object that would then boot the game on the next frame, no managers, no save.
+TEST_F(StartupTest, ReadsBeforeBootCreateNothing) {
+    EXPECT_FALSE(GameApp::Started());
+    GameApp::FocusChanged(false);
+    GameApp::FocusChanged(true);
+    GameApp::Quit();
+    EXPECT_EQ(Launch::TryInstance(), nullptr);
+    EXPECT_FALSE(Launch::HasInstance());
+    EXPECT_EQ(OfflineMgr::TryInstance(), nullptr);
+    EXPECT_FALSE(CurrencyMgr::HasInstance());
+    // A few frames later still nothing has started and the scene is empty.
+    for (int i = 0; i < 5; ++i) GameApp::Frame(1.0f / 30);
+    EXPECT_FALSE(GameApp::Started());
+    EXPECT_EQ(engine::Scene::Current().FindRecursive("Launch"), nullptr);
+    EXPECT_EQ(GameStateMgr::TryInstance(), nullptr);
+    EXPECT_TRUE(engine::Prefs::Get().Keys().empty());
+}
+
+// A scene-object manager already in the scene is found, not duplicated; one
+// whose object was destroyed is gone for TryInstance too.
+TEST_F(StartupTest, TryInstanceFindsWhatIsInTheSceneAndForgetsWhatWasDestroyed) {
+    engine::GameObject* go = engine::Scene::Current().CreateGameObject("Runner");
+    auto* placed = go->AddComponent<CoDelegator>();
+    EXPECT_EQ(CoDelegator::TryInstance(), placed);
+    EXPECT_EQ(CoDelegator::Instance(), placed);
+    EXPECT_EQ(engine::Scene::Current().FindRecursive("CoDelegator"), nullptr);
+    engine::GameObject::Destroy(go);
+    EXPECT_EQ(CoDelegator::TryInstance(), nullptr);
+    GameApp::Frame(1.0f / 30);
+    EXPECT_EQ(CoDelegator::TryInstance(), nullptr);
+    EXPECT_FALSE(CoDelegator::HasInstance());
 }
 
 TEST_F(StartupTest, FocusChangesSaveAndAnnounceOncePerChange) {
@@ -68,7 +125,7 @@ TEST_F(StartupTest, FocusChangesSaveAndAnnounceOncePerChange) {
 TEST_F(StartupTest, WipedStoreIsNotWrittenAgain) {
     Boot();
     CountMessages();
-    Launch::Instance()->IsDeleteKey = true;
+    game().GetLaunch()->IsDeleteKey = true;
     GameApp::FocusChanged(false);
     GameApp::Quit();
     EXPECT_EQ(saves, 0);

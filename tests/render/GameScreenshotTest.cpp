@@ -95,9 +95,9 @@ protected:
 };
 
 TEST_F(GameScreenshotTest, LoadingWindowShowsTheTitleAndAMovingBar) {
-    GameApp::Boot({});
-    GameApp::Frame(1.0f / 30);
-    GameApp::Frame(1.0f / 30);
+    Boot({}, 0);
+    game().Frame();
+    game().Frame();
     ASSERT_TRUE(WindowMgr::Instance().IsOpen("LoadingWindow"));
     engine::Bitmap early, later;
     ASSERT_TRUE(Shoot("game_loading", early));
@@ -105,7 +105,7 @@ TEST_F(GameScreenshotTest, LoadingWindowShowsTheTitleAndAMovingBar) {
     EXPECT_GT(InkIn(early, OnScreen(Find("Win_LoadingWindow", "Root/txtTitle"))), 200);
     EXPECT_GT(InkIn(early, OnScreen(Find("Win_LoadingWindow", "Root/txtLoading"))), 100);
     // A few more tables later the bar has grown.
-    for (int i = 0; i < 6; ++i) GameApp::Frame(1.0f / 30);
+    for (int i = 0; i < 6; ++i) game().Frame();
     ASSERT_TRUE(Shoot("game_loading_later", later));
     const PixelRect bar = OnScreen(Find("Win_LoadingWindow", "Root/Progress"));
     ASSERT_GT(bar.x1 - bar.x0, 10);

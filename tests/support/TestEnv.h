@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "engine/core/Clock.h"
+#include "game/core/HeadlessGame.h"
 
 class FreshProcess : public ::testing::Test {
 protected:
@@ -24,12 +26,18 @@ private:
 // With a data folder the store is a real file store there; otherwise in memory.
 class GameHarness : public FreshProcess {
 protected:
-    void Boot(const std::filesystem::path& dataDir = {});
+    void TearDown() override;
+    // Boots and waits for Main; with `startFrames` 0 it returns before the first frame.
+    void Boot(const std::filesystem::path& dataDir = {}, int startFrames = 200);
     // Runs frames of `step` seconds (game and wall clock together) for `seconds`.
-    void Run(double seconds, float step = 1.0f / 30.0f);
-    // Focus loss and quit, then a fresh process on the same data folder.
+    void Run(double seconds, float step = HeadlessGame::kStep);
+    // Focus loss and quit, then a fresh process on the same store, booted again.
     void Restart();
     std::filesystem::path TempDir();
+    HeadlessGame& game() { return *m_game; }
 
     std::filesystem::path m_dataDir;
+
+private:
+    std::unique_ptr<HeadlessGame> m_game;
 };
