@@ -2,7 +2,7 @@
 // LoadingWindow: the start-up screen, shown while the reference tables load.
 // Its bar follows the LoadingProgress messages (a fraction 0..1) and glides
 // to each new value instead of jumping.
-#include "game/core/BroadcastCallBack.h"
+#include "game/core/Subscription.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace engine {
@@ -29,7 +29,10 @@ public:
     void Update() override;
 
     void SetProgress(float value);
-    void OnLoadingProgress(const MsgArgs& objs);
+    void OnLoadingProgress(float value);
 
     static void Register();
+
+private:
+    Subscriptions m_subs;
 };

@@ -2,7 +2,7 @@
 // SettingWindow: the settings dialog. Its language button shows the current
 // language by its own name and opens the language window; the cloud button
 // is there but does nothing.
-#include "game/core/BroadcastCallBack.h"
+#include "game/core/Subscription.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace engine {
@@ -29,7 +29,10 @@ public:
 
     // The language button's label: the current language's display name.
     void RefreshLanguage();
-    void OnLangChange(const MsgArgs& objs);
+    void OnLangChange();
 
     static void Register();
+
+private:
+    Subscriptions m_subs;
 };

@@ -2,7 +2,7 @@
 // TopDataWindow: the strip at the top of the main screen with the cash and
 // diamond balances and the settings button. The balances refresh when the
 // window opens and on every GoldChange and DiamondChange.
-#include "game/core/BroadcastCallBack.h"
+#include "game/core/Subscription.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace engine {
@@ -34,7 +34,10 @@ public:
 
     // Both balances, abbreviated with the unit table (three significant digits).
     void RefreshCurrency();
-    void OnCurrencyChange(const MsgArgs& objs);
+    void OnCurrencyChange();
 
     static void Register();
+
+private:
+    Subscriptions m_subs;
 };

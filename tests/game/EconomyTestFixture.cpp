@@ -112,6 +112,7 @@ void EconomyTest::Relaunch(double awaySeconds) {
     GameApp::Shutdown();
     engine::Prefs::Set(std::move(store));
     engine::Time::Reset();
+    m_listening.Clear();
     m_heard.clear();
     clock().AdvanceSeconds(awaySeconds);
     LoadFakeTables();
@@ -121,7 +122,7 @@ void EconomyTest::Relaunch(double awaySeconds) {
 void EconomyTest::Restart(double awaySeconds, bool saveOnLeave) {
     OfflineMgr::Instance().OnPause(true);
     if (saveOnLeave) {
-        Send::SendMsg(SendType::SaveGame);
+        Send::SendMsg<SendType::SaveGame>();
         SaveMgr::Instance()->SaveData(true);
     }
     Relaunch(awaySeconds);
@@ -152,26 +153,4 @@ FactoryInfo& EconomyTest::Factory(int factoryId) {
 
 void EconomyTest::SetGold(double gold) {
     CurrencyMgr::Instance().SetGold(gold);
-}
-
-void EconomyTest::Listen(SendType type) {
-    static const char tags[256] = {};
-    for (auto& [t, list] : m_heard)
-        if (t == type) return;
-    m_heard.push_back({type, {}});
-    Send::RegisterMsg(type,
-                      BroadcastCallBack::Make(this, &tags[static_cast<int>(type)],
-                                              [this, type](const MsgArgs& args) { OnMessage(type, args); }));
-}
-
-void EconomyTest::OnMessage(SendType type, const MsgArgs& args) {
-    for (auto& [t, list] : m_heard)
-        if (t == type) list.push_back(args);
-}
-
-const std::vector<MsgArgs>& EconomyTest::Heard(SendType type) {
-    for (auto& [t, list] : m_heard)
-        if (t == type) return list;
-    static const std::vector<MsgArgs> none;
-    return none;
 }
