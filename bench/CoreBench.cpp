@@ -19,15 +19,15 @@ namespace {
 
 struct Counter {
     int64_t hits = 0;
-    void OnMsg(const MsgArgs& args) { hits += static_cast<int64_t>(MsgArg<double>(args, 1)); }
+    void OnMsg(double, double gold) { hits += static_cast<int64_t>(gold); }
 };
 
 void BM_BusDispatchToTenHandlers(benchmark::State& state) {
     engine::SingletonRegistry::ResetAll();
     Counter counters[10];
-    for (auto& c : counters)
-        Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&Counter::OnMsg>(&c));
-    for (auto _ : state) Send::SendMsg(SendType::GoldChange, 1.0, 2.0);
+    Subscriptions subs;
+    for (auto& c : counters) subs.Add(Send::RegisterMsg<SendType::GoldChange, &Counter::OnMsg>(&c));
+    for (auto _ : state) Send::SendMsg<SendType::GoldChange>(1.0, 2.0);
     benchmark::DoNotOptimize(counters[9].hits);
     engine::SingletonRegistry::ResetAll();
 }

@@ -36,8 +36,8 @@ engine::FakeClock* BootEconomy() {
 void BM_FactoryMgrFrame(benchmark::State& state) {
     engine::FakeClock* clock = BootEconomy();
     // Automatic collection and the speed boost run, so the frame does all its work.
-    Send::SendMsg(SendType::OpenAutoCollect);
-    Send::SendMsg(SendType::OpenBoost);
+    Send::SendMsg<SendType::OpenAutoCollect>();
+    Send::SendMsg<SendType::OpenBoost>();
     auto& factories = FactoryMgr::Instance();
     for (auto _ : state) {
         engine::Time::Advance(1.0f / 60.0f);
@@ -74,7 +74,7 @@ void BM_OfflineNineBoosts(benchmark::State& state) {
         timer->AddTime(seconds);
         seconds += 45;
     }
-    Send::SendMsg(SendType::SaveGame);  // the boost time left is measured from the last save
+    Send::SendMsg<SendType::SaveGame>();  // the boost time left is measured from the last save
     auto& offline = OfflineMgr::Instance();
     for (auto _ : state) {
         offline.SetOfflineDate(TimeMgr::GetTimeStamp() - 3600);

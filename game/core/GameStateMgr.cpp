@@ -68,7 +68,7 @@ void LoadSceneMgr::LoadScene(const std::string& sceneName, GameState nextState, 
     GameStateMgr::Instance().SwitchState(GameState::Loading);
     // Scenes are templates instantiated in one step, so the background load
     // reports its progress once and completes in the same frame.
-    if (!syn) Send::SendMsg(SendType::LoadingProgress, 0.0f);
+    if (!syn) Send::SendMsg<SendType::LoadingProgress>(0.0f);
     LoadSceneSyn(sceneName, nextState);
 }
 

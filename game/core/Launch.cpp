@@ -118,13 +118,13 @@ void Launch::UpdateView() {
 
 void Launch::SaveData() {
     if (IsDeleteKey) return;
-    Send::SendMsg(SendType::SaveGame);
+    Send::SendMsg<SendType::SaveGame>();
 }
 
 void Launch::OnApplicationFocus(bool focus) {
     OfflineMgr::Instance().OnPause(!focus);
     if (focus)
-        Send::SendMsg(SendType::FocusOn);
+        Send::SendMsg<SendType::FocusOn>();
     else
         SaveData();
     // The records are written after the SaveGame handlers have stored their

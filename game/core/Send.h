@@ -1,44 +1,74 @@
 #pragma once
 // The game's message bus. Models publish state changes here; managers, views
-// and windows subscribe. Delivery is synchronous and in registration order.
+// and windows subscribe. Delivery is synchronous and in subscription order.
+// Every id's payload is declared once (MsgSig.h) and both ends are checked
+// against it when compiled:
 //
-//   Send::SendMsg(SendType::GoldChange, delta, gold);      // payload: double, double
-//   Send::SendMsg(SendType::FactoryChange);                // empty payload
-#include <string>
-#include <string_view>
+//   Send::SendMsg<SendType::GoldChange>(delta, gold);    // double, double
+//   Send::SendMsg<SendType::FactoryChange>();             // empty payload
+//   m_subs.Add(Send::RegisterMsg<SendType::GoldChange, &TopDataWindow::OnGoldChange>(this));
+//   m_subs.Add(Send::RegisterMsg<SendType::SaveGame>([this] { ++saves; }));
+//
+// A handler takes the payload's types in order (by value or const reference),
+// or nothing. A sent value must convert to its declared type without
+// narrowing: an int where a double is declared, a double where a float is,
+// or a number where an enumeration is, fails to compile. Text may be sent as
+// a literal or anything else that converts to std::string.
+//
+// RegisterMsg answers the subscription; dropping it unsubscribes.
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include "game/core/BaseSend.h"
+#include "game/core/MsgSig.h"
 #include "game/core/SendType.h"
+
+namespace bus_detail {
+
+// `A` converts implicitly to `E` and without narrowing.
+template <class A, class E>
+concept PassesAs = std::is_convertible_v<A, E> && requires(A&& a) {
+    E{static_cast<A&&>(a)};
+};
+
+// The values `A...` may be sent as the payload `Args`.
+template <class Args, class... A>
+struct SendsAs : std::false_type {};
+template <class... E, class... A>
+struct SendsAs<std::tuple<E...>, A...> {
+    static constexpr bool value = [] {
+        if constexpr (sizeof...(E) != sizeof...(A))
+            return false;
+        else
+            return (PassesAs<A, E> && ...);
+    }();
+};
+template <class Args, class... A>
+concept Sends = SendsAs<Args, A...>::value;
+
+}  // namespace bus_detail
 
 class Send : public BaseSend<SendType, Send> {
 public:
-    static void RegisterMsg(SendType type, const BroadcastCallBack& callback) {
-        Instance().BaseRegisterMsg(type, callback);
+    // `object->Method` receives every `Id` message until the handle is dropped.
+    template <SendType Id, auto Method, class C>
+    static Subscription RegisterMsg(C* object) requires bus_detail::Handles<decltype(Method), MsgArgsOf<Id>> {
+        return Instance().BaseRegisterMsg(Id, BroadcastCallBack::Bind<MsgArgsOf<Id>, Method>(object));
     }
-    static void UnregisterMsg(SendType type, const BroadcastCallBack& callback) {
-        Instance().BaseUnregisterMsg(type, callback);
-    }
-    static void SendMsg(SendType type) { Instance().BaseSendMsg(type, EmptyArgs()); }
-    template <class... A>
-    static void SendMsg(SendType type, A&&... args) {
-        Instance().BaseSendMsg(type, MsgArgs{Box(std::forward<A>(args))...});
-    }
-    static void SendArgs(SendType type, const MsgArgs& args) { Instance().BaseSendMsg(type, args); }
-
-    // Text travels as std::string whatever form the sender wrote it in.
-    template <class V>
-    static std::any Box(V&& v) {
-        if constexpr (std::is_convertible_v<V, std::string_view> &&
-                      !std::is_same_v<std::decay_t<V>, std::string>)
-            return std::any(std::string(std::string_view(v)));
-        else
-            return std::any(std::forward<V>(v));
+    // `handler` (a lambda) receives every `Id` message until the handle is dropped.
+    template <SendType Id, class F>
+    static Subscription RegisterMsg(F&& handler) requires
+        bus_detail::Handles<std::decay_t<F>, MsgArgsOf<Id>> {
+        return Instance().BaseRegisterMsg(Id,
+                                          BroadcastCallBack::Make<MsgArgsOf<Id>>(std::forward<F>(handler)));
     }
 
-    static const MsgArgs& EmptyArgs() {
-        static const MsgArgs empty;
-        return empty;
+    template <SendType Id, class... A>
+    static void SendMsg(A&&... args) requires bus_detail::Sends<MsgArgsOf<Id>, A...> {
+        // No bus yet: nobody has subscribed to anything.
+        if (!HasInstance()) return;
+        const MsgArgsOf<Id> payload(std::forward<A>(args)...);
+        Instance().BaseSendMsg(Id, &payload);
     }
 };

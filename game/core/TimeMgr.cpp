@@ -36,14 +36,14 @@ void TimeMgr::Update() {
     secondTime += dt;
     if (secondTime >= 1.0f) {
         secondTime = 0;
-        Send::SendMsg(SendType::RefreshSecondTime, GetNexDayIntervalDes());
+        Send::SendMsg<SendType::RefreshSecondTime>(GetNexDayIntervalDes());
     }
     if (!FactoryMgr::HasInstance() || FactoryMgr::Instance().GetTotalSecondIncome() == 0) return;
     countTime += dt;
     if (countTime >= 60.0f) {
         countTime = 0;
         SetCountMinute(m_countMinute + 1);
-        Send::SendMsg(SendType::MissionValueAdd, MissionType::PlayTime, 1.0, 0);
+        Send::SendMsg<SendType::MissionValueAdd>(MissionType::PlayTime, 1.0, 0);
     }
 }
 
@@ -87,7 +87,7 @@ std::string TimeMgr::GetNexDayIntervalDes() {
 bool TimeMgr::IsDayInterval() {
     DayInterval = DaysSinceLast();
     if (DayInterval < 1) return false;
-    Send::SendMsg(SendType::RefreshDaily);
+    Send::SendMsg<SendType::RefreshDaily>();
     SetLastDateTime(Today());
     DayInterval = 0;
     return true;

@@ -6,10 +6,6 @@
 #include "game/core/Send.h"
 #include "game/data/RefLanguage.h"
 
-LangProxy::~LangProxy() {
-    Unregister();
-}
-
 void LangProxy::Init() {
     if (hasInit) return;
     hasInit = true;
@@ -17,8 +13,7 @@ void LangProxy::Init() {
     // A label authored with a language key as its text translates itself.
     if (baseKey.empty() && txt) baseKey = txt->text;
     SetText();
-    Send::RegisterMsg(SendType::LangChange, BroadcastCallBack::Bind<&LangProxy::OnLangChange>(this));
-    m_registered = true;
+    m_subs.Add(Send::RegisterMsg<SendType::LangChange, &LangProxy::OnLangChange>(this));
 }
 
 void LangProxy::SetData(const std::string& _key, const FormatArgs& _objs) {
@@ -33,16 +28,8 @@ void LangProxy::SetText() {
     txt->SetText(objs.empty() ? RefLanguage::GetValue(baseKey) : RefLanguage::GetValueParam(baseKey, objs));
 }
 
-void LangProxy::OnLangChange(const MsgArgs&) {
+void LangProxy::OnLangChange() {
     SetText();
-}
-
-void LangProxy::Unregister() {
-    if (!m_registered) return;
-    m_registered = false;
-    // The bus may already be gone when the whole process state is torn down.
-    if (Send::HasInstance())
-        Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack::Bind<&LangProxy::OnLangChange>(this));
 }
 
 void LangProxy::Register() {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/core/BroadcastCallBack.h"
+#include "game/core/Subscription.h"
 #include "game/data/StringFormat.h"
 
 namespace engine {
@@ -19,8 +19,6 @@ class Text;
 
 class LangProxy : public engine::Component {
 public:
-    ~LangProxy() override;
-
     // The language key shown ("" until set or taken from the element).
     std::string baseKey;
     // Format arguments of the key (empty: the text is shown unformatted).
@@ -30,7 +28,7 @@ public:
 
     void Awake() override { Init(); }
     void OnEnable() override { Init(); }
-    void OnDestroy() override { Unregister(); }
+    void OnDestroy() override { m_subs.Clear(); }
 
     // Once: finds the text element, takes its text as the key when none is
     // set, shows it, and starts following language changes.
@@ -38,11 +36,10 @@ public:
     void SetData(const std::string& _key, const FormatArgs& _objs = {});
     // The element's text = the key in the current language, formatted with objs.
     void SetText();
-    void OnLangChange(const MsgArgs& objs);
+    void OnLangChange();
 
     static void Register();
 
 private:
-    void Unregister();
-    bool m_registered = false;
+    Subscriptions m_subs;
 };

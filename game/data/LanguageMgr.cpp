@@ -15,7 +15,7 @@ void LanguageMgr::Init() {
 void LanguageMgr::SetCurLang(int lang) {
     curLang = lang;
     LocalSave::SetInt(SettingsMgr::CUR_LANGUAGE_KEY, lang);
-    Send::SendMsg(SendType::LangChange);
+    Send::SendMsg<SendType::LangChange>();
 }
 
 std::string LanguageMgr::GetLangDes() const {

@@ -45,8 +45,8 @@ engine::Routine RefDataMgr::Init() {
             CoDelegator::Coroutine(tables[i].load(), "Co_LoadGeneric." + tables[i].name);
         co_yield engine::WaitRoutine{handle};
         // The loading window's bar follows the tables.
-        Send::SendMsg(SendType::LoadingProgress,
-                      static_cast<float>(i + 1) / static_cast<float>(tables.size()));
+        Send::SendMsg<SendType::LoadingProgress>(static_cast<float>(i + 1) /
+                                                 static_cast<float>(tables.size()));
     }
     engine::Log::Info("RefDataMgr Init End!!!");
 }

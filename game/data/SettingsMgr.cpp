@@ -55,7 +55,7 @@ void SettingsMgr::Init() {
 void SettingsMgr::SetCurLang(int lang) {
     curLang = lang;
     LocalSave::SetInt(CUR_LANGUAGE_KEY, lang);
-    Send::SendMsg(SendType::LangChange);
+    Send::SendMsg<SendType::LangChange>();
 }
 
 void SettingsMgr::SetOpenMusic(bool open) {

@@ -13,7 +13,7 @@ BoostInfo::BoostInfo(const RefBoost* _ref) : index(_ref->Index), refBoost(_ref) 
 void BoostInfo::SetBoostBackpack(int value) {
     m_boostBackpack = value;
     LocalSave::SetInt(BOOST_BACKPACK_KEY + std::to_string(index), m_boostBackpack);
-    Send::SendMsg(SendType::BoostBackpackChange);
+    Send::SendMsg<SendType::BoostBackpackChange>();
 }
 
 bool BoostInfo::Use(int count) {

@@ -21,13 +21,12 @@ void BoostMgr::Init() {
 }
 
 void BoostMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&BoostMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::HideFlyReward, BroadcastCallBack::Bind<&BoostMgr::OnHideFlyReward>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::SaveGame, &BoostMgr::OnSaveGame>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::HideFlyReward, &BoostMgr::OnHideFlyReward>(this));
 }
 
 void BoostMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&BoostMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::HideFlyReward, BroadcastCallBack::Bind<&BoostMgr::OnHideFlyReward>(this));
+    m_subs.Clear();
 }
 
 void BoostMgr::Update() {
@@ -38,7 +37,7 @@ void BoostMgr::Update() {
         if (curShowFlyTime >= MAX_SHOW_FLY_TIME) {
             curShowFlyTime = 0;
             IsShowFly = true;
-            Send::SendMsg(SendType::ShowFlyReward);
+            Send::SendMsg<SendType::ShowFlyReward>();
         }
     }
 }
@@ -57,7 +56,7 @@ void BoostMgr::SetTotalMul() {
     const float total = sum == 0 ? 1.0f : sum;
     if (total != TotalMul) {
         TotalMul = total;
-        Send::SendMsg(SendType::TotalBoostMulChange);
+        Send::SendMsg<SendType::TotalBoostMulChange>();
     }
 }
 
@@ -100,10 +99,10 @@ void BoostMgr::QuitGame() {
     for (auto& timer : timerList) timer->QuitGame();
 }
 
-void BoostMgr::OnSaveGame(const MsgArgs&) {
+void BoostMgr::OnSaveGame() {
     QuitGame();
 }
 
-void BoostMgr::OnHideFlyReward(const MsgArgs&) {
+void BoostMgr::OnHideFlyReward() {
     IsShowFly = false;
 }

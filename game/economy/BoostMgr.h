@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/BroadcastCallBack.h"
 #include "game/core/Singleton.h"
+#include "game/core/Subscription.h"
 #include "game/economy/BoostInfo.h"
 #include "game/economy/BoostTimer.h"
 
@@ -52,9 +52,10 @@ public:
     float curShowFlyTime = 0;
 
 private:
-    void OnSaveGame(const MsgArgs& args);
-    void OnHideFlyReward(const MsgArgs& args);
+    void OnSaveGame();
+    void OnHideFlyReward();
 
     std::vector<std::unique_ptr<BoostInfo>> infoList;
     std::vector<std::unique_ptr<BoostTimer>> timerList;
+    Subscriptions m_subs;
 };

@@ -52,7 +52,7 @@ void BoostTimer::CountTime() {
         BoostMgr::Instance().SetTotalMul();
     }
     OffestTime = m_totalTime - now;
-    Send::SendMsg(SendType::BoostTime, type, OffestTime, multiple);
+    Send::SendMsg<SendType::BoostTime>(type, OffestTime, multiple);
 }
 
 void BoostTimer::AddTime(int64_t addTime) {

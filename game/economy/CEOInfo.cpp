@@ -66,7 +66,7 @@ bool CEOInfo::Upgrade(bool free) {
     if (IsMax()) return false;
     if (!free) CurrencyMgr::Instance().AddDiamond(-GetCost());
     SetLv(m_lv + 1);
-    Send::SendMsg(SendType::CEOUpgrade);
+    Send::SendMsg<SendType::CEOUpgrade>();
     return true;
 }
 

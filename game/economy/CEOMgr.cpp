@@ -19,11 +19,11 @@ void CEOMgr::Init() {
 }
 
 void CEOMgr::InitMsg() {
-    Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&CEOMgr::OnCEOUpgrade>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::CEOUpgrade, &CEOMgr::OnCEOUpgrade>(this));
 }
 
 void CEOMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&CEOMgr::OnCEOUpgrade>(this));
+    m_subs.Clear();
 }
 
 void CEOMgr::SetHireCount(int value) {
@@ -116,6 +116,6 @@ void CEOMgr::Reset() {
     RefreshAddition();
 }
 
-void CEOMgr::OnCEOUpgrade(const MsgArgs&) {
+void CEOMgr::OnCEOUpgrade() {
     RefreshAddition();
 }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/BroadcastCallBack.h"
 #include "game/core/Singleton.h"
+#include "game/core/Subscription.h"
 #include "game/data/RefEnums.h"
 #include "game/economy/CEOInfo.h"
 
@@ -41,9 +41,10 @@ public:
     const std::vector<std::unique_ptr<CEOInfo>>& InfoList() const { return infoList; }
 
 private:
-    void OnCEOUpgrade(const MsgArgs& args);
+    void OnCEOUpgrade();
 
     int m_hireCount = 0;
     std::vector<std::unique_ptr<CEOInfo>> infoList;
     std::map<CEOSkillType, float> additionDic;
+    Subscriptions m_subs;
 };

@@ -18,25 +18,25 @@ void CurrencyMgr::SetGold(double value) {
     const double delta = EconomyMath::Finite(safe - m_gold, "Gold change");
     m_gold = EconomyMath::RoundHalfEven(safe);
     LocalSave::SetDoubleWhole(GOLD, m_gold);
-    Send::SendMsg(SendType::GoldChange, delta, m_gold);
+    Send::SendMsg<SendType::GoldChange>(delta, m_gold);
 }
 
 void CurrencyMgr::SetDiamond(double value) {
     m_diamond = EconomyMath::WholeAmount(value, "Diamond");
     LocalSave::SetDoubleWhole(DIAMOND_KEY, m_diamond);
-    Send::SendMsg(SendType::DiamondChange);
+    Send::SendMsg<SendType::DiamondChange>();
 }
 
 void CurrencyMgr::AddCoin(double value) {
     value = EconomyMath::Finite(value, "AddCoin");
     SetGold(m_gold + value);
-    Send::SendMsg(SendType::MissionValueAdd, MissionType::Earn, value, 0);
+    Send::SendMsg<SendType::MissionValueAdd>(MissionType::Earn, value, 0);
 }
 
 void CurrencyMgr::MinusCoin(double value) {
     value = EconomyMath::Finite(value, "MinusCoin");
     SetGold(m_gold - value);
-    Send::SendMsg(SendType::MissionValueAdd, MissionType::Spend, std::fabs(value), 0);
+    Send::SendMsg<SendType::MissionValueAdd>(MissionType::Spend, std::fabs(value), 0);
 }
 
 void CurrencyMgr::AddDiamond(double value) {

@@ -259,13 +259,13 @@ bool Reward(const std::vector<std::string>& w, std::string& message) {
     if (w.size() != 2) return Refuse(message, "usage: reward speed|autocollect|adforklift|adtruck");
     // The flying reward window sends these after its rewarded video.
     if (w[1] == "speed")
-        Send::SendMsg(SendType::OpenBoost);
+        Send::SendMsg<SendType::OpenBoost>();
     else if (w[1] == "autocollect")
-        Send::SendMsg(SendType::OpenAutoCollect);
+        Send::SendMsg<SendType::OpenAutoCollect>();
     else if (w[1] == "adforklift")
-        Send::SendMsg(SendType::OpenADForklift);
+        Send::SendMsg<SendType::OpenADForklift>();
     else if (w[1] == "adtruck")
-        Send::SendMsg(SendType::OpenADTruck);
+        Send::SendMsg<SendType::OpenADTruck>();
     else
         return Refuse(message, "No reward " + w[1]);
     return Accept(message, "started " + w[1]);

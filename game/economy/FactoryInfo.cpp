@@ -28,7 +28,7 @@ std::string FactoryInfo::CoinKey() const {
 
 void FactoryInfo::SetCoin(double value) {
     m_coin = EconomyMath::WholeAmount(value, "factory pile");
-    if (IsCurrntChooseFactory()) Send::SendMsg(SendType::FactoryCoinChange, FactoryID);
+    if (IsCurrntChooseFactory()) Send::SendMsg<SendType::FactoryCoinChange>(FactoryID);
 }
 
 void FactoryInfo::SetSID(int value) {
@@ -161,7 +161,7 @@ ProductInfo* FactoryInfo::GetProductInfo() {
 void FactoryInfo::UnlockAll() {
     for (auto& floor : floorDic)
         if (floor->Level() <= 0) floor->UpgradeSuccess();
-    Send::SendMsg(SendType::UnlockAllView);
+    Send::SendMsg<SendType::UnlockAllView>();
 }
 
 void FactoryInfo::UnlockAllAndMax() {
@@ -170,5 +170,5 @@ void FactoryInfo::UnlockAllAndMax() {
             const int times = 25 - floor->Level();
             for (int i = 0; i < times; ++i) floor->UpgradeSuccess();
         }
-    Send::SendMsg(SendType::UnlockAllView);
+    Send::SendMsg<SendType::UnlockAllView>();
 }

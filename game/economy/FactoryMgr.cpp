@@ -45,40 +45,22 @@ void FactoryMgr::Init() {
 }
 
 void FactoryMgr::InitMsg() {
-    Send::RegisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&FactoryMgr::OnSaveGame>(this));
-    Send::RegisterMsg(SendType::OpenBoost, BroadcastCallBack::Bind<&FactoryMgr::OnOpenBoost>(this));
-    Send::RegisterMsg(SendType::OpenAutoCollect,
-                      BroadcastCallBack::Bind<&FactoryMgr::OnOpenAutoCollect>(this));
-    Send::RegisterMsg(SendType::OpenADForklift, BroadcastCallBack::Bind<&FactoryMgr::OnOpenADForklift>(this));
-    Send::RegisterMsg(SendType::OpenADTruck, BroadcastCallBack::Bind<&FactoryMgr::OnOpenADTruck>(this));
-    Send::RegisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&FactoryMgr::OnCEOUpgrade>(this));
-    Send::RegisterMsg(SendType::ResearchRefresh,
-                      BroadcastCallBack::Bind<&FactoryMgr::OnResearchRefresh>(this));
-    Send::RegisterMsg(SendType::AchievementProfitChange,
-                      BroadcastCallBack::Bind<&FactoryMgr::OnAchievementProfitChange>(this));
-    Send::RegisterMsg(SendType::OfflineTimeGain,
-                      BroadcastCallBack::Bind<&FactoryMgr::OnOfflineTimeGain>(this));
-    Send::RegisterMsg(SendType::TrySetTotalSecondIncome,
-                      BroadcastCallBack::Bind<&FactoryMgr::OnTrySetTotalSecondIncome>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::SaveGame, &FactoryMgr::OnSaveGame>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::OpenBoost, &FactoryMgr::OnOpenBoost>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::OpenAutoCollect, &FactoryMgr::OnOpenAutoCollect>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::OpenADForklift, &FactoryMgr::OnOpenADForklift>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::OpenADTruck, &FactoryMgr::OnOpenADTruck>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::CEOUpgrade, &FactoryMgr::OnCEOUpgrade>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::ResearchRefresh, &FactoryMgr::OnResearchRefresh>(this));
+    m_subs.Add(
+        Send::RegisterMsg<SendType::AchievementProfitChange, &FactoryMgr::OnAchievementProfitChange>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::OfflineTimeGain, &FactoryMgr::OnOfflineTimeGain>(this));
+    m_subs.Add(
+        Send::RegisterMsg<SendType::TrySetTotalSecondIncome, &FactoryMgr::OnTrySetTotalSecondIncome>(this));
 }
 
 void FactoryMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::SaveGame, BroadcastCallBack::Bind<&FactoryMgr::OnSaveGame>(this));
-    Send::UnregisterMsg(SendType::OpenBoost, BroadcastCallBack::Bind<&FactoryMgr::OnOpenBoost>(this));
-    Send::UnregisterMsg(SendType::OpenAutoCollect,
-                        BroadcastCallBack::Bind<&FactoryMgr::OnOpenAutoCollect>(this));
-    Send::UnregisterMsg(SendType::OpenADForklift,
-                        BroadcastCallBack::Bind<&FactoryMgr::OnOpenADForklift>(this));
-    Send::UnregisterMsg(SendType::OpenADTruck, BroadcastCallBack::Bind<&FactoryMgr::OnOpenADTruck>(this));
-    Send::UnregisterMsg(SendType::CEOUpgrade, BroadcastCallBack::Bind<&FactoryMgr::OnCEOUpgrade>(this));
-    Send::UnregisterMsg(SendType::ResearchRefresh,
-                        BroadcastCallBack::Bind<&FactoryMgr::OnResearchRefresh>(this));
-    Send::UnregisterMsg(SendType::AchievementProfitChange,
-                        BroadcastCallBack::Bind<&FactoryMgr::OnAchievementProfitChange>(this));
-    Send::UnregisterMsg(SendType::OfflineTimeGain,
-                        BroadcastCallBack::Bind<&FactoryMgr::OnOfflineTimeGain>(this));
-    Send::UnregisterMsg(SendType::TrySetTotalSecondIncome,
-                        BroadcastCallBack::Bind<&FactoryMgr::OnTrySetTotalSecondIncome>(this));
+    m_subs.Clear();
 }
 
 bool FactoryMgr::InCurrentWorld(int factoryID) const {
@@ -98,7 +80,7 @@ void FactoryMgr::Update() {
             boostTime = 0;
             BoostOpen = false;
             RefreshAllSecondIncome();
-            Send::SendMsg(SendType::SpeedBoostOpen, false);
+            Send::SendMsg<SendType::SpeedBoostOpen>(false);
         }
     }
     if (AutoCollect) {
@@ -110,7 +92,7 @@ void FactoryMgr::Update() {
         if (autoCollectTime >= extraAutoCollectTime + MAX_AUTOCOLLECT_TIME) {
             autoCollectTime = 0;
             AutoCollect = false;
-            Send::SendMsg(SendType::AutoCollectOpen, false);
+            Send::SendMsg<SendType::AutoCollectOpen>(false);
         }
     }
     if (ADForkliftOpen) {
@@ -118,7 +100,7 @@ void FactoryMgr::Update() {
         if (adForkliftTime >= MAX_AD_CAR_TIME) {
             adForkliftTime = 0;
             ADForkliftOpen = false;
-            Send::SendMsg(SendType::ADCarBack, CarType::Forklift);
+            Send::SendMsg<SendType::ADCarBack>(CarType::Forklift);
         }
     }
     if (ADTruckOpen) {
@@ -126,7 +108,7 @@ void FactoryMgr::Update() {
         if (adTruckTime >= MAX_AD_CAR_TIME) {
             adTruckTime = 0;
             ADTruckOpen = false;
-            Send::SendMsg(SendType::ADCarBack, CarType::Truck);
+            Send::SendMsg<SendType::ADCarBack>(CarType::Truck);
         }
     }
 }
@@ -146,7 +128,7 @@ void FactoryMgr::Reset() {
 void FactoryMgr::SetCurFactoryID(int value) {
     m_curFactoryID = value;
     LocalSave::SetInt(CURRENT_FACTORY_ID_KEY, m_curFactoryID);
-    Send::SendMsg(SendType::FactoryChange);
+    Send::SendMsg<SendType::FactoryChange>();
 }
 
 void FactoryMgr::SetCurWorldID(int value) {
@@ -157,7 +139,7 @@ void FactoryMgr::SetCurWorldID(int value) {
 void FactoryMgr::SetShowNextWorld(bool value) {
     m_showNextWorld = value;
     LocalSave::SetBool(SHOW_NEXT_WORLD, m_showNextWorld);
-    Send::SendMsg(SendType::ShowNextWorld);
+    Send::SendMsg<SendType::ShowNextWorld>();
 }
 
 FactoryInfo* FactoryMgr::FindFactory(int factoryID) const {
@@ -252,14 +234,14 @@ int FactoryMgr::GetADTruckTime() const {
 void FactoryMgr::TotalCollect() {
     for (auto& factory : factoryDic)
         if (InCurrentWorld(factory->FactoryID)) factory->CollectCoin();
-    Send::SendMsg(SendType::FactoryCoinChange, m_curFactoryID);
+    Send::SendMsg<SendType::FactoryCoinChange>(m_curFactoryID);
 }
 
 void FactoryMgr::StartBoost() {
     BoostOpen = true;
     boostTime = 0;
     RefreshAllSecondIncome();
-    Send::SendMsg(SendType::SpeedBoostOpen, true);
+    Send::SendMsg<SendType::SpeedBoostOpen>(true);
 }
 
 void FactoryMgr::RefreshAllSecondIncome() {
@@ -272,19 +254,19 @@ void FactoryMgr::StartAutoCollect() {
     autoCollectTime = 0;
     lastCollectIncomeTime = 0;
     TotalCollect();
-    Send::SendMsg(SendType::AutoCollectOpen, true);
+    Send::SendMsg<SendType::AutoCollectOpen>(true);
 }
 
 void FactoryMgr::StartADForklift() {
     ADForkliftOpen = true;
     adForkliftTime = 0;
-    Send::SendMsg(SendType::ADForkliftOpen, true);
+    Send::SendMsg<SendType::ADForkliftOpen>(true);
 }
 
 void FactoryMgr::StartADTruck() {
     ADTruckOpen = true;
     adTruckTime = 0;
-    Send::SendMsg(SendType::ADTruckOpen, true);
+    Send::SendMsg<SendType::ADTruckOpen>(true);
 }
 
 // ---------------------------------------------------------------- totals
@@ -326,7 +308,7 @@ bool FactoryMgr::CheckAllComplete() {
 }
 
 void FactoryMgr::WorldLvUp() {
-    Send::SendMsg(SendType::TryResetWorld);
+    Send::SendMsg<SendType::TryResetWorld>();
 }
 
 void FactoryMgr::EnterResetWorld() {
@@ -337,7 +319,7 @@ void FactoryMgr::EnterResetWorld() {
         return;
     }
     refWorld = world;
-    Send::SendMsg(SendType::WorldChange, refWorld->StartFactory);
+    Send::SendMsg<SendType::WorldChange>(refWorld->StartFactory);
     SetCurFactoryID(refWorld->StartFactory);
 }
 
@@ -345,12 +327,12 @@ void FactoryMgr::EnterResetWorld() {
 
 void FactoryMgr::UnlockAll() {
     if (FactoryInfo* factory = GetCurrentFactory()) factory->UnlockAll();
-    Send::SendMsg(SendType::RefreshNewWorld);
+    Send::SendMsg<SendType::RefreshNewWorld>();
 }
 
 void FactoryMgr::UnlockAllAndMax() {
     if (FactoryInfo* factory = GetCurrentFactory()) factory->UnlockAllAndMax();
-    Send::SendMsg(SendType::RefreshNewWorld);
+    Send::SendMsg<SendType::RefreshNewWorld>();
     CheckAllComplete();
 }
 
@@ -358,50 +340,49 @@ void FactoryMgr::AllFacotryMax() {
     const RefWorld* first = RefWorld::GetRef(FIRST_WORLD);
     for (auto& factory : factoryDic)
         if (!first || factory->FactoryID != first->EndFactory) factory->UnlockAllAndMax();
-    Send::SendMsg(SendType::RefreshNewWorld);
+    Send::SendMsg<SendType::RefreshNewWorld>();
 }
 
 // ---------------------------------------------------------------- handlers
 
-void FactoryMgr::OnSaveGame(const MsgArgs&) {
+void FactoryMgr::OnSaveGame() {
     for (auto& factory : factoryDic) factory->SaveData();
 }
 
-void FactoryMgr::OnOpenBoost(const MsgArgs&) {
+void FactoryMgr::OnOpenBoost() {
     StartBoost();
 }
-void FactoryMgr::OnOpenAutoCollect(const MsgArgs&) {
+void FactoryMgr::OnOpenAutoCollect() {
     StartAutoCollect();
 }
-void FactoryMgr::OnOpenADForklift(const MsgArgs&) {
+void FactoryMgr::OnOpenADForklift() {
     StartADForklift();
 }
-void FactoryMgr::OnOpenADTruck(const MsgArgs&) {
+void FactoryMgr::OnOpenADTruck() {
     StartADTruck();
 }
 
 // A change of an income input also moves the per-second totals, so that
 // offline income and time warps price what the floors now earn.
-void FactoryMgr::OnCEOUpgrade(const MsgArgs&) {
+void FactoryMgr::OnCEOUpgrade() {
     for (auto& factory : factoryDic) factory->RefreshFloorData();
     RefreshAllSecondIncome();
 }
 
-void FactoryMgr::OnResearchRefresh(const MsgArgs&) {
+void FactoryMgr::OnResearchRefresh() {
     RefreshProfit();
     RefreshAllSecondIncome();
 }
 
-void FactoryMgr::OnAchievementProfitChange(const MsgArgs&) {
+void FactoryMgr::OnAchievementProfitChange() {
     RefreshProfit();
     RefreshAllSecondIncome();
 }
 
-void FactoryMgr::OnOfflineTimeGain(const MsgArgs& args) {
-    const int64_t seconds = MsgArg<int64_t>(args, 0);
+void FactoryMgr::OnOfflineTimeGain(int64_t seconds) {
     for (auto& factory : factoryDic) factory->OffTimeGain(seconds);
 }
 
-void FactoryMgr::OnTrySetTotalSecondIncome(const MsgArgs&) {
+void FactoryMgr::OnTrySetTotalSecondIncome() {
     RefreshTotalPerSecondIncome();
 }

@@ -16,8 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/core/BroadcastCallBack.h"
 #include "game/core/Singleton.h"
+#include "game/core/Subscription.h"
 #include "game/economy/FactoryInfo.h"
 
 class RefMap;
@@ -132,16 +132,16 @@ public:
 private:
     bool InCurrentWorld(int factoryID) const;
 
-    void OnSaveGame(const MsgArgs& args);
-    void OnOpenBoost(const MsgArgs& args);
-    void OnOpenAutoCollect(const MsgArgs& args);
-    void OnOpenADForklift(const MsgArgs& args);
-    void OnOpenADTruck(const MsgArgs& args);
-    void OnCEOUpgrade(const MsgArgs& args);
-    void OnResearchRefresh(const MsgArgs& args);
-    void OnAchievementProfitChange(const MsgArgs& args);
-    void OnOfflineTimeGain(const MsgArgs& args);
-    void OnTrySetTotalSecondIncome(const MsgArgs& args);
+    void OnSaveGame();
+    void OnOpenBoost();
+    void OnOpenAutoCollect();
+    void OnOpenADForklift();
+    void OnOpenADTruck();
+    void OnCEOUpgrade();
+    void OnResearchRefresh();
+    void OnAchievementProfitChange();
+    void OnOfflineTimeGain(int64_t seconds);
+    void OnTrySetTotalSecondIncome();
 
     int m_curFactoryID = 1;
     int m_curWorldID = FIRST_WORLD;
@@ -150,4 +150,5 @@ private:
     double m_factorysPerSecondIncome = 0;
     std::vector<std::unique_ptr<FactoryInfo>> factoryDic;  // creation order
     std::unordered_map<int, FactoryInfo*> factoryByID;
+    Subscriptions m_subs;
 };

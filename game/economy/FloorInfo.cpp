@@ -264,13 +264,13 @@ bool FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock) {
         if (State == FloorState::Lock) {
             State = FloorState::WaitCutDown;
             SetUnlockTime(TimeMgr::GetTimeStamp());
-            Send::SendMsg(SendType::RefreshFloorView);
+            Send::SendMsg<SendType::RefreshFloorView>();
             return false;
         }
         SetUnlockTime(0);
     }
     UpgradeSuccess();
-    if (IsCurrentFactory()) Send::SendMsg(SendType::FloorUnlock);
+    if (IsCurrentFactory()) Send::SendMsg<SendType::FloorUnlock>();
     return true;
 }
 
@@ -279,30 +279,30 @@ void FloorInfo::UpgradeSuccess() {
     SetLevel(m_level + 1);
     RefreshData();
     if (m_factoryInfo) m_factoryInfo->RefreshSecondIncome();
-    Send::SendMsg(SendType::TrySetTotalSecondIncome);
-    if (IsCurrentFactory()) Send::SendMsg(SendType::FloorUpgrade, m_refFloor->Factory, FloorID());
+    Send::SendMsg<SendType::TrySetTotalSecondIncome>();
+    if (IsCurrentFactory()) Send::SendMsg<SendType::FloorUpgrade>(m_refFloor->Factory, FloorID());
 
     const int factoryID = m_factoryInfo ? m_factoryInfo->FactoryID : m_refFloor->Factory;
     if (m_level == 1) {
         auto& factories = FactoryMgr::Instance();
         if (!factories.ShowNextWorld() && m_refFloor->GrindRate >= 1) factories.SetShowNextWorld(true);
-        Send::SendMsg(SendType::UnlockFloorSuccess, FloorID(), State);
+        Send::SendMsg<SendType::UnlockFloorSuccess>(FloorID(), State);
         if (GetFloorID() == 1) {
-            Send::SendMsg(SendType::MissionValueAdd, MissionType::UnlockFactory,
-                          static_cast<double>(factoryID), factoryID);
+            Send::SendMsg<SendType::MissionValueAdd>(MissionType::UnlockFactory,
+                                                     static_cast<double>(factoryID), factoryID);
             engine::Analytics::Report("FactoryUnlock", {m_refFloor->Factory});
         }
-        Send::SendMsg(SendType::ShowNewFloor, this);
-        Send::SendMsg(SendType::MissionValueAdd, MissionType::ReachFloorAny, static_cast<double>(FloorID()),
-                      0);
-        Send::SendMsg(SendType::MissionValueAdd, MissionType::ReachFloor, static_cast<double>(GetFloorID()),
-                      factoryID);
+        Send::SendMsg<SendType::ShowNewFloor>(this);
+        Send::SendMsg<SendType::MissionValueAdd>(MissionType::ReachFloorAny, static_cast<double>(FloorID()),
+                                                 0);
+        Send::SendMsg<SendType::MissionValueAdd>(MissionType::ReachFloor, static_cast<double>(GetFloorID()),
+                                                 factoryID);
         engine::Analytics::Report("production", {factoryID, FloorID()});
     }
     if (m_level >= 25 && m_prestigeLv >= GetFloorID()) FactoryMgr::Instance().CheckAllComplete();
     if (factoryID == 1 && m_prestigeLv <= 0 && m_factoryInfo) {
         const FloorInfo* second = m_factoryInfo->GetFloorInfoFromID(2);
-        if (second && second->Level() == 0) Send::SendMsg(SendType::ShowRate, FloorID(), m_level);
+        if (second && second->Level() == 0) Send::SendMsg<SendType::ShowRate>(FloorID(), m_level);
     }
 }
 
@@ -312,7 +312,7 @@ void FloorInfo::PrestigeUpgrade() {
     RefreshData();
     if (m_factoryInfo) m_factoryInfo->RefreshSecondIncome();
     FactoryMgr::Instance().RefreshTotalPerSecondIncome();
-    Send::SendMsg(SendType::FloorPrestigeUpgrade);
+    Send::SendMsg<SendType::FloorPrestigeUpgrade>();
     engine::Analytics::Report("PrestigeUp", {FloorID(), m_prestigeLv});
     PreStepLevel = ShowStepOf(1);
 }
@@ -349,7 +349,7 @@ void FloorInfo::CutDown(float mul, float targetTime, const std::function<void()>
 
 void FloorInfo::CheckUnlockTimeProgress() {
     if (GetUnlockTimeProgress() < 1) {
-        Send::SendMsg(SendType::CheckUnlockTimeChange);
+        Send::SendMsg<SendType::CheckUnlockTimeChange>();
         return;
     }
     if (IsFreeFloor()) {
@@ -358,7 +358,7 @@ void FloorInfo::CheckUnlockTimeProgress() {
     } else {
         State = FloorState::CompleteCutDown;
     }
-    Send::SendMsg(SendType::RefreshFloorView);
+    Send::SendMsg<SendType::RefreshFloorView>();
 }
 
 // ---------------------------------------------------------------- earning
@@ -369,9 +369,9 @@ double FloorInfo::AddCoin() {
         return 0;
     }
     m_factoryInfo->AddCoin(gain);
-    Send::SendMsg(SendType::AddAchievement, AchievementType::Product, m_refFloor->ProductID, 1,
-                  m_factoryInfo->FactoryID);
-    if (IsCurrentFactory()) Send::SendMsg(SendType::FloorEarnCoin, FloorID(), gain);
+    Send::SendMsg<SendType::AddAchievement>(AchievementType::Product, m_refFloor->ProductID, 1,
+                                            m_factoryInfo->FactoryID);
+    if (IsCurrentFactory()) Send::SendMsg<SendType::FloorEarnCoin>(FloorID(), gain);
     return gain;
 }
 
@@ -383,7 +383,7 @@ int FloorInfo::ContainerCount() const {
 
 void FloorInfo::ContainersChanged() {
     // The view redraws its stack; it listens on the bus, the model never calls it.
-    if (View && IsCurrentFactory()) Send::SendMsg(SendType::RefreshShowContainer, FloorID());
+    if (View && IsCurrentFactory()) Send::SendMsg<SendType::RefreshShowContainer>(FloorID());
 }
 
 void FloorInfo::SetContainerCount(int count) {
@@ -414,12 +414,12 @@ void FloorInfo::Produce() {
 void FloorInfo::AddProductInfo(ProductInfo* info) {
     if (std::find(productInfoList.begin(), productInfoList.end(), info) != productInfoList.end()) return;
     productInfoList.push_back(info);
-    if (IsCurrentFactory()) Send::SendMsg(SendType::ProductInfoChange, FloorID());
+    if (IsCurrentFactory()) Send::SendMsg<SendType::ProductInfoChange>(FloorID());
 }
 
 void FloorInfo::RemoveProductInfo(ProductInfo* info) {
     auto it = std::find(productInfoList.begin(), productInfoList.end(), info);
     if (it == productInfoList.end()) return;
     productInfoList.erase(it);
-    if (IsCurrentFactory()) Send::SendMsg(SendType::ProductInfoChange, FloorID());
+    if (IsCurrentFactory()) Send::SendMsg<SendType::ProductInfoChange>(FloorID());
 }

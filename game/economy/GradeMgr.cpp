@@ -14,7 +14,7 @@ void GradeMgr::SetCurGrade(int value) {
     m_curGrade = value;
     LocalSave::SetInt(GRADE, m_curGrade);
     m_maxExp = MaxExpCalculation();
-    Send::SendMsg(SendType::GradeChange, delta, value);
+    Send::SendMsg<SendType::GradeChange>(delta, value);
 }
 
 void GradeMgr::SetCurExp(int value) {
@@ -24,5 +24,5 @@ void GradeMgr::SetCurExp(int value) {
         m_curExp = value - m_maxExp;
         SetCurGrade(m_curGrade + 1);
     }
-    Send::SendMsg(SendType::ExpChange, delta, m_curExp, m_maxExp);
+    Send::SendMsg<SendType::ExpChange>(delta, m_curExp, m_maxExp);
 }

@@ -45,7 +45,7 @@ void OfflineMgr::OnPause(bool pause) {
     const int64_t off = CountOffTime();
     engine::Log::Info("OffTime :" + std::to_string(off));
     SetOfflineDate(TimeMgr::GetTimeStamp());
-    Send::SendMsg(SendType::OfflineTimeGain, off);
+    Send::SendMsg<SendType::OfflineTimeGain>(off);
     if (off >= showWindowTime) OpenOffer(off);
 }
 

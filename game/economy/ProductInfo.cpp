@@ -28,6 +28,6 @@ void ProductInfo::Update(float speedMul) {
     curTime = 0;
     FloorInfo* floor = floorInfo;
     floor->AddCoin();
-    Send::SendMsg(SendType::ProductMoveComplete, floor->FloorID(), SID, this);
+    Send::SendMsg<SendType::ProductMoveComplete>(floor->FloorID(), SID, this);
     ClearData();
 }

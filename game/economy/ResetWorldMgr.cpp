@@ -22,13 +22,11 @@ void ResetWorldMgr::InitOlderReset() {
 }
 
 void ResetWorldMgr::InitMsg() {
-    Send::RegisterMsg(SendType::TryResetWorld,
-                      BroadcastCallBack::Bind<&ResetWorldMgr::OnTryResetWorld>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::TryResetWorld, &ResetWorldMgr::OnTryResetWorld>(this));
 }
 
 void ResetWorldMgr::ClearMsg() {
-    Send::UnregisterMsg(SendType::TryResetWorld,
-                        BroadcastCallBack::Bind<&ResetWorldMgr::OnTryResetWorld>(this));
+    m_subs.Clear();
 }
 
 void ResetWorldMgr::StartBattle() {
@@ -41,7 +39,7 @@ void ResetWorldMgr::StartBattle() {
 void ResetWorldMgr::SetResetWorldLevel(int value) {
     m_resetWorldLevel = value;
     LocalSave::SetInt(RESET_WORLD_LEVEL, m_resetWorldLevel);
-    Send::SendMsg(SendType::ResetWorldLevelChange);
+    Send::SendMsg<SendType::ResetWorldLevelChange>();
 }
 
 void ResetWorldMgr::Reset() {
@@ -56,6 +54,6 @@ void ResetWorldMgr::Reset() {
     FactoryMgr::Instance().Reset();
 }
 
-void ResetWorldMgr::OnTryResetWorld(const MsgArgs&) {
+void ResetWorldMgr::OnTryResetWorld() {
     Reset();
 }

@@ -3,8 +3,8 @@
 // returns cash, floors, research, CEOs, missions and achievements to zero and
 // the player to world 100; diamonds, boosts, vehicles, the farm, the shop and
 // the reset count stay.
-#include "game/core/BroadcastCallBack.h"
 #include "game/core/Singleton.h"
+#include "game/core/Subscription.h"
 
 class ResetWorldMgr : public Singleton<ResetWorldMgr> {
 public:
@@ -31,7 +31,8 @@ public:
     bool IsReset = false;
 
 private:
-    void OnTryResetWorld(const MsgArgs& args);
+    void OnTryResetWorld();
 
     int m_resetWorldLevel = 0;
+    Subscriptions m_subs;
 };

@@ -115,7 +115,7 @@ void UpgradeInfo::Upgrade(bool isFree) {
             CurrencyMgr::Instance().MinusCoin(cost);
     }
     SetLv(m_Lv + 1);
-    Send::SendMsg(SendType::ResearchRefresh);
+    Send::SendMsg<SendType::ResearchRefresh>();
 }
 
 bool UpgradeInfo::CanFreeUpgradeCount() const {

@@ -12,13 +12,11 @@ void LoadingWindow::OnPreOpen() {
 }
 
 void LoadingWindow::InitMsg() {
-    Send::RegisterMsg(SendType::LoadingProgress,
-                      BroadcastCallBack::Bind<&LoadingWindow::OnLoadingProgress>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::LoadingProgress, &LoadingWindow::OnLoadingProgress>(this));
 }
 
 void LoadingWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::LoadingProgress,
-                        BroadcastCallBack::Bind<&LoadingWindow::OnLoadingProgress>(this));
+    m_subs.Clear();
 }
 
 void LoadingWindow::SetProgress(float value) {
@@ -27,8 +25,8 @@ void LoadingWindow::SetProgress(float value) {
     progress = std::max(progress, std::clamp(value, 0.0f, 1.0f));
 }
 
-void LoadingWindow::OnLoadingProgress(const MsgArgs& objs) {
-    SetProgress(MsgArg<float>(objs, 0, progress));
+void LoadingWindow::OnLoadingProgress(float value) {
+    SetProgress(value);
 }
 
 void LoadingWindow::Update() {

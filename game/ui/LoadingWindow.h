@@ -3,7 +3,7 @@
 // Its bar follows the LoadingProgress messages (a fraction 0..1) and glides
 // to each new value instead of jumping.
 #include "engine/ui/Image.h"
-#include "game/core/BroadcastCallBack.h"
+#include "game/core/Subscription.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 class LoadingWindow : public BaseWindowWrapper<LoadingWindow> {
@@ -22,5 +22,8 @@ public:
     void Update() override;
 
     void SetProgress(float value);
-    void OnLoadingProgress(const MsgArgs& objs);
+    void OnLoadingProgress(float value);
+
+private:
+    Subscriptions m_subs;
 };

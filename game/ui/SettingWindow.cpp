@@ -14,13 +14,13 @@ void SettingWindow::InitMsg() {
         btnLanguage->onClick.AddListener([] { WindowMgr::Instance().OpenWindow<LanguageWindow>(); }, this);
     // The language is chosen in the language window over this one: show the
     // new name as soon as it changes, not only on the next opening.
-    Send::RegisterMsg(SendType::LangChange, BroadcastCallBack::Bind<&SettingWindow::OnLangChange>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::LangChange, &SettingWindow::OnLangChange>(this));
 }
 
 void SettingWindow::ClearMsg() {
     if (btnClose) btnClose->onClick.RemoveListeners(this);
     if (btnLanguage) btnLanguage->onClick.RemoveListeners(this);
-    Send::UnregisterMsg(SendType::LangChange, BroadcastCallBack::Bind<&SettingWindow::OnLangChange>(this));
+    m_subs.Clear();
 }
 
 void SettingWindow::RefreshLanguage() {
@@ -29,6 +29,6 @@ void SettingWindow::RefreshLanguage() {
         txtLanguage->SetText(SettingsMgr::Instance().GetLanguageDesc(SettingsMgr::Instance().CurLang()));
 }
 
-void SettingWindow::OnLangChange(const MsgArgs&) {
+void SettingWindow::OnLangChange() {
     RefreshLanguage();
 }

@@ -4,7 +4,7 @@
 // is there but does nothing.
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/core/BroadcastCallBack.h"
+#include "game/core/Subscription.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 class SettingWindow : public BaseWindowWrapper<SettingWindow> {
@@ -20,5 +20,8 @@ public:
 
     // The language button's label: the current language's display name.
     void RefreshLanguage();
-    void OnLangChange(const MsgArgs& objs);
+    void OnLangChange();
+
+private:
+    Subscriptions m_subs;
 };

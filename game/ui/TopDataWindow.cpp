@@ -10,18 +10,14 @@ void TopDataWindow::OnPreOpen() {
 }
 
 void TopDataWindow::InitMsg() {
-    Send::RegisterMsg(SendType::GoldChange, BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
-    Send::RegisterMsg(SendType::DiamondChange,
-                      BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::GoldChange, &TopDataWindow::OnCurrencyChange>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::DiamondChange, &TopDataWindow::OnCurrencyChange>(this));
     if (btnSetting)
         btnSetting->onClick.AddListener([] { WindowMgr::Instance().OpenWindow<SettingWindow>(); }, this);
 }
 
 void TopDataWindow::ClearMsg() {
-    Send::UnregisterMsg(SendType::GoldChange,
-                        BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
-    Send::UnregisterMsg(SendType::DiamondChange,
-                        BroadcastCallBack::Bind<&TopDataWindow::OnCurrencyChange>(this));
+    m_subs.Clear();
     if (btnSetting) btnSetting->onClick.RemoveListeners(this);
 }
 
@@ -32,6 +28,6 @@ void TopDataWindow::RefreshCurrency() {
     if (txtDiamond) txtDiamond->SetText(ToolMgr::ACNum(currency.Diamond(), false, 3));
 }
 
-void TopDataWindow::OnCurrencyChange(const MsgArgs&) {
+void TopDataWindow::OnCurrencyChange() {
     RefreshCurrency();
 }

@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/core/BroadcastCallBack.h"
+#include "game/core/Subscription.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
@@ -22,5 +22,8 @@ public:
 
     // Both balances, abbreviated with the unit table (three significant digits).
     void RefreshCurrency();
-    void OnCurrencyChange(const MsgArgs& objs);
+    void OnCurrencyChange();
+
+private:
+    Subscriptions m_subs;
 };

@@ -9,13 +9,13 @@ protected:
 };
 
 TEST_F(BoostMgrTest, NoBoostMeansTimesOne) {
-    Listen(SendType::TotalBoostMulChange);
+    Listen<SendType::TotalBoostMulChange>();
     Boot();
     EXPECT_EQ(BoostMgr::Instance().GetTotalMul(), 1);
     EXPECT_EQ(BoostMgr::Instance().GetBoostMulDes(), "");
     EXPECT_EQ(BoostMgr::Instance().TimerList().size(), 9u);
-    EXPECT_EQ(Timer(BoostType::Boost_x4).multiple, 1);           // no row of that kind
-    EXPECT_EQ(Heard(SendType::TotalBoostMulChange).size(), 1u);  // 0 -> 1 at start-up
+    EXPECT_EQ(Timer(BoostType::Boost_x4).multiple, 1);             // no row of that kind
+    EXPECT_EQ(Heard<SendType::TotalBoostMulChange>().size(), 1u);  // 0 -> 1 at start-up
 }
 
 TEST_F(BoostMgrTest, RunningBoostsAddUpAndDropWhenOneEnds) {
@@ -24,10 +24,10 @@ TEST_F(BoostMgrTest, RunningBoostsAddUpAndDropWhenOneEnds) {
     BoostMgr::Instance().AddTime(BoostType::Boost_x10, 600);
     EXPECT_EQ(BoostMgr::Instance().GetTotalMul(), 12);
     EXPECT_EQ(BoostMgr::Instance().GetBoostMulDes(), "x12");
-    Listen(SendType::TotalBoostMulChange);
+    Listen<SendType::TotalBoostMulChange>();
     Run(101, 0.5f);
     EXPECT_EQ(BoostMgr::Instance().GetTotalMul(), 10);
-    EXPECT_EQ(Heard(SendType::TotalBoostMulChange).size(), 1u);
+    EXPECT_EQ(Heard<SendType::TotalBoostMulChange>().size(), 1u);
 }
 
 TEST_F(BoostMgrTest, TimeAddsToTheEndOfARunningBoost) {
@@ -66,23 +66,23 @@ TEST_F(BoostMgrTest, UsingMoreThanTheStockChangesNothing) {
 
 TEST_F(BoostMgrTest, FlyingRewardIsAskedForOnceAMinuteUntilItIsHidden) {
     Boot();
-    Listen(SendType::ShowFlyReward);
+    Listen<SendType::ShowFlyReward>();
     Run(59.5, 0.5f);
-    EXPECT_TRUE(Heard(SendType::ShowFlyReward).empty());
+    EXPECT_TRUE(Heard<SendType::ShowFlyReward>().empty());
     Run(0.5, 0.5f);
-    EXPECT_EQ(Heard(SendType::ShowFlyReward).size(), 1u);
+    EXPECT_EQ(Heard<SendType::ShowFlyReward>().size(), 1u);
     Run(120, 0.5f);
-    EXPECT_EQ(Heard(SendType::ShowFlyReward).size(), 1u);
-    Send::SendMsg(SendType::HideFlyReward);
+    EXPECT_EQ(Heard<SendType::ShowFlyReward>().size(), 1u);
+    Send::SendMsg<SendType::HideFlyReward>();
     Run(60, 0.5f);
-    EXPECT_EQ(Heard(SendType::ShowFlyReward).size(), 2u);
+    EXPECT_EQ(Heard<SendType::ShowFlyReward>().size(), 2u);
 }
 
 TEST_F(BoostMgrTest, UseTimeListsTheBoostLeftAtTheLastSaveShortestFirst) {
     Boot();
     BoostMgr::Instance().AddTime(BoostType::Boost_x5, 250);
     BoostMgr::Instance().AddTime(BoostType::Boost_x2, 100);
-    Send::SendMsg(SendType::SaveGame);
+    Send::SendMsg<SendType::SaveGame>();
     const auto entries = BoostMgr::Instance().GetUseTimeDic();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0], (std::pair<float, int64_t>{2.0f, 100}));

@@ -51,7 +51,7 @@ TEST_F(CEOMgrTest, AdditionsSumOverHiredCEOs) {
     Boot();
     CEOMgr::Instance().GetInfo(1)->SetLv(2);
     CEOMgr::Instance().GetInfo(2)->SetLv(3);
-    Send::SendMsg(SendType::CEOUpgrade);
+    Send::SendMsg<SendType::CEOUpgrade>();
     EXPECT_NEAR(CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits), 0.5f, 1e-6);
     EXPECT_NEAR(CEOMgr::Instance().GetTypeAddition(CEOSkillType::AwayTime), 30.0f, 1e-6);
     EXPECT_EQ(CEOMgr::Instance().GetTypeAddition(CEOSkillType::FloorTime), 0);
@@ -94,7 +94,7 @@ TEST_F(CEOMgrTest, ResetUnhiresEveryoneAndMakesHiringFreeAgain) {
     Boot();
     CEOMgr::Instance().RandomHire(false);
     CEOMgr::Instance().GetInfo(2)->SetLv(3);
-    Send::SendMsg(SendType::CEOUpgrade);
+    Send::SendMsg<SendType::CEOUpgrade>();
     CEOMgr::Instance().Reset();
     for (const auto& info : CEOMgr::Instance().InfoList()) EXPECT_EQ(info->Lv(), 0);
     EXPECT_EQ(CEOMgr::Instance().GetTypeAddition(CEOSkillType::Profits), 0);

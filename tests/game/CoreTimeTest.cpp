@@ -18,13 +18,11 @@ class TimeMgrTest : public FreshProcess {
 protected:
     int dailies = 0;
     std::vector<std::string> countdowns;
+    Subscriptions subs;
     void Listen() {
-        Send::RegisterMsg(SendType::RefreshDaily,
-                          BroadcastCallBack::Make(this, &dailies, [this](const MsgArgs&) { ++dailies; }));
-        Send::RegisterMsg(SendType::RefreshSecondTime,
-                          BroadcastCallBack::Make(this, &countdowns, [this](const MsgArgs& a) {
-                              countdowns.push_back(MsgArg<std::string>(a, 0));
-                          }));
+        subs.Add(Send::RegisterMsg<SendType::RefreshDaily>([this] { ++dailies; }));
+        subs.Add(Send::RegisterMsg<SendType::RefreshSecondTime>(
+            [this](const std::string& left) { countdowns.push_back(left); }));
     }
     void Tick(float seconds) {
         engine::Time::Advance(seconds);

@@ -13,39 +13,39 @@
 class CurrencyMgrTest : public EconomyTest {};
 
 TEST_F(CurrencyMgrTest, FreshInstallLoadsZeroAndSendsNothing) {
-    Listen(SendType::GoldChange);
-    Listen(SendType::DiamondChange);
+    Listen<SendType::GoldChange>();
+    Listen<SendType::DiamondChange>();
     CurrencyMgr::Instance().Init();
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 0);
-    EXPECT_TRUE(Heard(SendType::GoldChange).empty());
-    EXPECT_TRUE(Heard(SendType::DiamondChange).empty());
+    EXPECT_TRUE(Heard<SendType::GoldChange>().empty());
+    EXPECT_TRUE(Heard<SendType::DiamondChange>().empty());
 }
 
 TEST_F(CurrencyMgrTest, AddCoinRoundsAndReportsTheUnroundedDelta) {
-    Listen(SendType::GoldChange);
-    Listen(SendType::MissionValueAdd);
+    Listen<SendType::GoldChange>();
+    Listen<SendType::MissionValueAdd>();
     CurrencyMgr::Instance().AddCoin(2.5);
     EXPECT_EQ(LocalSave::GetString(CurrencyMgr::GOLD, ""), "2");
-    ASSERT_EQ(Heard(SendType::GoldChange).size(), 1u);
-    EXPECT_EQ(MsgArg<double>(Heard(SendType::GoldChange)[0], 0), 2.5);
-    EXPECT_EQ(MsgArg<double>(Heard(SendType::GoldChange)[0], 1), 2);
-    const auto& mission = Heard(SendType::MissionValueAdd).at(0);
-    EXPECT_EQ(MsgArg<MissionType>(mission, 0), MissionType::Earn);
-    EXPECT_EQ(MsgArg<double>(mission, 1), 2.5);
-    EXPECT_EQ(MsgArg<int>(mission, 2), 0);
+    ASSERT_EQ(Heard<SendType::GoldChange>().size(), 1u);
+    EXPECT_EQ(std::get<0>(Heard<SendType::GoldChange>()[0]), 2.5);
+    EXPECT_EQ(std::get<1>(Heard<SendType::GoldChange>()[0]), 2);
+    const auto& mission = Heard<SendType::MissionValueAdd>().at(0);
+    EXPECT_EQ(std::get<0>(mission), MissionType::Earn);
+    EXPECT_EQ(std::get<1>(mission), 2.5);
+    EXPECT_EQ(std::get<2>(mission), 0);
 }
 
 TEST_F(CurrencyMgrTest, SpendingIsReportedAsAbsoluteAndNegativeEarningAsNegative) {
-    Listen(SendType::MissionValueAdd);
+    Listen<SendType::MissionValueAdd>();
     CurrencyMgr::Instance().MinusCoin(-7);
     CurrencyMgr::Instance().AddCoin(-3);
-    const auto& heard = Heard(SendType::MissionValueAdd);
+    const auto& heard = Heard<SendType::MissionValueAdd>();
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(MsgArg<MissionType>(heard[0], 0), MissionType::Spend);
-    EXPECT_EQ(MsgArg<double>(heard[0], 1), 7);
-    EXPECT_EQ(MsgArg<MissionType>(heard[1], 0), MissionType::Earn);
-    EXPECT_EQ(MsgArg<double>(heard[1], 1), -3);
+    EXPECT_EQ(std::get<0>(heard[0]), MissionType::Spend);
+    EXPECT_EQ(std::get<1>(heard[0]), 7);
+    EXPECT_EQ(std::get<0>(heard[1]), MissionType::Earn);
+    EXPECT_EQ(std::get<1>(heard[1]), -3);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 4);
 }
 
@@ -89,7 +89,7 @@ TEST_F(CurrencyMgrTest, UnreadableStoredTextLoadsAsZero) {
 
 // An amount past the range of a double never reaches the store or the bus as inf or NaN.
 TEST_F(CurrencyMgrTest, OutOfRangeAmountsStayFinite) {
-    Listen(SendType::GoldChange);
+    Listen<SendType::GoldChange>();
     const double inf = std::numeric_limits<double>::infinity();
     CurrencyMgr::Instance().AddCoin(inf);
     EXPECT_TRUE(std::isfinite(CurrencyMgr::Instance().Gold()));
@@ -97,9 +97,9 @@ TEST_F(CurrencyMgrTest, OutOfRangeAmountsStayFinite) {
     EXPECT_TRUE(std::isfinite(CurrencyMgr::Instance().Gold()));
     CurrencyMgr::Instance().SetDiamond(std::nan(""));
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 0);
-    for (const auto& args : Heard(SendType::GoldChange)) {
-        EXPECT_TRUE(std::isfinite(MsgArg<double>(args, 0)));
-        EXPECT_TRUE(std::isfinite(MsgArg<double>(args, 1)));
+    for (const auto& args : Heard<SendType::GoldChange>()) {
+        EXPECT_TRUE(std::isfinite(std::get<0>(args)));
+        EXPECT_TRUE(std::isfinite(std::get<1>(args)));
     }
     EXPECT_NE(LocalSave::GetString(CurrencyMgr::GOLD, ""), "0");
     EXPECT_EQ(LocalSave::GetString(CurrencyMgr::GOLD, "").find_first_not_of("0123456789"), std::string::npos);

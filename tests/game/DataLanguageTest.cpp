@@ -61,13 +61,10 @@ class DataSettings : public FreshProcess {
 protected:
     void SetUp() override {
         FreshProcess::SetUp();
-        Send::RegisterMsg(SendType::LangChange,
-                          BroadcastCallBack::Make(this, nullptr, [this](const MsgArgs& args) {
-                              ++langChanges;
-                              EXPECT_TRUE(args.empty());
-                          }));
+        subs.Add(Send::RegisterMsg<SendType::LangChange>([this] { ++langChanges; }));
     }
     int langChanges = 0;
+    Subscriptions subs;
 };
 
 // Restores an environment variable when the test ends.

@@ -87,6 +87,7 @@ void EconomyTest::StartPlay() {
 }
 
 void EconomyTest::Relaunch(double awaySeconds) {
+    m_listening.Clear();
     HeadlessGame::RestartProcess();
     m_heard.clear();
     clock().AdvanceSeconds(awaySeconds);
@@ -97,7 +98,7 @@ void EconomyTest::Relaunch(double awaySeconds) {
 void EconomyTest::Restart(double awaySeconds, bool saveOnLeave) {
     OfflineMgr::Instance().OnPause(true);
     if (saveOnLeave) {
-        Send::SendMsg(SendType::SaveGame);
+        Send::SendMsg<SendType::SaveGame>();
         SaveMgr::Instance()->SaveData(true);
     }
     Relaunch(awaySeconds);
@@ -128,26 +129,4 @@ FactoryInfo& EconomyTest::Factory(int factoryId) {
 
 void EconomyTest::SetGold(double gold) {
     CurrencyMgr::Instance().SetGold(gold);
-}
-
-void EconomyTest::Listen(SendType type) {
-    static const char tags[256] = {};
-    for (auto& [t, list] : m_heard)
-        if (t == type) return;
-    m_heard.push_back({type, {}});
-    Send::RegisterMsg(type,
-                      BroadcastCallBack::Make(this, &tags[static_cast<int>(type)],
-                                              [this, type](const MsgArgs& args) { OnMessage(type, args); }));
-}
-
-void EconomyTest::OnMessage(SendType type, const MsgArgs& args) {
-    for (auto& [t, list] : m_heard)
-        if (t == type) list.push_back(args);
-}
-
-const std::vector<MsgArgs>& EconomyTest::Heard(SendType type) {
-    for (auto& [t, list] : m_heard)
-        if (t == type) return list;
-    static const std::vector<MsgArgs> none;
-    return none;
 }

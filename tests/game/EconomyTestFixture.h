@@ -4,11 +4,12 @@
 // start-up's own table of managers, and helpers to run frames, restart and read the bus.
 #include <gtest/gtest.h>
 
-#include <any>
+#include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
-#include "game/core/BroadcastCallBack.h"
 #include "game/core/Send.h"
 #include "game/core/SendType.h"
 #include "game/data/D2TableMgr.h"
@@ -51,12 +52,39 @@ protected:
     static FactoryInfo& Factory(int factoryId);
     static void SetGold(double gold);
 
-    // Messages of `type` received since Listen(type), each as its payload.
-    void Listen(SendType type);
-    const std::vector<MsgArgs>& Heard(SendType type);
+    // Messages `Id` received since Listen<Id>(), each as its payload tuple.
+    template <SendType Id>
+    void Listen() {
+        if (m_heard.count(Id)) return;
+        auto heard = std::make_unique<HeardOf<Id>>();
+        m_listening.Add(Send::RegisterMsg<Id>(Recorder<MsgArgsOf<Id>>{&heard->list}));
+        m_heard[Id] = std::move(heard);
+    }
+    template <SendType Id>
+    const std::vector<MsgArgsOf<Id>>& Heard() const {
+        auto it = m_heard.find(Id);
+        static const std::vector<MsgArgsOf<Id>> none;
+        return it == m_heard.end() ? none : static_cast<const HeardOf<Id>&>(*it->second).list;
+    }
 
 private:
+    struct HeardBase {
+        virtual ~HeardBase() = default;
+    };
+    template <SendType Id>
+    struct HeardOf : HeardBase {
+        std::vector<MsgArgsOf<Id>> list;
+    };
+    // A handler keeping each payload it receives.
+    template <class Args>
+    struct Recorder;
+    template <class... E>
+    struct Recorder<std::tuple<E...>> {
+        std::vector<std::tuple<E...>>* list;
+        void operator()(const E&... values) const { list->emplace_back(values...); }
+    };
+
     void Relaunch(double awaySeconds);
-    void OnMessage(SendType type, const MsgArgs& args);
-    std::vector<std::pair<SendType, std::vector<MsgArgs>>> m_heard;
+    std::map<SendType, std::unique_ptr<HeardBase>> m_heard;  // key Id holds a HeardOf<Id>
+    Subscriptions m_listening;
 };

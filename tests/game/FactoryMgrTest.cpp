@@ -29,9 +29,9 @@ TEST_F(FactoryMgrTest, FreshGameStartsInWorld100Factory1WithNothingRunning) {
 TEST_F(FactoryMgrTest, SpeedBoostWithTwoMinutesOfResearchLasts420Seconds) {
     Boot();
     UpgradeMgr::Instance().Find(2, 1)->SetLv(2);  // BoostTime: 1 minute per level
-    Send::SendMsg(SendType::ResearchRefresh);
-    Listen(SendType::SpeedBoostOpen);
-    Send::SendMsg(SendType::OpenBoost);
+    Send::SendMsg<SendType::ResearchRefresh>();
+    Listen<SendType::SpeedBoostOpen>();
+    Send::SendMsg<SendType::OpenBoost>();
     auto& f = FactoryMgr::Instance();
     EXPECT_EQ(f.GetBoostTime(), 420);
     EXPECT_EQ(f.GetBoostSpeedMul(), 3);
@@ -41,8 +41,8 @@ TEST_F(FactoryMgrTest, SpeedBoostWithTwoMinutesOfResearchLasts420Seconds) {
     Run(0.5, 0.5f);
     EXPECT_FALSE(f.BoostOpen);
     EXPECT_EQ(f.GetBoostSpeedMul(), 1);
-    ASSERT_EQ(Heard(SendType::SpeedBoostOpen).size(), 2u);
-    EXPECT_FALSE(MsgArg<bool>(Heard(SendType::SpeedBoostOpen)[1], 0));
+    ASSERT_EQ(Heard<SendType::SpeedBoostOpen>().size(), 2u);
+    EXPECT_FALSE(std::get<0>(Heard<SendType::SpeedBoostOpen>()[1]));
 }
 
 TEST_F(FactoryMgrTest, AutomaticCollectionCollectsAtOnceThenEverySecond) {
@@ -51,7 +51,7 @@ TEST_F(FactoryMgrTest, AutomaticCollectionCollectsAtOnceThenEverySecond) {
     Factory(1).SetCoin(100);
     Factory(2).SetCoin(50);
     Factory(3).SetCoin(7);  // another world: never collected
-    Send::SendMsg(SendType::OpenAutoCollect);
+    Send::SendMsg<SendType::OpenAutoCollect>();
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 150);
     EXPECT_EQ(Factory(1).Coin(), 0);
     Factory(1).AddCoin(10);
@@ -73,17 +73,17 @@ TEST_F(FactoryMgrTest, AutomaticCollectionCollectsAtOnceThenEverySecond) {
 
 TEST_F(FactoryMgrTest, ExtraVehiclesLeaveAfter480Seconds) {
     Boot();
-    Listen(SendType::ADCarBack);
-    Send::SendMsg(SendType::OpenADForklift);
+    Listen<SendType::ADCarBack>();
+    Send::SendMsg<SendType::OpenADForklift>();
     Run(100);
-    Send::SendMsg(SendType::OpenADTruck);
+    Send::SendMsg<SendType::OpenADTruck>();
     EXPECT_EQ(FactoryMgr::Instance().GetADForkliftTime(), 380);
     Run(381);
     EXPECT_FALSE(FactoryMgr::Instance().ADForkliftOpen);
     EXPECT_TRUE(FactoryMgr::Instance().ADTruckOpen);
     Run(100);
     EXPECT_FALSE(FactoryMgr::Instance().ADTruckOpen);
-    ASSERT_EQ(Heard(SendType::ADCarBack).size(), 2u);
+    ASSERT_EQ(Heard<SendType::ADCarBack>().size(), 2u);
 }
 
 TEST_F(FactoryMgrTest, NextFactoryNeedsTheCurrentFirstFloorAndStaysInTheWorld) {
@@ -105,7 +105,7 @@ TEST_F(FactoryMgrTest, CollectingWritesThePileAtOnceSoACrashCannotPayItAgain) {
     Boot();
     UnlockFirstFloor();
     Factory(1).AddCoin(500);
-    Send::SendMsg(SendType::SaveGame);  // the pile is on disk as 500
+    Send::SendMsg<SendType::SaveGame>();  // the pile is on disk as 500
     Factory(1).CollectCoin();
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 500);
     Crash();
@@ -116,7 +116,7 @@ TEST_F(FactoryMgrTest, CollectingWritesThePileAtOnceSoACrashCannotPayItAgain) {
 TEST_F(FactoryMgrTest, PileComesBackWithItsLastSaveAfterACrash) {
     Boot();
     Factory(1).AddCoin(300);
-    Send::SendMsg(SendType::SaveGame);
+    Send::SendMsg<SendType::SaveGame>();
     Factory(1).AddCoin(40);
     Crash();
     EXPECT_EQ(Factory(1).Coin(), 300);
@@ -124,12 +124,12 @@ TEST_F(FactoryMgrTest, PileComesBackWithItsLastSaveAfterACrash) {
 
 TEST_F(FactoryMgrTest, CollectingAnEmptyPileStillReports) {
     Boot();
-    Listen(SendType::GoldChange);
-    Listen(SendType::MissionValueAdd);
+    Listen<SendType::GoldChange>();
+    Listen<SendType::MissionValueAdd>();
     Factory(1).CollectCoin();
-    ASSERT_EQ(Heard(SendType::GoldChange).size(), 1u);
-    EXPECT_EQ(MsgArg<double>(Heard(SendType::GoldChange)[0], 0), 0);
-    EXPECT_EQ(MsgArg<double>(Heard(SendType::MissionValueAdd)[0], 1), 0);
+    ASSERT_EQ(Heard<SendType::GoldChange>().size(), 1u);
+    EXPECT_EQ(std::get<0>(Heard<SendType::GoldChange>()[0]), 0);
+    EXPECT_EQ(std::get<1>(Heard<SendType::MissionValueAdd>()[0]), 0);
 }
 
 TEST_F(FactoryMgrTest, LastFloorQuestions) {
@@ -181,12 +181,12 @@ TEST_F(FactoryMgrTest, SaveFromBeyondTheLastWorldResetsWhenPlayStarts) {
     EXPECT_EQ(FactoryMgr::Instance().CurWorldID(), 100);
     EXPECT_EQ(LocalSave::GetInt(FactoryMgr::CUR_WORLD_ID_KEY, 0), 100);
 
-    Listen(SendType::WorldChange);
+    Listen<SendType::WorldChange>();
     FactoryMgr::Instance().EnterResetWorld();
     EXPECT_EQ(FactoryMgr::Instance().CurFactoryID(), 1);
     ASSERT_NE(FactoryMgr::Instance().GetRefWorld(), nullptr);
     EXPECT_EQ(FactoryMgr::Instance().GetRefWorld()->Index, 100);
-    EXPECT_EQ(Heard(SendType::WorldChange).size(), 1u);
+    EXPECT_EQ(Heard<SendType::WorldChange>().size(), 1u);
 
     Crash();  // the reset was written through: it does not come undone
     EXPECT_EQ(Floor(1).Level(), 0);

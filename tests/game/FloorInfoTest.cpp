@@ -81,7 +81,7 @@ TEST_F(FloorInfoTest, CountdownIsPaidTwiceAndCompletesOnTheWallClock) {
     Boot();
     ASSERT_TRUE(Floor(1).TryUnlock(false, false));
     SetGold(20000);
-    Listen(SendType::RefreshFloorView);
+    Listen<SendType::RefreshFloorView>();
     FloorInfo& floor = Floor(2);
     EXPECT_FLOAT_EQ(floor.TotalUnlockTime, 10);
     EXPECT_FALSE(floor.TryUnlock(false, false));  // the countdown has started
@@ -89,7 +89,7 @@ TEST_F(FloorInfoTest, CountdownIsPaidTwiceAndCompletesOnTheWallClock) {
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 12000);
     EXPECT_EQ(floor.UnlockTime(), clock().UtcSeconds());
     EXPECT_EQ(LocalSave::GetString("FLOOR_UNLOCK_TIME_2_1", ""), std::to_string(clock().UtcSeconds()));
-    EXPECT_EQ(Heard(SendType::RefreshFloorView).size(), 1u);
+    EXPECT_EQ(Heard<SendType::RefreshFloorView>().size(), 1u);
 
     Run(300);
     EXPECT_NEAR(floor.GetUnlockTimeProgress(), 0.5f, 0.01f);
@@ -185,18 +185,18 @@ TEST_F(FloorInfoTest, EachPrestigeResetsToLevelOneAndMultipliesByFour) {
 
 TEST_F(FloorInfoTest, UnlockingReportsTheFloorAndTheNewFactory) {
     Boot();
-    Listen(SendType::MissionValueAdd);
-    Listen(SendType::UnlockFloorSuccess);
-    Listen(SendType::FloorUnlock);
+    Listen<SendType::MissionValueAdd>();
+    Listen<SendType::UnlockFloorSuccess>();
+    Listen<SendType::FloorUnlock>();
     ASSERT_TRUE(Floor(1).TryUnlock(false, false));
     EXPECT_EQ(engine::Analytics::Count("FactoryUnlock"), 1);
     EXPECT_EQ(engine::Analytics::Count("production"), 1);
     EXPECT_EQ(engine::Analytics::Captured().back().params, (std::vector<int64_t>{1, 1}));
-    EXPECT_EQ(Heard(SendType::UnlockFloorSuccess).size(), 1u);
-    EXPECT_EQ(Heard(SendType::FloorUnlock).size(), 1u);
+    EXPECT_EQ(Heard<SendType::UnlockFloorSuccess>().size(), 1u);
+    EXPECT_EQ(Heard<SendType::FloorUnlock>().size(), 1u);
     // UnlockFactory, ReachFloorAny, ReachFloor (the unlock itself costs 0, so no Spend).
     std::vector<MissionType> kinds;
-    for (const auto& args : Heard(SendType::MissionValueAdd)) kinds.push_back(MsgArg<MissionType>(args, 0));
+    for (const auto& args : Heard<SendType::MissionValueAdd>()) kinds.push_back(std::get<0>(args));
     EXPECT_EQ(kinds, (std::vector<MissionType>{MissionType::Spend, MissionType::UnlockFactory,
                                                MissionType::ReachFloorAny, MissionType::ReachFloor}));
     EXPECT_TRUE(FactoryMgr::Instance().ShowNextWorld());  // GrindRate 1 marks the next-world entry
@@ -230,7 +230,7 @@ TEST_F(FloorInfoTest, SpeedBoostTriplesTheShownIncomeOnly) {
     Boot();
     ASSERT_TRUE(Floor(1).TryUnlock(false, false));
     const double income = Floor(1).GetPerSecondIncome();
-    Send::SendMsg(SendType::OpenBoost);
+    Send::SendMsg<SendType::OpenBoost>();
     EXPECT_EQ(Floor(1).gain, 120);
     EXPECT_NEAR(Floor(1).GetPerSecondIncome(), 3 * income, 1e-6);
     EXPECT_NEAR(FactoryMgr::Instance().FactorysPerSecondIncome(), 3 * income, 1e-6);
@@ -240,11 +240,11 @@ TEST_F(FloorInfoTest, DeliveredContainerPaysGainTimesBoostIntoThePile) {
     Boot();
     ASSERT_TRUE(Floor(1).TryUnlock(false, false));
     BoostMgr::Instance().AddTime(BoostType::Boost_x2, 600);
-    Listen(SendType::FloorEarnCoin);
+    Listen<SendType::FloorEarnCoin>();
     EXPECT_EQ(Floor(1).AddCoin(), 120);
     EXPECT_EQ(Factory(1).Coin(), 240);
-    ASSERT_EQ(Heard(SendType::FloorEarnCoin).size(), 1u);
-    EXPECT_EQ(MsgArg<double>(Heard(SendType::FloorEarnCoin)[0], 1), 120);  // the popup shows the plain gain
+    ASSERT_EQ(Heard<SendType::FloorEarnCoin>().size(), 1u);
+    EXPECT_EQ(std::get<1>(Heard<SendType::FloorEarnCoin>()[0]), 120);  // the popup shows the plain gain
 }
 
 // A table that drives an amount past the range of a double: the floor stays finite and logs once.

@@ -28,10 +28,10 @@ protected:
 
 TEST_F(OfflineMgrTest, FirstStartPaysNothing) {
     Boot();
-    Listen(SendType::OfflineTimeGain);
+    Listen<SendType::OfflineTimeGain>();
     StartPlay();
-    ASSERT_EQ(Heard(SendType::OfflineTimeGain).size(), 1u);
-    EXPECT_EQ(MsgArg<int64_t>(Heard(SendType::OfflineTimeGain)[0], 0), 0);
+    ASSERT_EQ(Heard<SendType::OfflineTimeGain>().size(), 1u);
+    EXPECT_EQ(std::get<0>(Heard<SendType::OfflineTimeGain>()[0]), 0);
     EXPECT_EQ(OfflineMgr::Instance().OfflineDate(), clock().UtcSeconds());
 }
 
@@ -77,7 +77,7 @@ TEST_F(OfflineMgrTest, BoostsLeftAtTheLastSaveRaiseTheShare) {
 TEST_F(OfflineMgrTest, SingleBoostExample) {
     Play();
     BoostMgr::Instance().AddTime(BoostType::Boost_x2, 100);
-    Send::SendMsg(SendType::SaveGame);
+    Send::SendMsg<SendType::SaveGame>();
     EXPECT_NEAR(OfflineMgr::Instance().CountBoostReward(10, 300), 10 * (2 * 100 + 200), 1e-9);
     EXPECT_NEAR(OfflineMgr::Instance().CountBoostReward(10, 60), 10 * 2 * 60, 1e-9);
 }
@@ -95,9 +95,9 @@ TEST_F(OfflineMgrTest, ABoostStillRunningOnReturnMultipliesThePileToo) {
 TEST_F(OfflineMgrTest, ClockMovedBackPaysNothingAndForwardIsCapped) {
     Play();
     Restart(-5000);
-    Listen(SendType::OfflineTimeGain);
+    Listen<SendType::OfflineTimeGain>();
     StartPlay();
-    EXPECT_LT(MsgArg<int64_t>(Heard(SendType::OfflineTimeGain).at(0), 0), 0);
+    EXPECT_LT(std::get<0>(Heard<SendType::OfflineTimeGain>().at(0)), 0);
     EXPECT_EQ(Factory(1).Coin(), 0);
     EXPECT_EQ(Factory(2).Coin(), 0);
     EXPECT_FALSE(OfflineMgr::Instance().Offer().Available());

@@ -26,11 +26,10 @@ namespace {
 class StartupTest : public GameHarness {
 protected:
     int saves = 0, focusOns = 0;
+    Subscriptions subs;
     void CountMessages() {
-        Send::RegisterMsg(SendType::SaveGame,
-                          BroadcastCallBack::Make(this, &saves, [this](const MsgArgs&) { ++saves; }));
-        Send::RegisterMsg(SendType::FocusOn,
-                          BroadcastCallBack::Make(this, &focusOns, [this](const MsgArgs&) { ++focusOns; }));
+        subs.Add(Send::RegisterMsg<SendType::SaveGame>([this] { ++saves; }));
+        subs.Add(Send::RegisterMsg<SendType::FocusOn>([this] { ++focusOns; }));
     }
 };
 

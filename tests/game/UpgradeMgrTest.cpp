@@ -55,7 +55,7 @@ TEST_F(UpgradeMgrTest, LaterWorldRowsAreListedButLocked) {
 
 TEST_F(UpgradeMgrTest, BuyingPaysInTheRightCurrencyAndAnnounces) {
     Boot();
-    Listen(SendType::ResearchRefresh);
+    Listen<SendType::ResearchRefresh>();
     UpgradeInfo* common = UpgradeMgr::Instance().Find(1, 1);
     UpgradeInfo* epic = UpgradeMgr::Instance().Find(3, 0);
     EXPECT_FALSE(common->CanUpgrade());
@@ -68,7 +68,7 @@ TEST_F(UpgradeMgrTest, BuyingPaysInTheRightCurrencyAndAnnounces) {
     ASSERT_TRUE(epic->CanUpgrade());
     epic->Upgrade(false);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 1);
-    EXPECT_EQ(Heard(SendType::ResearchRefresh).size(), 2u);
+    EXPECT_EQ(Heard<SendType::ResearchRefresh>().size(), 2u);
     common->SetLv(10);
     EXPECT_TRUE(common->IsMax());
     EXPECT_FALSE(common->CanUpgrade());

@@ -219,20 +219,20 @@ TEST_F(WindowStandardTest, TheLoadingBarGlidesToTheAnnouncedProgress) {
     LoadingWindow* loading = mgr().OpenWindow<LoadingWindow>();
     ASSERT_NE(loading, nullptr);
     EXPECT_FLOAT_EQ(loading->imgFill->fillAmount, 0);
-    Send::SendMsg(SendType::LoadingProgress, 0.5f);
+    Send::SendMsg<SendType::LoadingProgress>(0.5f);
     Frames(kFrame);
     EXPECT_GT(loading->imgFill->fillAmount, 0);
     EXPECT_LT(loading->imgFill->fillAmount, 0.5f);
     Frames(0.5f);
     EXPECT_FLOAT_EQ(loading->imgFill->fillAmount, 0.5f);
     // Progress never runs backwards, and nonsense is kept off the bar.
-    Send::SendMsg(SendType::LoadingProgress, 0.25f);
-    Send::SendMsg(SendType::LoadingProgress, std::nanf(""));
-    Send::SendMsg(SendType::LoadingProgress, 7.0f);
+    Send::SendMsg<SendType::LoadingProgress>(0.25f);
+    Send::SendMsg<SendType::LoadingProgress>(std::nanf(""));
+    Send::SendMsg<SendType::LoadingProgress>(7.0f);
     Frames(0.5f);
     EXPECT_FLOAT_EQ(loading->imgFill->fillAmount, 1);
     mgr().CloseWindow<LoadingWindow>();
-    Send::SendMsg(SendType::LoadingProgress, 0.5f);
+    Send::SendMsg<SendType::LoadingProgress>(0.5f);
     mgr().OpenWindow<LoadingWindow>();
     EXPECT_FLOAT_EQ(loading->imgFill->fillAmount, 0) << "a new loading starts empty";
 }
@@ -283,7 +283,7 @@ TEST_F(WindowStandardTest, InterfaceHelpersSetSpritesDatesAndColours) {
     Util::SetText(text, "Settings");
     Util::SetText(text, DateParts{2026, 1, 7});
     EXPECT_EQ(text->text, "2026-1-7");
-    Send::SendMsg(SendType::LangChange);
+    Send::SendMsg<SendType::LangChange>();
     EXPECT_EQ(text->text, "2026-1-7") << "a date is no language key";
 }
 
