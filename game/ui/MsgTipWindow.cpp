@@ -5,3 +5,10 @@
 void MsgTipWindow::Register() {
     engine::ComponentRegistry::Register<MsgTipWindow>("MsgTipWindow");
 }
+
+bool MsgTipWindow::ShowRefusal(const ActionResult& result) {
+    if (result.IsOk()) return true;
+    if (!result.reasonKey.empty())
+        if (MsgTipWindow* tip = Instance()) tip->ShowTip(result.reasonKey);
+    return false;
+}
