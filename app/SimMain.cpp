@@ -173,13 +173,15 @@ int main(int argc, char** argv) {
     auto runDue = [&](double t) {
         while (nextAction < opt.actions.size() && opt.actions[nextAction].at <= t + 1e-9) {
             std::string message;
-            const bool ok = ApplyEconomyAction(opt.actions[nextAction].action, message);
-            if (!ok)
+            const ActionResult result = ApplyEconomyAction(opt.actions[nextAction].action, message);
+            if (!result)
                 std::fprintf(stderr, "refused: %s: %s\n", opt.actions[nextAction].action.c_str(),
                              message.c_str());
             actionLog.push_back({{"at", opt.actions[nextAction].at},
                                  {"action", opt.actions[nextAction].action},
-                                 {"ok", ok},
+                                 {"ok", result.IsOk()},
+                                 {"outcome", ActionOutcomeName(result.outcome)},
+                                 {"cost", result.cost},
                                  {"message", message}});
             ++nextAction;
         }

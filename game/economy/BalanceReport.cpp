@@ -245,8 +245,8 @@ public:
         auto& ceos = CEOMgr::Instance();
         if (ceos.HasCEOLock() && ceos.CanHire(0) && ceos.GetHireCost(0) == 0) {
             const double before = Income();
-            if (CEOInfo* hired = ceos.RandomHire(false))
-                Record("hire", 0, hired->GetRefCEO().Index, hired->Lv(), 0, before, 0);
+            if (const HireResult hire = ceos.RandomHire(false); hire.hired)
+                Record("hire", 0, hire.hired->GetRefCEO().Index, hire.hired->Lv(), 0, before, 0);
         }
         for (int guard = 0; guard < kStepLimit && m_time < kTimeLimit; ++guard) {
             if (WorldDone(m_world)) {
@@ -308,9 +308,10 @@ private:
         switch (c.kind) {
             case Candidate::Unlock: {
                 const bool confirm = c.floor->State == FloorState::CompleteCutDown;
-                if (c.floor->TryUnlock(false, false))
+                const ActionResult result = c.floor->TryUnlock(false, false);
+                if (result.IsDone())
                     RecordUnlock(confirm ? "confirm" : "unlock", c.floor, c.cost, before);
-                else if (c.floor->State == FloorState::WaitCutDown)
+                else if (result.outcome == ActionOutcome::CountdownStarted)
                     Record("countdown", c.factory->FactoryID, c.floor->FloorID(), 0, c.cost, before,
                            2 * c.cost / c.gain);
                 else
@@ -329,8 +330,7 @@ private:
                 }
                 break;
             case Candidate::Research:
-                if (c.research->CanUpgrade()) {
-                    c.research->Upgrade(false);
+                if (c.research->Upgrade(false)) {
                     Record("research", c.factory->FactoryID, c.research->GetRefUpgrade().Index,
                            c.research->Lv(), c.cost, before, c.cost / c.gain);
                 } else {

@@ -93,10 +93,11 @@ void FactoryInfo::AddCoin(double gain) {
     SetCoin(EconomyMath::Finite(m_coin + gain * mul, "factory pile"));
 }
 
-void FactoryInfo::CollectCoin() {
+ActionResult FactoryInfo::CollectCoin() {
     CurrencyMgr::Instance().AddCoin(m_coin);
     SetCoin(0);
     SaveData();
+    return ActionResult::Done();
 }
 
 void FactoryInfo::OffTimeGain(int64_t offTime) {

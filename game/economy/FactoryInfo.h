@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/ActionResult.h"
 #include "game/economy/FloorInfo.h"
 #include "game/economy/ProductInfo.h"
 
@@ -63,8 +64,9 @@ public:
     // Adds gain x the total boost multiplier to the pile.
     void AddCoin(double gain);
     // Moves the pile into the cash balance, then empties it and writes it at
-    // once, so a crash after collecting cannot pay the same pile again.
-    void CollectCoin();
+    // once, so a crash after collecting cannot pay the same pile again. Never
+    // refused: an empty pile collects 0.
+    ActionResult CollectCoin();
     // Offline income for `offTime` seconds away (10 % share, boosts allowed for).
     void OffTimeGain(int64_t offTime);
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/ActionResult.h"
 #include "game/data/RefAchievement.h"
 #include "game/data/RefBoost.h"
 #include "game/data/RefCEO.h"
@@ -404,6 +405,9 @@ TEST_F(ContentTables, EveryKeyTheTablesAndTheCodeUseIsTranslated) {
     for (const auto& [key, where] : TableKeys())
         EXPECT_NE(RefLanguage::cacheMap.Find(key), nullptr) << where << ": " << key;
     for (const char* key : kCodeKeys) EXPECT_NE(RefLanguage::cacheMap.Find(key), nullptr) << key;
+    // Every reason a refused action can give is shown in a tip.
+    for (const char* key : ActionReason::All)
+        EXPECT_NE(RefLanguage::cacheMap.Find(key), nullptr) << "refusal reason: " << key;
 }
 
 TEST_F(ContentTables, ProductSpeedsFollowTheLevels) {

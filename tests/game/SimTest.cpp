@@ -48,11 +48,38 @@ TEST_F(SimTest, TwoRunsOnOneDataFolderContinueFromTheSavedState) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(SimTest, RefusedActionSaysWhy) {
-    auto dump = RunSim("--lang 10 --now 1767268800 --do \"upgrade 1\"");
-    ASSERT_EQ(dump["actions"].size(), 1u);
-    EXPECT_FALSE(dump["actions"][0]["ok"].get<bool>());
-    EXPECT_FALSE(dump["actions"][0]["message"].get<std::string>().empty());
+// The action log carries the model's answer: a refusal's reason key, the
+// countdown told apart from a refusal, and the price paid.
+TEST_F(SimTest, ActionsSayWhatHappenedAndWhy) {
+    auto dump = RunSim(
+        "--lang 10 --now 1767268800 --do \"upgrade 1\" --do \"unlock 2\" --do \"unlock 1\" --do \"unlock "
+        "1\"");
+    const auto& log = dump["actions"];
+    ASSERT_EQ(log.size(), 4u);
+    struct Want {
+        bool ok;
+        const char* outcome;
+        const char* message;
+    } want[] = {{false, "Refused", "Unlock this floor first"},
+                {false, "Refused", "Unlock the floors below first"},
+                {true, "Done", "unlocked floor 1"},
+                {false, "Refused", "Already unlocked"}};
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i]["ok"].get<bool>(), want[i].ok) << log[i].dump();
+        EXPECT_EQ(log[i]["outcome"], want[i].outcome) << log[i].dump();
+        EXPECT_EQ(log[i]["message"], want[i].message) << log[i].dump();
+    }
+
+    // Floor 3 of the shipped tables counts down a minute before it opens.
+    auto countdown = RunSim(
+        "--lang 10 --now 1767268800 --do \"unlock 1\" --do \"earn 1000 1\" --do collect --do \"unlock 2\" "
+        "--do \"earn 100 2\" --do collect --do \"unlock 3\"");
+    ASSERT_EQ(countdown["actions"].size(), 7u);
+    const auto& started = countdown["actions"][6];
+    EXPECT_TRUE(started["ok"].get<bool>()) << started.dump();
+    EXPECT_EQ(started["outcome"], "CountdownStarted") << started.dump();
+    EXPECT_EQ(started["message"], "countdown started: 1 min");
+    EXPECT_EQ(started["cost"], 80000);
 }
 
 }  // namespace
