@@ -6,6 +6,7 @@
 
 #include "game/core/ActionResult.h"
 #include "game/data/RefEnums.h"
+#include "game/economy/EconomyLimits.h"
 
 class RefCEO;
 class RefCEOSkill;
@@ -25,7 +26,7 @@ public:
     double GetCost() const;
     // The diamonds cover GetCost() (the level-up button and the CEO badge).
     bool CanUpgrade() const;
-    bool IsMax() const { return m_lv > 4; }
+    bool IsMax() const { return m_lv >= EconomyLimits::CEO_MAX_LEVEL; }
     // What Upgrade(free) would answer: refused at level 5 ("Max", also when
     // free), and, when paid, for a CEO not hired yet ("Hire this CEO first")
     // or when the diamonds are short. A free level of an unhired CEO is the hire.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/core/ActionResult.h"
+#include "game/economy/EconomyLimits.h"
 #include "game/economy/FloorInfo.h"
 #include "game/economy/ProductInfo.h"
 
@@ -23,7 +24,7 @@ class RefFloor;
 class FactoryInfo {
 public:
     static constexpr const char* FACTORY_COIN_KEY = "FACTORY_COIN_KEY";
-    static constexpr int MAX_FLOOR_LEVEL = 25;
+    static constexpr int MAX_FLOOR_LEVEL = EconomyLimits::MAX_FLOOR_LEVEL;
 
     // Restores the pile and builds one floor per row, in list order.
     FactoryInfo(int _factoryID, const std::vector<const RefFloor*>& refFloorList);
@@ -85,7 +86,7 @@ public:
     void UnlockAllAndMax();
 
     int FactoryID = 0;
-    int MAX_FLOOR_COUNT = 10;
+    int MAX_FLOOR_COUNT = EconomyLimits::FLOORS_PER_FACTORY;
     ItemState State = ItemState::None;
 
 private:

@@ -1,4 +1,5 @@
 #include "game/economy/FloorInfo.h"
+#include "game/economy/EconomyLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,8 @@ void FloorInfo::RefreshData() {
 
 float FloorInfo::ProductTimeAtLevel(int level) const {
     if (level < 1) return 0;
-    const float blend = std::clamp(static_cast<float>(level - 1) / 25.0f, 0.0f, 1.0f);
+    const float blend =
+        std::clamp(static_cast<float>(level - 1) / EconomyLimits::MAX_FLOOR_LEVEL, 0.0f, 1.0f);
     const float speed = BASE_SPEED + (MAX_SPEED - BASE_SPEED) * blend;
     const float base = GetFloorIndex() >= 8 ? 6.0f : 4.0f;
     return base / speed + SHIP_INTERVAL_TIME;
@@ -135,7 +137,8 @@ float FloorInfo::ProductTimeAtLevel(int level) const {
 
 float FloorInfo::GetSpeed() {
     if (m_level < 1) return 1;
-    const float blend = std::clamp(static_cast<float>(m_level - 1) / 25.0f, 0.0f, 1.0f);
+    const float blend =
+        std::clamp(static_cast<float>(m_level - 1) / EconomyLimits::MAX_FLOOR_LEVEL, 0.0f, 1.0f);
     const float speed = BASE_SPEED + (MAX_SPEED - BASE_SPEED) * blend;
     productTime = ProductTimeAtLevel(m_level);
     return speed * efficiencyMul;
@@ -238,12 +241,12 @@ float FloorInfo::GetStepProgress() const {
 }
 
 bool FloorInfo::CanUnlock() const {
-    if (m_level > 24) return false;
+    if (m_level >= EconomyLimits::MAX_FLOOR_LEVEL) return false;
     return CurrencyMgr::Instance().Gold() >= GetUnlockCost();
 }
 
 bool FloorInfo::CanUpgrade() const {
-    if (m_level > 24) return false;
+    if (m_level >= EconomyLimits::MAX_FLOOR_LEVEL) return false;
     return CurrencyMgr::Instance().Gold() >= GetUpgradeCost();
 }
 
@@ -325,7 +328,8 @@ void FloorInfo::UpgradeSuccess() {
                                                  factoryID);
         engine::Analytics::Report("production", {factoryID, FloorID()});
     }
-    if (m_level >= 25 && m_prestigeLv >= GetFloorID()) FactoryMgr::Instance().CheckAllComplete();
+    if (m_level >= EconomyLimits::MAX_FLOOR_LEVEL && m_prestigeLv >= GetFloorID())
+        FactoryMgr::Instance().CheckAllComplete();
     if (factoryID == 1 && m_prestigeLv <= 0 && m_factoryInfo) {
         const FloorInfo* second = m_factoryInfo->GetFloorInfoFromID(2);
         if (second && second->Level() == 0) Send::SendMsg<SendType::ShowRate>(FloorID(), m_level);
@@ -354,7 +358,7 @@ ActionResult FloorInfo::PrestigeUpgrade() {
 }
 
 void FloorInfo::CheatMax() {
-    SetLevel(25);
+    SetLevel(EconomyLimits::MAX_FLOOR_LEVEL);
     SetPrestigeLv(GetFloorID());
 }
 

@@ -22,6 +22,7 @@
 
 #include "game/core/ActionResult.h"
 #include "game/data/RefEnums.h"
+#include "game/economy/EconomyLimits.h"
 
 class FactoryInfo;
 class FloorInfoSaveData;
@@ -43,7 +44,7 @@ public:
     static constexpr int LAST_STEP_Level = 15;
     static constexpr float INCOME_BOOST_MUL = 3.0f;
     static constexpr float INCOME_NORMAL_MUL = 1.0f;
-    static constexpr int MAX_FLOOR_COUNT = 10;
+    static constexpr int MAX_FLOOR_COUNT = EconomyLimits::FLOORS_PER_FACTORY;
     static constexpr float REFRESH_TIME = 1.0f;
     static constexpr int MAX_CONTAINER_COUNT = 6;
     static constexpr float NEW_BALANCE_MUL = 3.0f;
@@ -86,7 +87,7 @@ public:
     int GetProductID() const;
     // "{base}_{FloorID}_{Factory}", e.g. FLOOR_LEVEL_12_2.
     std::string GetSaveKey(const std::string& key) const;
-    bool IsMax() const { return m_level > 24; }
+    bool IsMax() const { return m_level >= EconomyLimits::MAX_FLOOR_LEVEL; }
 
     // Cash one delivered container earns (before the boost multiplier).
     double GetGain() const;
