@@ -41,6 +41,12 @@ bool GameApp::Started() {
     return launch && launch->Started();
 }
 
+void GameApp::CloseStore() {
+    const bool wiped = Launch::HasInstance() && Launch::Instance()->IsDeleteKey;
+    std::unique_ptr<engine::PreferenceStore> store = engine::Prefs::Release();
+    if (store && !wiped) store->Flush();
+}
+
 void GameApp::Shutdown() {
     engine::Engine::Get().Reset();
     engine::SingletonRegistry::ResetAll();

@@ -24,6 +24,11 @@ public:
     static void Quit();
     // True once start-up has reached Main.
     static bool Started();
+    // The last save of every exit, after focus loss and quit: flushes what is
+    // left (unless the store was wiped) and destroys the installed store while
+    // the log still works. Nothing is written after it: no store may flush
+    // from a static destructor, when the log it reports to is already gone.
+    static void CloseStore();
     // Frees the scene and every singleton so the next Boot starts like a new process (tests).
     static void Shutdown();
 };

@@ -21,7 +21,9 @@ public:
     static constexpr const char* kVersion = "1.3.0";
 
     // Set by the debug tools right after they wipe the store, so the wiped
-    // store is not written again while the process runs.
+    // store is not written again while the process runs: focus changes and
+    // quitting then write nothing (no stamps, no records, no flush), SaveMgr
+    // saves nothing and the exit does not flush (GameApp::CloseStore).
     bool IsDeleteKey = false;
 
     void Awake() override;

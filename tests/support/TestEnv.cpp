@@ -49,7 +49,7 @@ void GameHarness::Run(double seconds, float step) {
     }
 }
 
-void GameHarness::Restart() {
+void GameHarness::Restart(int64_t awaySeconds) {
     GameApp::FocusChanged(false);
     GameApp::Quit();
     const int64_t now = clock().UtcSeconds();
@@ -60,10 +60,12 @@ void GameHarness::Restart() {
         GameApp::Shutdown();
         engine::Prefs::Set(std::move(store));
     } else {
+        // The exit of the game: the last flush, then the end of the store.
+        GameApp::CloseStore();
         GameApp::Shutdown();
     }
     SetSystemLanguageOverride(Language::English);
-    clock().SetUtcSeconds(now);
+    clock().SetUtcSeconds(now + awaySeconds);
     Boot(dir);
 }
 

@@ -6,6 +6,7 @@
 //   GameHarness .... the whole game booted headless on the real content.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "engine/core/Clock.h"
@@ -27,8 +28,9 @@ protected:
     void Boot(const std::filesystem::path& dataDir = {});
     // Runs frames of `step` seconds (game and wall clock together) for `seconds`.
     void Run(double seconds, float step = 1.0f / 30.0f);
-    // Focus loss and quit, then a fresh process on the same data folder.
-    void Restart();
+    // Focus loss and quit, then a fresh process on the same data folder,
+    // started `awaySeconds` later by the wall clock (negative: the clock was set back).
+    void Restart(int64_t awaySeconds = 0);
     std::filesystem::path TempDir();
 
     std::filesystem::path m_dataDir;
