@@ -6,6 +6,7 @@
 //   GameHarness .... the whole game booted headless on the real content.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -31,8 +32,9 @@ protected:
     void Boot(const std::filesystem::path& dataDir = {}, int startFrames = 200);
     // Runs frames of `step` seconds (game and wall clock together) for `seconds`.
     void Run(double seconds, float step = HeadlessGame::kStep);
-    // Focus loss and quit, then a fresh process on the same store, booted again.
-    void Restart();
+    // Focus loss and quit, then a fresh process on the same store, booted again
+    // `awaySeconds` later by the wall clock (negative: the clock was set back).
+    void Restart(int64_t awaySeconds = 0);
     std::filesystem::path TempDir();
     HeadlessGame& game() { return *m_game; }
 
