@@ -1,8 +1,10 @@
 #pragma once
 // Fixtures shared by the game tests.
 //
-//   FreshProcess ... every test starts like a new process: an in-memory store,
-//                    a fake clock, no singletons, an empty scene, a clear log.
+//   FreshProcess ... every test starts like a new process: a fresh engine
+//                    context (scene, routines, tweens, events, input, time,
+//                    screen, caches), an in-memory store, a fake clock, no
+//                    singletons, a clear log.
 //   GameHarness .... the whole game booted headless on the real content.
 #include <gtest/gtest.h>
 
