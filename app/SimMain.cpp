@@ -8,10 +8,14 @@
 //
 // --lang gives the device language a fresh install starts in (the platform's
 // language number, 10 English, 40 simplified Chinese, ...).
+// Limits: --seconds up to a year, --step from 1 ms to 10 s, at most
+// kMaxFrames frames (--seconds / --step); --seed a whole number of 64 bits.
 //   quayside-sim balance [--out DIR]
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +31,7 @@
 #include "game/core/GameStateMgr.h"
 #include "game/core/HeadlessGame.h"
 #include "game/core/SimDump.h"
+#include "game/data/SystemLanguage.h"
 #include "game/economy/BalanceReport.h"
 #include "game/economy/EconomyActions.h"
 
@@ -65,8 +70,25 @@ int Usage(const char* error) {
 bool ParseNumber(const char* text, double& value) {
     char* end = nullptr;
     value = std::strtod(text, &end);
-    return end && *end == '\0' && std::isfinite(value);
+    return end && end != text && *end == '\0' && std::isfinite(value);
 }
+
+// A whole decimal number within [min, max], nothing else in the text.
+template <class T>
+bool ParseWhole(const char* text, T min, T max, T& value) {
+    const char* last = text + std::strlen(text);
+    T parsed{};
+    auto res = std::from_chars(text, last, parsed);
+    if (res.ec != std::errc() || res.ptr != last || parsed < min || parsed > max) return false;
+    value = parsed;
+    return true;
+}
+
+// What a run may ask for: enough for any balance run, and a bound on how long it takes.
+constexpr double kMaxSeconds = 365.0 * 86400;
+constexpr double kMinStep = 0.001;
+constexpr double kMaxStep = 10;
+constexpr double kMaxFrames = 1e7;
 
 // Writes docs/balance.md and the progression plot beside it.
 bool WriteBalanceReport(const std::filesystem::path& outDir) {
@@ -93,21 +115,26 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* name) -> const char* {
-            if (i + 1 >= argc) {
-                Usage((std::string(name) + " needs a value").c_str());
+            // No value is an option itself: "--do --dump" lacks its action.
+            if (i + 1 >= argc || std::strncmp(argv[i + 1], "--", 2) == 0) {
+                Usage((std::string(name) + " needs a value" +
+                       (i + 1 < argc ? std::string(", not the option ") + argv[i + 1] : std::string()))
+                          .c_str());
                 std::exit(2);
             }
             return argv[++i];
         };
         double number = 0;
-        if (arg == "--data-dir")
+        if (arg == "--data-dir") {
             opt.dataDir = value("--data-dir");
-        else if (arg == "--seconds") {
-            if (!ParseNumber(value("--seconds"), opt.seconds) || opt.seconds < 0)
-                return Usage("bad --seconds");
+            if (opt.dataDir.empty())
+                return Usage("--data-dir needs a folder (without it a temporary one is used)");
+        } else if (arg == "--seconds") {
+            if (!ParseNumber(value("--seconds"), opt.seconds) || opt.seconds < 0 || opt.seconds > kMaxSeconds)
+                return Usage("bad --seconds: from 0 to 31536000 (a year)");
         } else if (arg == "--step") {
-            if (!ParseNumber(value("--step"), opt.step) || opt.step <= 0 || opt.step > 10)
-                return Usage("bad --step");
+            if (!ParseNumber(value("--step"), opt.step) || opt.step < kMinStep || opt.step > kMaxStep)
+                return Usage("bad --step: from 0.001 to 10 seconds");
         } else if (arg == "--now") {
             // Years 1 to 9999: the span the game's clock works in.
             if (!ParseNumber(value("--now"), number) ||
@@ -118,15 +145,17 @@ int main(int argc, char** argv) {
             opt.hasNow = true;
             opt.now = static_cast<int64_t>(number);
         } else if (arg == "--seed") {
-            if (!ParseNumber(value("--seed"), number) || number < 0) return Usage("bad --seed");
-            opt.seed = static_cast<uint64_t>(number);
+            if (!ParseWhole<uint64_t>(value("--seed"), 0, UINT64_MAX, opt.seed))
+                return Usage("bad --seed: a whole number from 0 to 18446744073709551615");
         } else if (arg == "--at") {
             if (!ParseNumber(value("--at"), nextAt) || nextAt < 0) return Usage("bad --at");
         } else if (arg == "--do") {
             opt.actions.push_back({nextAt, value("--do")});
         } else if (arg == "--lang") {
-            if (!ParseNumber(value("--lang"), number)) return Usage("bad --lang");
-            opt.lang = static_cast<int>(number);
+            int lang = 0;
+            if (!ParseWhole<int>(value("--lang"), 0, Language::Unknown, lang))
+                return Usage("bad --lang: a platform language number from 0 to 42");
+            opt.lang = lang;
         } else if (arg == "--dump")
             opt.dump = true;
         else if (arg == "--quiet")
@@ -141,6 +170,8 @@ int main(int argc, char** argv) {
             return Usage(("unknown argument " + arg).c_str());
     }
     if (quiet) engine::Log::SetEchoLevel(engine::LogLevel::Warning);
+    if (opt.seconds / opt.step > kMaxFrames)
+        return Usage("--seconds / --step is over 10000000 frames: take a larger --step");
 
     if (opt.command == "balance") return WriteBalanceReport(opt.out) ? 0 : 1;
 

@@ -111,15 +111,30 @@ json EncodeValue(const PrefValue& v) {
     return json::array({"x", ToHex(s)});
 }
 
-bool DecodeValue(const json& e, PrefValue& out) {
+// `held` is set when the value had to be changed to fit its type.
+bool DecodeValue(const json& e, PrefValue& out, bool& held) {
+    held = false;
     if (!e.is_array() || e.size() != 2 || !e[0].is_string()) return false;
     const std::string& type = e[0].get_ref<const std::string&>();
     const json& v = e[1];
     if (type == "i") {
         if (!v.is_number_integer()) return false;
-        const int64_t i = v.get<int64_t>();
-        if (i < std::numeric_limits<int32_t>::min() || i > std::numeric_limits<int32_t>::max()) return false;
-        out = static_cast<int32_t>(i);
+        // An integer beyond 32 bits (a hand-edited file, another writer) is held
+        // at the nearest end of the range, never wrapped: read unsigned when it
+        // is unsigned, since 2^63 and above do not fit a signed 64-bit read.
+        constexpr int32_t lo = std::numeric_limits<int32_t>::min();
+        constexpr int32_t hi = std::numeric_limits<int32_t>::max();
+        int32_t value = 0;
+        if (v.is_number_unsigned()) {
+            const uint64_t u = v.get<uint64_t>();
+            held = u > static_cast<uint64_t>(hi);
+            value = held ? hi : static_cast<int32_t>(u);
+        } else {
+            const int64_t i = v.get<int64_t>();
+            held = i < lo || i > hi;
+            value = i < lo ? lo : i > hi ? hi : static_cast<int32_t>(i);
+        }
+        out = value;
         return true;
     }
     if (type == "f") {
@@ -189,8 +204,9 @@ std::string FilePreferenceStore::Encode(const std::map<std::string, Value>& valu
 }
 
 bool FilePreferenceStore::Decode(std::string_view text, std::map<std::string, Value>& values,
-                                 std::string& error) {
+                                 std::string& error, std::vector<std::string>* notes) {
     values.clear();
+    if (notes) notes->clear();
     if (text.empty()) {
         error = "the file is empty";
         return false;
@@ -258,11 +274,16 @@ bool FilePreferenceStore::Decode(std::string_view text, std::map<std::string, Va
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         std::string key;
         Value value;
-        if (!DecodeKey(it.key(), key) || !DecodeValue(it.value(), value)) {
+        bool held = false;
+        if (!DecodeKey(it.key(), key) || !DecodeValue(it.value(), value, held)) {
             error = "malformed entry " + json(it.key()).dump();
             values.clear();
+            if (notes) notes->clear();
             return false;
         }
+        if (held && notes)
+            notes->push_back("entry " + json(it.key()).dump() + " = " + it.value()[1].dump() +
+                             " does not fit 32 bits; read as " + std::to_string(std::get<int32_t>(value)));
         values[std::move(key)] = std::move(value);
     }
     return true;
@@ -347,16 +368,24 @@ struct FileVerdict {
     Kind kind = Missing;
     StoreProblem problem = StoreProblem::None;  // why it is left alone
     std::string reason;                         // for the log: "is bad: checksum mismatch"
+    std::vector<std::string> notes = {};        // values of a good file that had to be held in range
 };
+
+// Logs what was changed in the values of the file play goes on from.
+void LogNotes(const std::filesystem::path& path, const FileVerdict& v) {
+    for (const std::string& note : v.notes) Log::Error("Preferences: " + path.string() + ": " + note);
+}
 
 FileVerdict Judge(FileSystem& fs, const std::filesystem::path& path,
                   std::map<std::string, PrefValue>& values) {
     std::string text, error;
+    std::vector<std::string> notes;
     FileVerdict v;
     switch (fs.Read(path, text)) {
         case FileSystem::ReadStatus::Ok:
-            if (FilePreferenceStore::Decode(text, values, error)) {
+            if (FilePreferenceStore::Decode(text, values, error, &notes)) {
                 v.kind = FileVerdict::Good;
+                v.notes = std::move(notes);
             } else if (FilePreferenceStore::FormatVersion(text) > FilePreferenceStore::kFormatVersion) {
                 // Not damaged: written by a newer build, which must find it as it left it.
                 v = {FileVerdict::LeftAlone, StoreProblem::Newer, "is from a newer version: " + error};
@@ -394,6 +423,7 @@ void FilePreferenceStore::Open() {
     std::map<std::string, Value> values;
     const FileVerdict main = Judge(*m_fs, mainPath, values);
     if (main.kind == FileVerdict::Good) {
+        LogNotes(mainPath, main);
         m_values->ReplaceAll(std::move(values));
         m_source = Source::Main;
         return;
@@ -411,6 +441,7 @@ void FilePreferenceStore::Open() {
         Log::Error("Preferences: " + mainPath.string() + " " + main.reason +
                    "; it is left as it is and nothing will be saved");
         if (backup.kind == FileVerdict::Good) {
+            LogNotes(backupPath, backup);
             m_values->ReplaceAll(std::move(values));
             m_source = Source::Backup;
             Log::Info("Preferences: playing on from the backup " + backupPath.string());
@@ -423,6 +454,7 @@ void FilePreferenceStore::Open() {
     Log::Error("Preferences: " + mainPath.string() + " " + main.reason + "; reading the backup " +
                backupPath.string());
     if (backup.kind == FileVerdict::Good) {
+        LogNotes(backupPath, backup);
         m_values->ReplaceAll(std::move(values));
         m_source = Source::Backup;
         m_dirty = true;  // the next Flush repairs prefs.dat

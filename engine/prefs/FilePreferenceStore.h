@@ -69,9 +69,12 @@ public:
     const std::filesystem::path& dataDir() const { return m_dir; }
 
     // The file text for a set of values, and the reverse. Decode answers false
-    // with the reason in `error` for anything but a complete, intact file.
+    // with the reason in `error` for anything but a complete, intact file. An
+    // "i" entry beyond 32 bits is held at the nearest end of the int range (never
+    // wrapped) and described in `notes`, which opening logs.
     static std::string Encode(const std::map<std::string, Value>& values);
-    static bool Decode(std::string_view text, std::map<std::string, Value>& values, std::string& error);
+    static bool Decode(std::string_view text, std::map<std::string, Value>& values, std::string& error,
+                       std::vector<std::string>* notes = nullptr);
     // The format version named by the header line of `text`; 0 when there is no readable header.
     static int FormatVersion(std::string_view text);
     // FNV-1a 64 of `data`, as used by the file's checksum.

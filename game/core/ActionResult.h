@@ -90,6 +90,8 @@ inline constexpr const char* NothingToCollect = "Nothing to collect";
 // The dock arrows: no neighbour that way, or the next dock waits for this one's first floor.
 inline constexpr const char* NoDockThatWay = "No dock that way";
 inline constexpr const char* UnlockThisDockFirst = "Unlock this dock first";
+// Research of a world other than the current one (shown locked).
+inline constexpr const char* OpensInAnotherWorld = "Opens in another world";
 
 inline constexpr std::array All{NotMuchCash,
                                 NotMuchDiamonds,
@@ -103,5 +105,6 @@ inline constexpr std::array All{NotMuchCash,
                                 NoBoostsLeft,
                                 NothingToCollect,
                                 NoDockThatWay,
-                                UnlockThisDockFirst};
+                                UnlockThisDockFirst,
+                                OpensInAnotherWorld};
 }  // namespace ActionReason

@@ -4,13 +4,14 @@
 //
 // Get hands out the oldest parked item (or a new one) and calls its Show;
 // Recycle parks an item in use and calls its ClearData. Recycling an item
-// that is not in use changes nothing.
+// that is not in use changes nothing (an item recycled twice is logged).
 #include <algorithm>
 #include <deque>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/core/ComponentItem.h"
 
 template <class T>
@@ -37,7 +38,12 @@ public:
 
     void Recycle(T* componentItem) {
         auto it = std::find(usingList.begin(), usingList.end(), componentItem);
-        if (it == usingList.end()) return;
+        if (it == usingList.end()) {
+            if (componentItem && std::find(waitList.begin(), waitList.end(), componentItem) != waitList.end())
+                engine::Log::Warning(
+                    "BaseComponentPool.Recycle: the item is parked already; recycled twice, ignored");
+            return;
+        }
         usingList.erase(it);
         waitList.push_back(componentItem);
         componentItem->ClearData();

@@ -78,6 +78,15 @@ GameObject* ObjectPool::Recycle(GameObject* o, bool isResetParent) {
         engine::Log::Error("ObjectPool.Recycle: the object is missing or destroyed");
         return nullptr;
     }
+    // An object parked already (recycled twice for one fetch) would be handed
+    // out twice, to two owners at once: the second recycle is refused.
+    for (const auto& [key, list] : poolDic)
+        for (const Parked& p : list)
+            if (p.go == o && p.id == o->instanceId()) {
+                engine::Log::Error("ObjectPool.Recycle: " + o->name +
+                                   " is parked already; recycled twice, ignored");
+                return o;
+            }
     poolDic[o->name].push_back(Parked{o, o->instanceId()});
     if (isResetParent) o->transform().SetParent(GetTrans(), true);
     o->SetActive(false);

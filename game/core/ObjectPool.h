@@ -50,8 +50,8 @@ public:
     engine::GameObject* Get(const std::string& name, engine::Transform* parentTrans) = delete;
 
     // Parks `o` under its name, under the pool root when isResetParent, and
-    // deactivates it; returns it. Recycle each fetched object once: one
-    // recycled twice would be handed out twice.
+    // deactivates it; returns it. An object that is parked already is left as
+    // it is and the second recycle is logged: it is never handed out twice.
     engine::GameObject* Recycle(engine::GameObject* o, bool isResetParent = true);
 
     // Forgets all three maps; the objects stay in the scene.

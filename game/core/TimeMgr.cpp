@@ -13,7 +13,7 @@
 using engine::LocalDateTime;
 
 void TimeMgr::Init() {
-    m_countMinute = LocalSave::GetInt(COUNT_MINUTE_KEY, 0);
+    m_countMinute = LocalSave::LoadInt(COUNT_MINUTE_KEY, 0, 0, LocalSave::MAX_COUNT);
     LocalDateTime yesterday = engine::FromEpochSeconds(engine::ToEpochSeconds(Today()) - 86400);
     const std::string text = LocalSave::GetString(LAST_DATE_TIME, FormatDate(yesterday));
     if (!ParseDate(text, m_lastDateTime)) {

@@ -6,10 +6,7 @@
 
 void LanguageMgr::Init() {
     languageDic = SettingsMgr::SupportedLanguages();
-    const int lang = LocalSave::HasKey(SettingsMgr::CUR_LANGUAGE_KEY)
-                         ? LocalSave::GetInt(SettingsMgr::CUR_LANGUAGE_KEY, Language::English)
-                         : SettingsMgr::ChooseLanguage(SystemLanguage());
-    SetCurLang(lang);
+    SetCurLang(SettingsMgr::StartLanguage());
 }
 
 void LanguageMgr::SetCurLang(int lang) {

@@ -1,5 +1,7 @@
 #include "game/data/SettingsMgr.h"
 
+#include <cstdint>
+
 #include "game/core/Send.h"
 #include "game/save/LocalSave.h"
 
@@ -42,14 +44,18 @@ int SettingsMgr::ChooseLanguage(int systemLang) {
     return Language::English;
 }
 
+int SettingsMgr::StartLanguage() {
+    if (!LocalSave::HasKey(CUR_LANGUAGE_KEY)) return ChooseLanguage(SystemLanguage());
+    // Any number is used as stored (one the game has no texts for shows English);
+    // an entry that is no int at all reads as English, logged and kept aside.
+    return LocalSave::LoadInt(CUR_LANGUAGE_KEY, Language::English, INT32_MIN, INT32_MAX);
+}
+
 void SettingsMgr::Init() {
     m_OpenVirate = LocalSave::GetBool(OPEN_VIRATE_KEY, true);
     m_openMusic = LocalSave::GetBool(OPEN_MUSIC_KEY, true);
     languageDic = SupportedLanguages();
-    const int lang = LocalSave::HasKey(CUR_LANGUAGE_KEY)
-                         ? LocalSave::GetInt(CUR_LANGUAGE_KEY, Language::English)
-                         : ChooseLanguage(SystemLanguage());
-    SetCurLang(lang);
+    SetCurLang(StartLanguage());
 }
 
 void SettingsMgr::SetCurLang(int lang) {

@@ -4,7 +4,8 @@
 // vibration request of the game.
 //
 // The language is chosen once at start-up (Init): the stored "CurLanguage"
-// when there is one, used as stored; otherwise the device language, plain
+// when there is one, used as stored (an entry that is no int reads as English,
+// logged); otherwise the device language, plain
 // Chinese read as simplified Chinese and unsupported languages as English.
 // Setting CurLang stores it and sends LangChange, even when unchanged.
 #include <functional>
@@ -54,6 +55,8 @@ public:
 
     // The language chosen for a fresh install on a device set to `systemLang`.
     static int ChooseLanguage(int systemLang);
+    // The language to start in: the saved one (above), or ChooseLanguage of the device's.
+    static int StartLanguage();
 
 private:
     bool m_openMusic = true;

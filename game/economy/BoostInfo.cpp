@@ -7,7 +7,8 @@
 #include "game/save/LocalSave.h"
 
 BoostInfo::BoostInfo(const RefBoost* _ref) : index(_ref->Index), refBoost(_ref) {
-    m_boostBackpack = LocalSave::GetInt(BOOST_BACKPACK_KEY + std::to_string(index), 0);
+    m_boostBackpack =
+        LocalSave::LoadInt(BOOST_BACKPACK_KEY + std::to_string(index), 0, 0, LocalSave::MAX_COUNT);
 }
 
 void BoostInfo::SetBoostBackpack(int value) {

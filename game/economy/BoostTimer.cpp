@@ -11,9 +11,9 @@
 #include "game/save/LocalSave.h"
 
 namespace {
+// A wall-clock stamp: 0 (never used) or within the span the clock works in.
 int64_t LoadStamp(const std::string& key) {
-    int64_t value = 0;
-    return LocalSave::TryParseLong(LocalSave::GetString(key, "0"), value) ? value : 0;
+    return LocalSave::LoadLong(key, 0, engine::Clock::kMinUtcSeconds, engine::Clock::kMaxUtcSeconds);
 }
 // a + b, held at the ends of the 64-bit range instead of overflowing.
 int64_t SaturatingAdd(int64_t a, int64_t b) {

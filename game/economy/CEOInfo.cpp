@@ -27,7 +27,7 @@ std::string FormatOne(std::string format, const std::string& arg) {
 }  // namespace
 
 CEOInfo::CEOInfo(const RefCEO* _refCEO) : refCEO(_refCEO) {
-    m_lv = std::max(0, LocalSave::GetInt(CEO_LV_KEY + std::to_string(refCEO->Index), 0));
+    m_lv = LocalSave::LoadInt(CEO_LV_KEY + std::to_string(refCEO->Index), 0, 0, EconomyLimits::CEO_MAX_LEVEL);
     const std::string& skills = refCEO->Skills;
     size_t start = 0;
     while (start <= skills.size()) {

@@ -8,7 +8,8 @@
 #include "game/save/LocalSave.h"
 
 void CEOMgr::Init() {
-    m_hireCount = std::max(0, LocalSave::GetInt(HIRE_CEO_COUNT_KEY, 0));
+    // Every paid hire takes a CEO not hired yet: there are never more than the table has.
+    m_hireCount = LocalSave::LoadInt(HIRE_CEO_COUNT_KEY, 0, 0, static_cast<int>(RefCEO::cacheMap.size()));
     infoList.clear();
     for (const auto& [key, row] : RefCEO::cacheMap) {
         (void)key;
@@ -89,10 +90,10 @@ bool CEOMgr::HasCEOLock() const {
 }
 
 bool CEOMgr::CanUnlockOrUpgrade() const {
-    for (const auto& info : infoList) {
-        if (info->Lv() >= 1 && info->CanUpgrade()) return true;
-        if (info->Lv() < 1 && CanHire(info->GetRefCEO().BuildingID)) return true;
-    }
+    // The hire button's real price (the hire count's), not a price per building.
+    if (CanTryHire(false)) return true;
+    for (const auto& info : infoList)
+        if (info->Lv() >= 1 && info->CanTryUpgrade(false)) return true;  // refused at level 5
     return false;
 }
 

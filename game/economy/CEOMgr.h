@@ -38,6 +38,8 @@ public:
     // hire is always the table's first CEO. fix: a free hire.
     HireResult RandomHire(bool fix);
     bool HasCEOLock() const;
+    // The CEO button's badge: the next hire is affordable (and some CEO is not
+    // hired yet), or a hired CEO below level 5 can be levelled.
     bool CanUnlockOrUpgrade() const;
     // The CEO with table Index `index`, or null.
     CEOInfo* GetInfo(int index) const;

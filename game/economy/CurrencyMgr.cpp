@@ -5,13 +5,15 @@
 #include "engine/core/Log.h"
 #include "game/core/Send.h"
 #include "game/data/RefEnums.h"
+#include "game/economy/EconomyLimits.h"
 #include "game/economy/EconomyMath.h"
 #include "game/save/LocalSave.h"
 
 void CurrencyMgr::Init() {
-    m_gold = EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(GOLD, "0")), "Gold");
+    using namespace EconomyLimits;
+    m_gold = EconomyMath::WholeAmount(LocalSave::LoadAmount(GOLD, 0, MIN_AMOUNT, MAX_AMOUNT), "Gold");
     m_diamond =
-        EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(DIAMOND_KEY, "0")), "Diamond");
+        EconomyMath::WholeAmount(LocalSave::LoadAmount(DIAMOND_KEY, 0, MIN_AMOUNT, MAX_AMOUNT), "Diamond");
 }
 
 void CurrencyMgr::SetGold(double value) {

@@ -15,7 +15,8 @@ public:
     static constexpr const char* GOLD = "Gold";
     static constexpr const char* DIAMOND_KEY = "Diamond";
 
-    // Loads both balances ("0" when absent, 0 when the text does not parse). Sends nothing.
+    // Loads both balances: "0" when absent; a negative one reads as 0 and text
+    // that is not a number as 0, both logged (LocalSave::LoadAmount). Sends nothing.
     void Init();
     void InitMsg() {}
     void Clear() {}

@@ -138,7 +138,9 @@ ActionResult Prestige(const std::vector<std::string>& w, std::string& message) {
 ActionResult Earn(const std::vector<std::string>& w, std::string& message) {
     if (w.size() != 2 && w.size() != 3) return Usage(message, "usage: earn N [FLOOR]");
     int count = 0;
-    if (!ToInt(w[1], count) || count < 0) return Usage(message, "N must be a number of containers");
+    if (!ToInt(w[1], count) || count < 0 || count > MAX_EARN_CONTAINERS)
+        return Usage(message,
+                     "N must be a number of containers from 0 to " + std::to_string(MAX_EARN_CONTAINERS));
     FloorInfo* floor = nullptr;
     if (w.size() == 3) {
         floor = ShownFloor(w[2], message);

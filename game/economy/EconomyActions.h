@@ -14,8 +14,9 @@
 //   boost INDEX             use one boost item of boost row INDEX from the stock
 //   reward speed|autocollect|adforklift|adtruck   a flying reward after its video
 //   offline once|video|diamond                    take the offline offer
-//   earn N [FLOOR]          N containers landed by FLOOR's crane (default: the
-//                           highest unlocked floor of the current factory)
+//   earn N [FLOOR]          N containers (at most MAX_EARN_CONTAINERS) landed by
+//                           FLOOR's crane (default: the highest unlocked floor
+//                           of the current factory)
 //
 // The model does the checks: each action calls one model operation and
 // answers its ActionResult. A refused action's message is the model's reason
@@ -30,6 +31,10 @@
 #include "game/core/ActionResult.h"
 
 ActionResult ApplyEconomyAction(const std::string& action, std::string& message);
+
+// The most containers one `earn` lands: each is a crane's landing with its
+// messages, so a larger N would take seconds; several earns go further.
+inline constexpr int MAX_EARN_CONTAINERS = 1000000;
 
 // Every floor (state, level, prestige, gain, cycle time, income per second,
 // unlock and upgrade cost, countdown progress), every pile, the timed rewards,

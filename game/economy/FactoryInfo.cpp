@@ -14,8 +14,9 @@
 
 FactoryInfo::FactoryInfo(int _factoryID, const std::vector<const RefFloor*>& refFloorList)
     : FactoryID(_factoryID) {
-    m_coin = EconomyMath::WholeAmount(LocalSave::ParseDouble(LocalSave::GetString(CoinKey(), "0")),
-                                      "factory pile");
+    m_coin = EconomyMath::WholeAmount(
+        LocalSave::LoadAmount(CoinKey(), 0, EconomyLimits::MIN_AMOUNT, EconomyLimits::MAX_AMOUNT),
+        "factory pile");
     InitFloorInfoDic(refFloorList);
     RefreshSecondIncome();
 }
@@ -46,6 +47,19 @@ void FactoryInfo::InitFloorInfoDic(const std::vector<const RefFloor*>& refFloorL
         auto floor = std::make_unique<FloorInfo>(this, row);
         floorByID[row->FloorID] = floor.get();
         floorDic.push_back(std::move(floor));
+    }
+    // Floors open in order: a damaged level (read as 0, locked) below an open
+    // floor, or on a floor with prestige stages, was an open floor's level.
+    const FloorInfo* open = nullptr;
+    for (auto it = floorDic.rbegin(); it != floorDic.rend(); ++it) {
+        FloorInfo& floor = **it;
+        if (floor.Level() == 0 && floor.LevelRepaired()) {
+            if (open)
+                floor.ReopenAtLevelOne("floor " + std::to_string(open->FloorID()) + " above it is open");
+            else if (floor.PrestigeLv() > 0)
+                floor.ReopenAtLevelOne("it has prestige stages");
+        }
+        if (floor.Level() > 0) open = &floor;
     }
 }
 
@@ -90,7 +104,11 @@ bool FactoryInfo::IsCurrntChooseFactory() const {
 
 void FactoryInfo::AddCoin(double gain) {
     const double mul = static_cast<double>(BoostMgr::Instance().GetTotalMul());
-    SetCoin(EconomyMath::Finite(m_coin + gain * mul, "factory pile"));
+    AddToPile(gain * mul);
+}
+
+void FactoryInfo::AddToPile(double amount) {
+    SetCoin(EconomyMath::Finite(m_coin + amount, "factory pile"));
 }
 
 ActionResult FactoryInfo::CollectCoin() {
@@ -103,8 +121,11 @@ ActionResult FactoryInfo::CollectCoin() {
 void FactoryInfo::OffTimeGain(int64_t offTime) {
     if (offTime < 1 || m_floorsPerSecondIncome <= 0) return;
     auto& offline = OfflineMgr::Instance();
-    AddCoin(offline.CountBoostReward(m_floorsPerSecondIncome, offTime) *
-            static_cast<double>(offline.GetOffTimeRewardMul()));
+    // CountBoostReward has already weighted the time by the boosts that ran
+    // while the game was closed, those still running included: the boosts of
+    // the moment of return must not multiply the pile a second time.
+    AddToPile(offline.CountBoostReward(m_floorsPerSecondIncome, offTime) *
+              static_cast<double>(offline.GetOffTimeRewardMul()));
 }
 
 FloorInfo* FactoryInfo::GetLastFloor(bool isUnlock) const {
@@ -144,9 +165,16 @@ int FactoryInfo::UnlockFloorCount() const {
 }
 
 int FactoryInfo::GetCanUpgradeCount() const {
+    // What a tap would do now: an open floor's upgrade, or the unlock of the one
+    // floor the lock panel offers. A locked floor's "upgrade" from level 0 costs
+    // nothing and is no action, and a floor counting down waits for its time.
     int n = 0;
-    for (const auto& floor : floorDic)
-        if (floor->Level() < MAX_FLOOR_LEVEL && (floor->CanUnlock() || floor->CanUpgrade())) ++n;
+    for (const auto& floor : floorDic) {
+        if (floor->State == FloorState::Unlock)
+            n += static_cast<bool>(floor->CanTryUpgrade());
+        else if (floor->State != FloorState::WaitCutDown)
+            n += static_cast<bool>(floor->CanTryUnlock(false));
+    }
     return n;
 }
 

@@ -64,11 +64,14 @@ public:
 
     // Adds gain x the total boost multiplier to the pile.
     void AddCoin(double gain);
+    // Adds `amount` to the pile as it is (already weighted by any boost).
+    void AddToPile(double amount);
     // Moves the pile into the cash balance, then empties it and writes it at
     // once, so a crash after collecting cannot pay the same pile again. Never
     // refused: an empty pile collects 0.
     ActionResult CollectCoin();
-    // Offline income for `offTime` seconds away (10 % share, boosts allowed for).
+    // Offline income for `offTime` seconds away (10 % share, the boosts that ran
+    // meanwhile counted once, by OfflineMgr::CountBoostReward).
     void OffTimeGain(int64_t offTime);
 
     // isUnlock: the last Unlock floor; otherwise the first floor still to unlock. Null when none.
@@ -77,6 +80,8 @@ public:
     bool IsCompleted() const;
     bool IsFinished() const;
     int UnlockFloorCount() const;
+    // Floors the player can act on now (tip guides): open floors whose upgrade
+    // is affordable, and the next floor to unlock when its unlock is.
     int GetCanUpgradeCount() const;
     int GetFactoryIndex() const { return ((FactoryID - 1) % 3 + 3) % 3; }
 

@@ -1,6 +1,8 @@
 #include "game/economy/FactoryMgr.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -16,11 +18,42 @@
 
 // ---------------------------------------------------------------- lifetime
 
+int FactoryMgr::LoadWorldID() {
+    // A run passes worlds FIRST_WORLD .. LAST_WORLD (and any later world the
+    // table has); a key beyond them would reset the whole run at start, so a
+    // damaged one is held at the last world instead.
+    int last = LAST_WORLD;
+    for (const auto& [key, row] : RefWorld::cacheMap) last = std::max(last, key);
+    int world = LocalSave::LoadInt(CUR_WORLD_ID_KEY, FIRST_WORLD, FIRST_WORLD, last);
+    // Play only ever enters the first world: a key the table has no row for
+    // came from a damaged save (unless the first world's row is missing too).
+    if (!RefWorld::cacheMap.contains(world) && RefWorld::cacheMap.contains(FIRST_WORLD)) {
+        engine::Log::Error("Save: " + std::string(CUR_WORLD_ID_KEY) + " = " + std::to_string(world) +
+                           " is no world of the world table; read as " + std::to_string(FIRST_WORLD));
+        world = FIRST_WORLD;
+        LocalSave::SetInt(CUR_WORLD_ID_KEY, world);
+    }
+    return world;
+}
+
 void FactoryMgr::Init() {
-    m_curFactoryID = LocalSave::GetInt(CURRENT_FACTORY_ID_KEY, 1);
-    m_curWorldID = LocalSave::GetInt(CUR_WORLD_ID_KEY, FIRST_WORLD);
+    m_curWorldID = LoadWorldID();
     m_showNextWorld = LocalSave::GetBool(SHOW_NEXT_WORLD, false);
     refWorld = RefWorld::GetRef(m_curWorldID);
+    // The current factory is one of the current world (of the floor table when
+    // the world has no row).
+    int first = 1, last = 1;
+    if (refWorld) {
+        first = refWorld->StartFactory;
+        last = refWorld->EndFactory;
+    } else if (!RefFloor::cacheMap.empty()) {
+        first = last = RefFloor::Row(RefFloor::cacheMap.begin()->second)->Factory;
+        for (const auto& [key, row] : RefFloor::cacheMap) {
+            first = std::min(first, RefFloor::Row(row)->Factory);
+            last = std::max(last, RefFloor::Row(row)->Factory);
+        }
+    }
+    m_curFactoryID = LocalSave::LoadInt(CURRENT_FACTORY_ID_KEY, 1, first, last);
 
     // Group the floor rows by factory, keeping the order in which factories
     // first appear and the table order of the floors inside each group.
@@ -129,6 +162,9 @@ void FactoryMgr::Reset() {
 void FactoryMgr::SetCurFactoryID(int value) {
     m_curFactoryID = value;
     LocalSave::SetInt(CURRENT_FACTORY_ID_KEY, m_curFactoryID);
+    // The speed boost and automatic collection last as long as the research of
+    // the factory shown says, so they follow the player to the new factory.
+    RefreshExtraTimes();
     Send::SendMsg<SendType::FactoryChange>();
 }
 
@@ -305,21 +341,25 @@ void FactoryMgr::RefreshTotalPerSecondIncome() {
     m_factorysPerSecondIncome = EconomyMath::Finite(sum, "game income");
 }
 
-void FactoryMgr::RefreshProfit() {
+void FactoryMgr::RefreshExtraTimes() {
     auto& upgrades = UpgradeMgr::Instance();
     extraAutoCollectTime = 60 * upgrades.GetProfit(ProfitType::DoubleIncomeTime, m_curFactoryID);
     extraBoostTime = 60 * upgrades.GetProfit(ProfitType::BoostTime, m_curFactoryID);
+}
+
+void FactoryMgr::RefreshProfit() {
+    RefreshExtraTimes();
     for (auto& factory : factoryDic) factory->RefreshProfit();
 }
 
 // ---------------------------------------------------------------- worlds
 
 bool FactoryMgr::CheckAllComplete() {
-    if (m_curWorldID >= 105) {
+    if (m_curWorldID > LAST_WORLD) {
         WorldLvUp();
         return true;
     }
-    if (m_curWorldID != 104) return false;
+    if (m_curWorldID != LAST_WORLD) return false;
     if (!refWorld) {
         engine::Log::Error("world row " + std::to_string(m_curWorldID) +
                            " is missing: completion not checked");

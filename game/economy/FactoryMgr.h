@@ -34,9 +34,17 @@ public:
     static constexpr float MAX_AUTOCOLLECT_TIME = 600;
     static constexpr float MAX_AD_CAR_TIME = 480;
     static constexpr int FIRST_WORLD = 100;
+    // The world whose completion resets the run; a key above it means "past the last world".
+    static constexpr int LAST_WORLD = 104;
 
-    // Restores the current factory and world, builds every factory, subscribes.
+    // Restores the current world and factory (each held to a valid one, logged),
+    // builds every factory, subscribes.
     void Init();
+    // The saved current world, within FIRST_WORLD .. LAST_WORLD or the largest
+    // key of the world table if that is larger; outside, it is logged and held
+    // at the nearest end. A key without a row reads as FIRST_WORLD (logged)
+    // when that world has one. Also read by ResetWorldMgr before Init.
+    static int LoadWorldID();
     void InitMsg();
     void Clear() { ClearMsg(); }
     void ClearMsg();
@@ -46,7 +54,7 @@ public:
     void Reset();
 
     int CurFactoryID() const { return m_curFactoryID; }
-    // Stores, saves and sends FactoryChange.
+    // Stores, saves, takes the new factory's research time extensions and sends FactoryChange.
     void SetCurFactoryID(int value);
     int CurWorldID() const { return m_curWorldID; }
     void SetCurWorldID(int value);
@@ -105,6 +113,9 @@ public:
     void RefreshAllSecondIncome();
     // Research time extensions of the current factory, then every floor's inputs.
     void RefreshProfit();
+    // The research time extensions (seconds) of the current factory's speed boost
+    // and automatic collection; on every research change and every change of factory.
+    void RefreshExtraTimes();
 
     // True when the world is complete and the reset was requested.
     bool CheckAllComplete();

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Analytics.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/core/Send.h"
@@ -32,11 +33,13 @@ constexpr const char* FLOOR_UNLOCK_TIME = "FLOOR_UNLOCK_TIME";
 FloorInfo::FloorInfo(FactoryInfo* _factoryInfo, const RefFloor* _refFloor)
     : m_refFloor(_refFloor), m_factoryInfo(_factoryInfo) {
     Load();
-    m_level = std::max(0, LocalSave::GetInt(GetSaveKey(FLOOR_LEVEL), 0));
-    m_prestigeLv = std::max(0, LocalSave::GetInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0));
-    int64_t stamp = 0;
-    if (!LocalSave::TryParseLong(LocalSave::GetString(GetSaveKey(FLOOR_UNLOCK_TIME), "0"), stamp)) stamp = 0;
-    m_unlockTime = stamp;
+    m_level =
+        LocalSave::LoadInt(GetSaveKey(FLOOR_LEVEL), 0, 0, EconomyLimits::MAX_FLOOR_LEVEL, &m_levelRepaired);
+    // A floor has as many prestige stages as its number (IsPrestigeMax).
+    m_prestigeLv = LocalSave::LoadInt(GetSaveKey(FLOOR_PRESTIGE_LEVEL), 0, 0, GetFloorID());
+    // The countdown's start, a wall-clock stamp: within the span the clock works in.
+    m_unlockTime = LocalSave::LoadLong(GetSaveKey(FLOOR_UNLOCK_TIME), 0, engine::Clock::kMinUtcSeconds,
+                                       engine::Clock::kMaxUtcSeconds);
     if (m_level > 0)
         State = FloorState::Unlock;
     else if (m_unlockTime >= 1)
@@ -370,6 +373,15 @@ void FloorInfo::Reset() {
     CurStepLevel = 1;
     State = FloorState::Lock;
     RefreshProfit();
+}
+
+void FloorInfo::ReopenAtLevelOne(const std::string& why) {
+    engine::Log::Error("Save: " + GetSaveKey(FLOOR_LEVEL) + " was damaged, and " + why + "; read as 1");
+    SetUnlockTime(0);
+    SetLevel(1);
+    State = FloorState::Unlock;
+    RefreshData();
+    PreStepLevel = GetShowStep();
 }
 
 // ---------------------------------------------------------------- countdown

@@ -66,6 +66,11 @@ public:
     void SetView(FloorView* _view) { View = _view; }
     // World reset: locked at level 0 without prestige or countdown (all saved).
     void Reset();
+    // Whether the saved level was damaged and had to be repaired while loading.
+    bool LevelRepaired() const { return m_levelRepaired; }
+    // Loading: the damaged level was read as 0 (locked), but `why` shows the
+    // floor was open; it opens at level 1 (saved, logged). Called by the factory that builds it.
+    void ReopenAtLevelOne(const std::string& why);
 
     // Saved properties: each setter writes its key at once.
     int Level() const { return m_level; }
@@ -199,6 +204,7 @@ private:
     bool IsCurrentFactory() const;
 
     int m_level = 0;
+    bool m_levelRepaired = false;  // the saved level was damaged (out of range or unreadable)
     int64_t m_unlockTime = 0;
     int m_prestigeLv = 0;
     const RefFloor* m_refFloor = nullptr;

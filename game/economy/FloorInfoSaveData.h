@@ -4,15 +4,15 @@
 #include <nlohmann/json.hpp>
 
 #include "game/save/BaseSaveData.h"
+#include "game/save/LocalSave.h"
 
 class FloorInfoSaveData : public BaseSaveData {
 public:
     int ContainerCount = 6;
 
     void ApplySaveData(const nlohmann::json& saveData) override {
-        ApplyField(saveData, "ContainerCount", ContainerCount);
         // A negative stack cannot be shown or lifted; a damaged record starts empty instead.
-        if (ContainerCount < 0) ContainerCount = 0;
+        ApplyField(saveData, "ContainerCount", ContainerCount, 0, LocalSave::MAX_COUNT);
     }
     nlohmann::json ToJson() const override { return nlohmann::json{{"ContainerCount", ContainerCount}}; }
 };

@@ -9,13 +9,14 @@ public:
     static constexpr int GradeMaxExp = 100;
     static constexpr const char* GRADE = "Grade";
 
+    // Restores the grade, within 1..EconomyLimits::MAX_GRADE.
     void Init();
     void InitMsg() {}
     void Clear() {}
     void ClearMsg() {}
 
     int CurGrade() const { return m_curGrade; }
-    // Stores and saves the grade, sends GradeChange [delta, grade].
+    // Stores and saves the grade (held within 1..MAX_GRADE), sends GradeChange [delta, grade].
     void SetCurGrade(int value);
     int CurExp() const { return m_curExp; }
     // Experience past the threshold carries into the next grade; sends ExpChange.

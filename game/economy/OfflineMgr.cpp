@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "game/core/Send.h"
 #include "game/core/TimeMgr.h"
@@ -14,13 +15,10 @@
 #include "game/save/LocalSave.h"
 
 void OfflineMgr::Init() {
-    const std::string text = LocalSave::GetString(OFFLINE_DATE_KEY, "0");
-    int64_t stamp = 0;
-    if (!LocalSave::TryParseLong(text, stamp)) {
-        engine::Log::Error("OfflineDate is not a number: \"" + text + "\"; the absence is not paid");
-        stamp = 0;
-    }
-    m_offlineDate = stamp;
+    // A wall-clock stamp: within the span the clock works in. Text that is not
+    // a number reads as 0, "never left", so that absence is not paid.
+    m_offlineDate = LocalSave::LoadLong(OFFLINE_DATE_KEY, 0, engine::Clock::kMinUtcSeconds,
+                                        engine::Clock::kMaxUtcSeconds);
     hasInit = true;
 }
 

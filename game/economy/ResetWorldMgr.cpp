@@ -9,13 +9,13 @@
 #include "game/save/LocalSave.h"
 
 void ResetWorldMgr::Init() {
-    m_resetWorldLevel = LocalSave::GetInt(RESET_WORLD_LEVEL, 0);
+    m_resetWorldLevel = LocalSave::LoadInt(RESET_WORLD_LEVEL, 0, 0, LocalSave::MAX_COUNT);
     InitOlderReset();
     InitMsg();
 }
 
 void ResetWorldMgr::InitOlderReset() {
-    if (LocalSave::GetInt(CUR_WORLD_ID_KEY, 1) >= 105) {
+    if (FactoryMgr::LoadWorldID() > FactoryMgr::LAST_WORLD) {
         IsReset = true;
         CurrencyMgr::Instance().SetGold(0);
     }

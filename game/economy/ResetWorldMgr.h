@@ -13,8 +13,10 @@ public:
 
     // Restores the reset count, marks a save from beyond the last world, subscribes.
     void Init();
-    // A stored world key of 105 or more: a reset is pending and the cash is cleared
-    // before CurrencyMgr loads it.
+    // A stored world key past the last world: a reset is pending and the cash is
+    // cleared before CurrencyMgr loads it. The key is held to the worlds there
+    // are (FactoryMgr::LoadWorldID), so only a world table with keys of 105 and
+    // more lets a save reach it; a damaged key never wipes the run.
     void InitOlderReset();
     void InitMsg();
     void Clear() { ClearMsg(); }

@@ -36,7 +36,7 @@ std::string UpgradeInfo::SaveKey() const {
 }
 
 void UpgradeInfo::InitData() {
-    m_Lv = std::max(0, LocalSave::GetInt(SaveKey(), 0));
+    m_Lv = LocalSave::LoadInt(SaveKey(), 0, 0, std::max(0, refUpgrade->Max));
 }
 
 void UpgradeInfo::SetLv(int value) {
@@ -62,6 +62,8 @@ CurrencyType UpgradeInfo::Currency() const {
 }
 
 ActionResult UpgradeInfo::CanTryUpgrade(bool isFree) const {
+    // The research window shows a lock over rows of another world.
+    if (!IsUnLock()) return ActionResult::Refuse(ActionReason::OpensInAnotherWorld, 0, Currency());
     if (IsMax()) return ActionResult::Refuse(ActionReason::Max, 0, Currency());
     if (isFree) return ActionResult::Done(0, Currency());
     return CurrencyMgr::Instance().CanSpend(Currency(), GetCost());

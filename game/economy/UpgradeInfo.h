@@ -27,9 +27,10 @@ public:
     float GetLvProgress() const;
     // Row valid everywhere (WorldID 0) or in the current world.
     bool IsUnLock() const;
-    // Below Max and the matching balance covers GetCost().
+    // Unlocked, below Max and the matching balance covers GetCost().
     bool CanUpgrade() const { return static_cast<bool>(CanTryUpgrade(false)); }
-    // What Upgrade(isFree) would answer: refused at Max ("Max", also when
+    // What Upgrade(isFree) would answer: refused for a row of another world
+    // ("Opens in another world", also when free), at Max ("Max", also when
     // free) and, when paid, when the balance is short ("Not much cash" for
     // common rows, "Not much diamonds" for epic ones).
     ActionResult CanTryUpgrade(bool isFree) const;

@@ -22,6 +22,8 @@ public:
     float GetProfit(ProfitType type, int factoryID) const;
     // Epic: the shared list; Common: the current factory's copies, in table order.
     std::vector<UpgradeInfo*> GetTypeList(UpgradeType type) const;
+    // Copies of the current factory (and epic ones) that CanUpgrade: unlocked,
+    // below Max and affordable.
     int GetCanUpgradeCount() const;
     // The copy of row `index` for `factoryID` (epic rows: any factory), or null.
     UpgradeInfo* Find(int index, int factoryID) const;

@@ -1,6 +1,11 @@
 #include "game/save/BaseSaveData.h"
 
+#include "engine/core/Log.h"
 #include "game/save/JsonDic.h"
+
+void BaseSaveData::ReportField(const char* name, const std::string& stored, const std::string& what) const {
+    engine::Log::Error("Save: record " + saveKey + " field " + name + " = " + stored + " " + what);
+}
 
 std::string BaseSaveData::GetSaveKey(int saveIndex) const {
     return "SaveIndex_" + std::to_string(saveIndex) + "_" + saveKey;

@@ -2,8 +2,11 @@
 // Base of the JSON save records (floors, vehicles, farm, tutorial steps).
 // A record's JSON holds its public fields; loading copies every field that is
 // present and of the right type, so records written by older versions load.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -35,11 +38,48 @@ protected:
             if (it->is_number_integer())
                 field = static_cast<V>(it->template get<std::underlying_type_t<V>>());
         } else if constexpr (std::is_integral_v<V>) {
-            if (it->is_number_integer()) field = it->template get<V>();
+            bool clamped = false;
+            if (it->is_number_integer())
+                field =
+                    HeldInteger(*it, std::numeric_limits<V>::min(), std::numeric_limits<V>::max(), clamped);
         } else if constexpr (std::is_floating_point_v<V>) {
             if (it->is_number()) field = it->template get<V>();
         } else if constexpr (std::is_same_v<V, std::string>) {
             if (it->is_string()) field = it->template get<std::string>();
         }
     }
+
+    // An integer field with a valid range: a value outside is held at the
+    // nearest end, a value that is no integer leaves the default; both are logged.
+    template <class V>
+    void ApplyField(const nlohmann::json& saveData, const char* name, V& field, V min, V max) const {
+        static_assert(std::is_integral_v<V> && !std::is_same_v<V, bool>, "ranged fields are integers");
+        auto it = saveData.find(name);
+        if (it == saveData.end() || it->is_null()) return;
+        if (!it->is_number_integer()) {
+            ReportField(name, it->dump(), "is no integer; the default " + std::to_string(field) + " is kept");
+            return;
+        }
+        bool clamped = false;
+        const V value = HeldInteger(*it, min, max, clamped);
+        if (clamped)
+            ReportField(name, it->dump(),
+                        "is outside " + std::to_string(min) + " to " + std::to_string(max) + "; read as " +
+                            std::to_string(value));
+        field = value;
+    }
+
+private:
+    // The integer `v` held within [min, max]; read without wrapping whatever its size.
+    template <class V>
+    static V HeldInteger(const nlohmann::json& v, V min, V max, bool& clamped) {
+        auto hold = [&](auto x) -> V {
+            if (std::cmp_less(x, min)) return clamped = true, min;
+            if (std::cmp_greater(x, max)) return clamped = true, max;
+            return static_cast<V>(x);
+        };
+        return v.is_number_unsigned() ? hold(v.template get<uint64_t>()) : hold(v.template get<int64_t>());
+    }
+    // Logs a field of this record that could not be taken as it was stored.
+    void ReportField(const char* name, const std::string& stored, const std::string& what) const;
 };

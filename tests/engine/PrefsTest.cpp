@@ -132,6 +132,56 @@ TEST_F(PrefsTest, EncodeDecodeRoundTripsAwkwardValues) {
     EXPECT_TRUE(std::isnan(std::get<float>(back["nan"])));
 }
 
+// A file whose checksum holds but whose "i" entries do not fit 32 bits (edited
+// by hand, written by another tool): each is held at the nearest end of the int
+// range, never wrapped, and opening logs it; the rest of the file is used.
+TEST_F(PrefsTest, IntsBeyond32BitsAreHeldAtTheEndOfTheRangeAndLogged) {
+    struct Case {
+        const char* json;
+        int32_t expected;
+        bool noted;
+    } cases[] = {
+        {"18446744073709551615", std::numeric_limits<int32_t>::max(), true},  // 2^64 - 1 used to read as -1
+        {"9223372036854775808", std::numeric_limits<int32_t>::max(), true},   // 2^63
+        {"4294967295", std::numeric_limits<int32_t>::max(), true},
+        {"2147483648", std::numeric_limits<int32_t>::max(), true},
+        {"-9223372036854775808", std::numeric_limits<int32_t>::min(), true},
+        {"-2147483649", std::numeric_limits<int32_t>::min(), true},
+        {"2147483647", std::numeric_limits<int32_t>::max(), false},
+        {"-2147483648", std::numeric_limits<int32_t>::min(), false},
+        {"7", 7, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::string body =
+            std::string("{\n\"Level\":[\"i\",") + c.json + "],\n\"Gold\":[\"s\",\"5\"]\n}\n";
+        char sum[17];
+        std::snprintf(sum, sizeof sum, "%016llx",
+                      static_cast<unsigned long long>(FilePreferenceStore::Checksum(body)));
+        const std::string text = std::string(FilePreferenceStore::kMagic) + " 1 " +
+                                 std::to_string(body.size()) + " " + sum + "\n" + body;
+        std::map<std::string, PrefValue> values;
+        std::vector<std::string> notes;
+        std::string error;
+        ASSERT_TRUE(FilePreferenceStore::Decode(text, values, error, &notes)) << error;
+        EXPECT_EQ(values["Level"], PrefValue(c.expected));
+        EXPECT_EQ(values["Gold"], PrefValue(std::string("5")));
+        ASSERT_EQ(notes.size(), c.noted ? 1u : 0u);
+
+        // Opened from disk, the store holds the same and says so once.
+        FakeFileSystem disk;
+        disk.files[(kDir / "prefs.dat").string()] = {text, true};
+        Log::Clear();
+        FilePreferenceStore store(kDir, &disk);
+        EXPECT_EQ(store.source(), FilePreferenceStore::Source::Main);
+        EXPECT_EQ(store.GetInt("Level"), c.expected);
+        EXPECT_EQ(Log::Contains(LogLevel::Error, std::string("entry \"Level\" = ") + c.json +
+                                                     " does not fit 32 bits; read as " +
+                                                     std::to_string(c.expected)),
+                  c.noted);
+    }
+}
+
 TEST_F(PrefsTest, DecodeRejectsDamagedFilesWithTheReason) {
     const std::string good = FilePreferenceStore::Encode({{"Gold", std::string("123")}, {"Level", 4}});
     const size_t eol = good.find('\n');

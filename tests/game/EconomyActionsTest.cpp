@@ -136,6 +136,10 @@ std::vector<RefusalCase> EconomyRefusalTest::Cases() {
          [] { return Floor(3).TryUnlock(false, false); }, "Unlock the floors below first", 0, C::Cash},
         {"UnlockTwice", floor1, "unlock 1", [] { return Floor(1).CanTryUnlock(false); },
          [] { return Floor(1).TryUnlock(false, false); }, "Already unlocked", 0, C::Cash},
+        // Row 4 belongs to world 101; in world 100 it is shown locked, however rich.
+        {"ResearchOfAnotherWorld", rich, "research 4",
+         [=] { return upgrades().Find(4, 1)->CanTryUpgrade(false); },
+         [=] { return upgrades().Find(4, 1)->Upgrade(false); }, "Opens in another world", 0, C::Cash},
         {"UpgradeALockedFloor", rich, "upgrade 2", [] { return Floor(2).CanTryUpgrade(); },
          [] { return Floor(2).TryUpgrade(); }, "Unlock this floor first", 0, C::Cash},
         {"PrestigeALockedFloor", none, "prestige 2", [] { return Floor(2).CanPrestige(); },

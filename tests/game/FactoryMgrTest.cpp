@@ -1,4 +1,6 @@
 // The factory manager: timed rewards, factory moves, piles, worlds and the reset.
+#include <functional>
+
 #include "game/EconomyTestFixture.h"
 #include "game/data/RefWorld.h"
 #include "game/economy/CEOMgr.h"
@@ -146,7 +148,45 @@ TEST_F(FactoryMgrTest, LastFloorQuestions) {
     EXPECT_EQ(Factory(1).UnlockFloorCount(), 10);
 }
 
+// The research extensions of the timed rewards are those of the factory shown:
+// they follow the player from factory to factory and read the same after a restart.
+TEST_F(FactoryMgrTest, ResearchTimeExtensionsFollowTheFactoryShown) {
+    Boot();
+    UnlockFirstFloor();
+    auto& f = FactoryMgr::Instance();
+    auto& upgrades = UpgradeMgr::Instance();
+    ASSERT_TRUE(upgrades.Find(2, 1)->Upgrade(true));  // factory 1: boost +1 min
+    ASSERT_TRUE(upgrades.Find(3, 0)->Upgrade(true));  // epic, every factory: collection +1 min
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int factory, boost, autoCollect;
+    };
+    const Step steps[] = {
+        {"in factory 1", [] {}, 1, 360, 660},
+        {"next to factory 2", [&] { ASSERT_TRUE(f.TrySwitchFactory(true)); }, 2, 300, 660},
+        {"factory 2's own research", [&] { ASSERT_TRUE(upgrades.Find(2, 2)->Upgrade(true)); }, 2, 360, 660},
+        {"and another level", [&] { ASSERT_TRUE(upgrades.Find(2, 2)->Upgrade(true)); }, 2, 420, 660},
+        {"back to factory 1", [&] { ASSERT_TRUE(f.TrySwitchFactory(false)); }, 1, 360, 660},
+        {"after a restart", [&] { Restart(); }, 1, 360, 660},
+        {"factory 2 after a restart", [&] { ASSERT_TRUE(FactoryMgr::Instance().TrySwitchFactory(true)); }, 2,
+         420, 660},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        auto& now = FactoryMgr::Instance();
+        now.StartBoost();
+        now.StartAutoCollect();
+        EXPECT_EQ(now.CurFactoryID(), step.factory) << step.what;
+        EXPECT_EQ(now.GetBoostTime(), step.boost) << step.what;
+        EXPECT_EQ(now.GetDoubleIncomeTime(), step.autoCollect) << step.what;
+    }
+}
+
+// A world table with a world past 104: a save there has finished the run.
 TEST_F(FactoryMgrTest, SaveFromBeyondTheLastWorldResetsWhenPlayStarts) {
+    LoadTable<RefWorld>("Index\tWorldID\tMapName\tStartFactory\tEndFactory",
+                        "100\t1\tHarbour\t1\t2\n101\t2\tBay\t3\t3\n104\t5\tCape\t1\t2\n105\t6\tEnd\t1\t2\n");
     LocalSave::SetInt(FactoryMgr::CUR_WORLD_ID_KEY, 105);
     LocalSave::SetString("Gold", "5000");
     LocalSave::SetString("Diamond", "7");
@@ -192,6 +232,28 @@ TEST_F(FactoryMgrTest, SaveFromBeyondTheLastWorldResetsWhenPlayStarts) {
     EXPECT_EQ(Floor(1).Level(), 0);
     EXPECT_EQ(Factory(1).Coin(), 0);
     EXPECT_FALSE(ResetWorldMgr::Instance().IsReset);
+}
+
+// Without such a world a key past 104 is damage: it is held at 104 and logged,
+// and the run goes on with its cash and floors; no reset at start.
+TEST_F(FactoryMgrTest, DamagedWorldKeyPastTheLastWorldIsHeldThereAndWipesNothing) {
+    for (const int stored : {105, 2147483647}) {
+        LocalSave::DeleteAll();
+        LocalSave::SetInt(FactoryMgr::CUR_WORLD_ID_KEY, stored);
+        LocalSave::SetString("Gold", "5000");
+        LocalSave::SetInt("FLOOR_LEVEL_1_1", 12);
+        Crash();
+        EXPECT_TRUE(engine::Log::Contains(
+            engine::LogLevel::Error,
+            "CUR_WORLD_ID_KEY = " + std::to_string(stored) + " is outside 100 to 104; read as 104"));
+        EXPECT_FALSE(ResetWorldMgr::Instance().IsReset);
+        EXPECT_EQ(FactoryMgr::Instance().CurWorldID(), 104);
+        EXPECT_EQ(LocalSave::GetInt(FactoryMgr::CUR_WORLD_ID_KEY, 0), 104);
+        StartPlay();
+        EXPECT_EQ(ResetWorldMgr::Instance().ResetWorldLevel(), 0);
+        EXPECT_EQ(CurrencyMgr::Instance().Gold(), 5000);
+        EXPECT_EQ(Floor(1).Level(), 12);
+    }
 }
 
 TEST_F(FactoryMgrTest, World104ResetsOnceEveryFactoryHasItsLastFloor) {

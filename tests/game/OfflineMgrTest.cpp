@@ -1,5 +1,7 @@
 // Offline earnings: the capped absence, the 10 % pile share with boosts, the offer.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "game/EconomyTestFixture.h"
 #include "game/economy/BoostMgr.h"
@@ -82,14 +84,38 @@ TEST_F(OfflineMgrTest, SingleBoostExample) {
     EXPECT_NEAR(OfflineMgr::Instance().CountBoostReward(10, 60), 10 * 2 * 60, 1e-9);
 }
 
-TEST_F(OfflineMgrTest, ABoostStillRunningOnReturnMultipliesThePileToo) {
-    Play();
-    BoostMgr::Instance().AddTime(BoostType::Boost_x10, 1000);
-    const double income = Income(1);
-    Restart(300);
-    StartPlay();
-    EXPECT_EQ(BoostMgr::Instance().GetTotalMul(), 10);
-    EXPECT_EQ(Factory(1).Coin(), std::nearbyint(income * 10 * 300 * 0.1 * 10));
+// The boosts of the absence are counted once, by CountBoostReward: one still
+// running on return does not multiply the pile a second time. What the floors
+// earn after the return is boosted as always.
+TEST_F(OfflineMgrTest, ABoostStillRunningOnReturnCountsOnce) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<BoostType, int64_t>> boosts;  // added before leaving
+        double weightedSeconds;                             // of the 300 s away
+        float mulOnReturn;
+    } cases[] = {
+        {"x10 with 1000 s left", {{BoostType::Boost_x10, 1000}}, 10 * 300, 10},
+        // 100 s at x12, then 200 s at x10.
+        {"x2 100 s and x10 1000 s",
+         {{BoostType::Boost_x2, 100}, {BoostType::Boost_x10, 1000}},
+         1200 + 2000,
+         10},
+        {"x5 ran out after 50 s", {{BoostType::Boost_x5, 50}}, 5 * 50 + 250, 1},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Play();
+        for (const auto& [type, seconds] : c.boosts) BoostMgr::Instance().AddTime(type, seconds);
+        const double income = Income(1);
+        Restart(300);
+        StartPlay();
+        EXPECT_EQ(BoostMgr::Instance().GetTotalMul(), c.mulOnReturn) << c.name;
+        const double pile = std::nearbyint(income * c.weightedSeconds * static_cast<double>(0.1f));
+        EXPECT_NEAR(Factory(1).Coin(), pile, 1.0) << c.name;
+        Factory(1).AddCoin(4);
+        EXPECT_NEAR(Factory(1).Coin(), pile + 4 * c.mulOnReturn, 1.0) << c.name;
+    }
 }
 
 TEST_F(OfflineMgrTest, ClockMovedBackPaysNothingAndForwardIsCapped) {

@@ -96,6 +96,33 @@ TEST_F(PoolTest, RecycledObjectIsHandedOutAgainNamedActiveAndUnderTheNewParent) 
     EXPECT_TRUE(pool().poolDic["Ship(Clone)"].empty());
 }
 
+// An object recycled twice (two owners letting go of one object) is parked
+// once: the next two fetches hand out two different objects, never one twice.
+TEST_F(PoolTest, ObjectRecycledTwiceIsParkedOnceAndLogged) {
+    GameObject* parent = Scene::Current().CreateGameObject("Port");
+    GameObject* a = pool().Get("Ship", &parent->transform(), false);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(pool().Recycle(a, true), a);
+    EXPECT_EQ(engine::Log::Count(LogLevel::Error), 0);
+    EXPECT_EQ(pool().Recycle(a, false), a);
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Error, "ObjectPool.Recycle: Ship(Clone) is parked already"));
+    a->name = "Renamed";  // parked under its old name: still known as parked
+    pool().Recycle(a, true);
+    EXPECT_EQ(engine::Log::Count(LogLevel::Error), 2);
+    EXPECT_EQ(pool().poolDic["Ship(Clone)"].size(), 1u);
+    EXPECT_EQ(pool().poolDic.count("Renamed"), 0u);
+
+    GameObject* first = pool().Get("Ship", &parent->transform(), false);
+    GameObject* second = pool().Get("Ship", &parent->transform(), false);
+    EXPECT_EQ(first, a);
+    EXPECT_NE(second, a);
+    EXPECT_TRUE(first->activeSelf());
+    // Handed out again, it can be recycled again.
+    EXPECT_EQ(pool().Recycle(first, true), first);
+    EXPECT_EQ(engine::Log::Count(LogLevel::Error), 2);
+    EXPECT_EQ(pool().poolDic["Ship(Clone)"].size(), 1u);
+}
+
 TEST_F(PoolTest, ResetPositionZeroesLocalPlacementAndDefaultParentIsThePoolRoot) {
     GameObject* go = pool().Get("Ship", true);
     ASSERT_NE(go, nullptr);
@@ -170,6 +197,7 @@ TEST_F(PoolTest, ComponentPoolRecyclesOnceAndHandsOutDistinctItems) {
     ComponentPoolMgr<Crate>::Recylce(a);
     EXPECT_FALSE(a->isUsing);
     ComponentPoolMgr<Crate>::Recylce(a);  // already parked: nothing changes
+    EXPECT_TRUE(engine::Log::Contains(LogLevel::Warning, "the item is parked already"));
     auto& p = ComponentPoolMgr<Crate>::GetPool();
     EXPECT_EQ(p.waitList.size(), 1u);
     EXPECT_EQ(g_clears, 1);

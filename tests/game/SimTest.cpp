@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -290,6 +291,157 @@ TEST_F(SimTest, WallClockKeepsPaceWithSimulatedTime) {
             run.dump["time"]["timeStamp"].get<double>() - idle.dump["time"]["timeStamp"].get<double>(), 1000,
             1);
     }
+}
+
+// A save on disk whose body was edited by hand: what a damaged file that still
+// passes its checksum holds. `entries` are the body's lines, `"key":["i",5]`.
+std::string HandEditedSave(const std::vector<std::string>& entries) {
+    std::string body = "{";
+    for (size_t i = 0; i < entries.size(); ++i) body += (i ? ",\n" : "\n") + entries[i];
+    body += "\n}\n";
+    char sum[17];
+    std::snprintf(sum, sizeof sum, "%016llx",
+                  static_cast<unsigned long long>(engine::FilePreferenceStore::Checksum(body)));
+    return std::string(engine::FilePreferenceStore::kMagic) + " 1 " + std::to_string(body.size()) + " " +
+           sum + "\n" + body;
+}
+
+// Values a damaged save holds are held to their ranges as the game loads them,
+// each repair is logged, unreadable text is kept aside, and play goes on from
+// sound values: floor 1 stored far past the top level earns at level 25.
+TEST_F(SimTest, DamagedValuesInASaveOnDiskAreHeldToTheirRanges) {
+    const auto dir = NewDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string base = "--data-dir " + dir.string() + " --lang 10 ";
+    ASSERT_EQ(RunSimRaw(base + "--now 1767268800 --seconds 1 --do \"unlock 1\"").status, 0);
+    std::ofstream(dir / "prefs.dat", std::ios::binary | std::ios::trunc) << HandEditedSave({
+        R"("CEOLv_1":["i",9999])",
+        R"("CUR_WORLD_ID_KEY":["i",105])",
+        R"("Diamond":["s","-1"])",
+        R"("FLOOR_LEVEL_1_1":["i",18446744073709551615])",  // 2^64 - 1: read as -1 before, locking floor 1
+        R"("FLOOR_LEVEL_2_1":["i",-1])",
+        R"("Gold":["s","12abc"])",
+        R"("Grade":["i",2147483647])",
+        R"("HireCEOCount":["i",1])",
+        R"("OfflineDate":["s","-9223372036854775808"])",
+        R"("BoostBackpack_1":["i",-5])",
+        R"("BoostTotalTime_Boost_x2":["s","-9223372036854775808"])",
+        R"("BoostLastTime_Boost_x2":["s","-9223372036854775808"])",
+        R"("1_1_UpgradeLv":["i",2147483647])",
+    });
+    const SimRun run =
+        RunSimRaw(base + "--now 1767268900 --seconds 2 --do collect --do \"earn 10 1\" --do collect");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(SanitizerSpoke(run.err)) << run.err;
+    const auto& economy = run.dump["economy"];
+    const auto& floor1 = economy["factories"][0]["floors"][0];
+    EXPECT_EQ(floor1["level"], 25);
+    EXPECT_EQ(floor1["state"], "Unlock");
+    EXPECT_EQ(economy["factories"][0]["floors"][1]["level"], 0);
+    const double gain = floor1["gain"];
+    EXPECT_LT(gain, 1e6) << "a level-25 floor 1, not one at level 2147483647";
+    // The first collection takes the offline share; ten containers then pay ten gains.
+    EXPECT_EQ(run.dump["actions"][2]["message"],
+              "collected " + std::to_string(static_cast<long long>(gain * 10)));
+    EXPECT_GE(economy["balances"]["gold"].get<double>(), gain * 10);
+    EXPECT_EQ(economy["balances"]["diamond"], 0);
+    EXPECT_EQ(economy["grade"], 10000);
+    EXPECT_EQ(economy["world"]["current"], 100) << "no world past the last: nothing reset";
+    EXPECT_EQ(economy["world"]["resetCount"], 0);
+    EXPECT_EQ(economy["ceos"]["list"][0]["level"], 5);
+    EXPECT_EQ(economy["boosts"]["stock"][0]["count"], 0);
+    EXPECT_EQ(economy["boosts"]["totalMul"], 1);
+    const auto& store = run.dump["store"];
+    EXPECT_EQ(store["Gold_Unreadable"], "12abc") << "the text is kept aside";
+    for (const char* line :
+         {"entry \"FLOOR_LEVEL_1_1\" = 18446744073709551615 does not fit 32 bits",
+          "FLOOR_LEVEL_1_1 = 2147483647 is outside 0 to 25; read as 25",
+          "FLOOR_LEVEL_2_1 = -1 is outside 0 to 25; read as 0", "CEOLv_1 = 9999 is outside",
+          "CUR_WORLD_ID_KEY = 105 is outside 100 to 104", "Diamond = -1 is below 0",
+          "Gold is not a number: \"12abc\"; read as 0, the entry is kept under Gold_Unreadable",
+          "Grade = 2147483647 is outside", "OfflineDate = -9223372036854775808 is outside",
+          "BoostBackpack_1 = -5 is outside", "BoostTotalTime_Boost_x2 = -9223372036854775808",
+          "1_1_UpgradeLv = 2147483647 is outside"})
+        EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+
+    // The next session finds a sound save: nothing to repair, the aside kept.
+    const SimRun next = RunSimRaw(base + "--now 1767269000 --seconds 1");
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err.find("Save: "), std::string::npos) << next.err;
+    EXPECT_EQ(next.dump["store"]["Gold_Unreadable"], "12abc");
+    EXPECT_EQ(next.dump["economy"]["factories"][0]["floors"][0]["level"], 25);
+}
+
+// The research extension of the speed boost is the shown factory's, whether
+// the player walked there or the game started there.
+TEST_F(SimTest, SpeedBoostLastsAsTheShownFactorysResearchSays) {
+    const std::string base = "--data-dir " + NewDir().string() + " --lang 10 --seconds 0 ";
+    const SimRun first =
+        RunSimRaw(base +
+                  "--now 1767268800 --do \"unlock 1\" --do \"earn 100000 1\" --do collect --do "
+                  "\"research 5\" --do \"switch next\" --do \"reward speed\"");
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (const auto& a : first.dump["actions"]) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    EXPECT_EQ(first.dump["economy"]["currentFactory"], 2);
+    EXPECT_EQ(first.dump["economy"]["timedRewards"]["speed"]["secondsLeft"], 300);
+    const SimRun restarted = RunSimRaw(base + "--now 1767268900 --do \"reward speed\"");
+    EXPECT_EQ(restarted.dump["economy"]["timedRewards"]["speed"]["secondsLeft"], 300);
+    const SimRun back = RunSimRaw(base + "--now 1767269000 --do \"switch prev\" --do \"reward speed\"");
+    EXPECT_EQ(back.dump["economy"]["currentFactory"], 1);
+    EXPECT_EQ(back.dump["economy"]["timedRewards"]["speed"]["secondsLeft"], 360);
+}
+
+// Arguments quayside-sim cannot take are refused with a clear error (exit 2),
+// never taken as something else; the ends of each range are accepted.
+TEST_F(SimTest, BadArgumentsAreRefusedWithAClearError) {
+    struct Case {
+        const char* args;
+        const char* error;
+    };
+    const Case bad[] = {
+        {"--do --dump", "--do needs a value, not the option --dump"},
+        {"--at 5 --do", "--do needs a value"},
+        {"--data-dir ''", "--data-dir needs a folder"},
+        {"--data-dir --dump", "--data-dir needs a value, not the option --dump"},
+        {"--step 1e-300", "bad --step: from 0.001 to 10"},
+        {"--step 0", "bad --step"},
+        {"--step 11", "bad --step"},
+        {"--step ''", "bad --step"},
+        {"--seconds -1", "bad --seconds"},
+        {"--seconds 1e300", "bad --seconds: from 0 to 31536000"},
+        {"--seconds 31536000 --step 0.001", "over 10000000 frames"},
+        {"--lang 1e10", "bad --lang"},
+        {"--lang -1", "bad --lang"},
+        {"--lang 43", "bad --lang"},
+        {"--lang 10.5", "bad --lang"},
+        {"--seed -1", "bad --seed"},
+        {"--seed 1e30", "bad --seed"},
+        {"--seed 18446744073709551616", "bad --seed"},
+        {"--seed 2.5", "bad --seed"},
+    };
+    for (const Case& c : bad) {
+        const SimRun run = RunSimRaw(c.args);
+        EXPECT_EQ(run.status, 2) << c.args;
+        EXPECT_NE(run.err.find(c.error), std::string::npos) << c.args << ": " << run.err;
+    }
+    const char* good[] = {"--step 0.001 --seconds 1",
+                          "--step 10 --seconds 20",
+                          "--lang 0",
+                          "--lang 42",
+                          "--seed 18446744073709551615",
+                          "--seconds 0"};
+    for (const char* args : good) {
+        const SimRun run = RunSimRaw(std::string(args) + " --now 1767268800");
+        EXPECT_EQ(run.status, 0) << args << ": " << run.err;
+        EXPECT_EQ(run.dump["gameState"], "Main") << args;
+    }
+    // earn lands at most a million containers: more is refused, not run for minutes.
+    const SimRun earn =
+        RunSimRaw("--now 1767268800 --do \"unlock 1\" --do \"earn 2147483647 1\" --do \"earn 1000000 1\"");
+    ASSERT_EQ(earn.status, 0);
+    EXPECT_FALSE(earn.dump["actions"][1]["ok"].get<bool>());
+    EXPECT_EQ(earn.dump["actions"][1]["message"], "N must be a number of containers from 0 to 1000000");
+    EXPECT_TRUE(earn.dump["actions"][2]["ok"].get<bool>());
 }
 
 }  // namespace
