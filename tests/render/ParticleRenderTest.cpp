@@ -9,7 +9,10 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiParticleEmitter.h"
 #include "game/core/ObjectPool.h"
+#include "game/ui/UIRootTwoD.h"
 #include "game/view/PlayFxProxy.h"
 #include "game/view/ViewComponents.h"
 #include "render/RenderTestEnv.h"
@@ -147,6 +150,38 @@ TEST_F(ParticleRenderTest, TheGamesEffectsPlayOverTheQuay) {
     for (int i = 0; i < 18; ++i) Engine::Get().Tick(1.0f / 60);
     shoot("fx_effects_later.png");
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+}
+
+// The collect button's burst, drawn by the canvas it sits on: look at fx_box_ui.png.
+TEST_F(ParticleRenderTest, AnInterfaceBurstIsDrawnByItsCanvasWithItsSprite) {
+    UIRootTwoD* root = UIRootTwoD::Ensure();
+    ASSERT_NE(root, nullptr);
+    const Template* tpl = Template::Load("ui/Prefab/FX_box_ui");
+    ASSERT_NE(tpl, nullptr);
+    GameObject* fx = tpl->Instantiate(&root->systemCanvas->transform());
+    auto* emitter = fx->GetComponent<UiParticleEmitter>();
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_FALSE(emitter->isPlaying()) << "waits for the button";
+    emitter->Play();
+    for (int i = 0; i < 8; ++i) Engine::Get().Tick(1.0f / 60);
+    UiDrawList list;
+    root->systemCanvas->BuildDrawList(list);
+    EXPECT_EQ(list.Commands().size(), emitter->sim.particles().size());
+    renderer->BeginFrame(Color::FromBytes(40, 60, 90));
+    renderer->DrawCanvas(list, root->systemCanvas->size());
+    renderer->EndFrame();
+    Bitmap img;
+    ASSERT_TRUE(Capture(img));
+    ASSERT_TRUE(img.SavePng(OutputDir() / "fx_box_ui.png"));
+    // Gold glints around the middle of the screen, where the element sits.
+    int gold = 0;
+    for (int y = 440; y < 840; y += 2)
+        for (int x = 160; x < 560; x += 2) {
+            const Rgb p = PixelAt(img, x, y);
+            gold += p.r > 180 && p.g > 140 && p.b < 150;
+        }
+    EXPECT_GT(gold, 100);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0) << "the sprite is in the atlas";
 }
 
 }  // namespace
