@@ -5,7 +5,8 @@
 //
 //   Awake ........ process set-up (culture, screen, vsync, routine runner and sound)
 //   Start ........ first frame: runs InitClient as a routine
-//   InitClient ... loading state, tables, then InitLogic
+//   InitClient ... loading state, tables, then InitLogic (or, when a required
+//                  table has no rows, a quit request and nothing more)
 //   InitLogic .... the managers in their binding order, then the Main state
 //   Update ....... the per-frame step
 //   OnApplicationFocus / OnApplicationQuit ... saving
