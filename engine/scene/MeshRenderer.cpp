@@ -1,5 +1,6 @@
 #include "engine/scene/MeshRenderer.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
@@ -25,6 +26,7 @@ void RegisterWorldComponents() {
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
     });
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

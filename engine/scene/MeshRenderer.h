@@ -35,7 +35,7 @@ public:
     static Camera* Main();
 };
 
-// Registers MeshRenderer and Camera for templates.
+// Registers MeshRenderer, Camera and the colliders (RegisterPhysicsComponents) for templates.
 void RegisterWorldComponents();
 
 }  // namespace engine
