@@ -173,7 +173,7 @@ TEST_F(PhysicsTest, RaysMeetBoxesWhereTheyEnterThem) {
          true,
          9,
          {0, 0, -1}},
-        // Turned 45 degrees: the ray meets the edge between two faces' corners... a hair to one side, a face.
+        // Turned 45 degrees: a ray a little left of the front corner meets the front-left face.
         {"turned",
          {0, 0, 10},
          {0, 45, 0},
