@@ -149,6 +149,7 @@ TEST_F(CarMgrTest, ShortCashIsRefusedWithThePriceAndNothingChanges) {
     ASSERT_TRUE(Floor(1).TryUnlock(false, false));
     Show(1);
     ASSERT_TRUE(cars().Unlock(CarType::Truck));  // the first is free
+    Listen<SendType::RefreshWarehouseTip>();
     struct Case {
         const char* name;
         std::function<ActionResult()> act;
@@ -171,6 +172,10 @@ TEST_F(CarMgrTest, ShortCashIsRefusedWithThePriceAndNothingChanges) {
     EXPECT_FALSE(cars().HasCanUpgrade());
     SetGold(1000);
     EXPECT_TRUE(cars().HasCanUpgrade());
+    // The warehouse tip hears of the upgrade made, never of the one refused.
+    EXPECT_TRUE(Heard<SendType::RefreshWarehouseTip>().empty());
+    ASSERT_TRUE(cars().Upgrade(CarType::Forklift));
+    EXPECT_EQ(Heard<SendType::RefreshWarehouseTip>().size(), 1u);
 }
 
 TEST_F(CarMgrTest, UpgradesRaiseLockedVehiclesSoLaterOnesStartAtTheFleetLevel) {
