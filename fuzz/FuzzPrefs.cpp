@@ -4,7 +4,8 @@
 // store opened from an in-memory folder holding both (prefs.dat and the
 // backup), flushed, and opened again.
 // Properties: whatever decodes encodes to a file that decodes to the same
-// values; what a store writes, a store opens with the same values.
+// values; what a store writes, a store opens with the same values; a save it
+// must leave alone (from a newer version) is never written over.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -118,6 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         FilePreferenceStore store(dir, &fs);
         store.SetInt("fuzz.touched", 1);  // something to write
+        if (store.Problem() != engine::StoreProblem::None) {
+            // A save this build cannot read (a newer version) is never written over.
+            const auto files = fs.files;
+            fuzz::Check(!store.Flush(), "a store that leaves its files alone reported a flush");
+            fuzz::Check(fs.files == files, "a save left alone was written over");
+            return 0;
+        }
         fuzz::Check(store.Flush(), "a flush to a folder that never fails failed");
         before = Snapshot(store);
     }

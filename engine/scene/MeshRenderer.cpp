@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -109,6 +110,7 @@ void RegisterWorldComponents() {
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
         ReadParticleSettings(f, e.sim.settings);
     });
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine
