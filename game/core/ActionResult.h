@@ -72,7 +72,8 @@ struct ActionResult {
 namespace ActionReason {
 inline constexpr const char* NotMuchCash = "Not much cash";
 inline constexpr const char* NotMuchDiamonds = "Not much diamonds";
-// A level (floor, research, CEO) or the prestige stages are at their top.
+// A level (floor, research, CEO, vehicles) or the prestige stages are at
+// their top, or every vehicle of a kind is unlocked.
 inline constexpr const char* Max = "Max";
 // The lock panel offers one floor: the first of its factory still locked.
 inline constexpr const char* UnlockFloorsBelowFirst = "Unlock the floors below first";
@@ -92,6 +93,8 @@ inline constexpr const char* NoDockThatWay = "No dock that way";
 inline constexpr const char* UnlockThisDockFirst = "Unlock this dock first";
 // Research of a world other than the current one (shown locked).
 inline constexpr const char* OpensInAnotherWorld = "Opens in another world";
+// A vehicle for a dock with no floor open: nothing to deliver to yet.
+inline constexpr const char* UnlockAFloorFirst = "Unlock a floor first";
 
 inline constexpr std::array All{NotMuchCash,
                                 NotMuchDiamonds,
@@ -106,5 +109,6 @@ inline constexpr std::array All{NotMuchCash,
                                 NothingToCollect,
                                 NoDockThatWay,
                                 UnlockThisDockFirst,
-                                OpensInAnotherWorld};
+                                OpensInAnotherWorld,
+                                UnlockAFloorFirst};
 }  // namespace ActionReason
