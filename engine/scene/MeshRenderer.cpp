@@ -1,6 +1,7 @@
 #include "engine/scene/MeshRenderer.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/motion/SplinePath.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
@@ -50,6 +51,7 @@ void RegisterWorldComponents() {
         f.Read("fogEnd", c.fogEnd);
     });
     RegisterPhysicsComponents();
+    RegisterMotionComponents();
 }
 
 }  // namespace engine

@@ -47,7 +47,8 @@ public:
     static Camera* Main(const Scene& scene);
 };
 
-// Registers MeshRenderer, Camera and the colliders (RegisterPhysicsComponents) for templates.
+// Registers MeshRenderer, Camera, the colliders (RegisterPhysicsComponents)
+// and the paths and followers (RegisterMotionComponents) for templates.
 void RegisterWorldComponents();
 
 }  // namespace engine
