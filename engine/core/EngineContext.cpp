@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -84,6 +85,7 @@ void EngineContext::Tick(float unscaledDt) {
         tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
         RunHooks(FrameStage::Tween);
         scene().RunLateUpdate();
+        scene().physics().UpdateTriggers();
         RunHooks(FrameStage::Trigger);
         scene().FlushDestroyed();
         RunHooks(FrameStage::Render);

@@ -1,7 +1,7 @@
 #include "engine/scene/MeshRenderer.h"
 
-#include "engine/physics/Physics.h"
 #include "engine/motion/SplinePath.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
