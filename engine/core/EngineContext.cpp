@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/nav/Navigation.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
@@ -31,6 +32,7 @@ EngineContext::State::State()
       routines(std::make_unique<RoutineRunner>()),
       tweens(std::make_unique<TweenManager>()),
       events(std::make_unique<EventSystem>()),
+      navigation(std::make_unique<Navigation>()),
       scene(std::make_unique<Scene>()) {}
 
 EngineContext::State::~State() = default;

@@ -1,6 +1,7 @@
 #include "engine/scene/MeshRenderer.h"
 
 #include "engine/motion/SplinePath.h"
+#include "engine/nav/NavGraph.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
@@ -52,6 +53,7 @@ void RegisterWorldComponents() {
     });
     RegisterPhysicsComponents();
     RegisterMotionComponents();
+    RegisterNavigationComponents();
 }
 
 }  // namespace engine

@@ -48,7 +48,8 @@ public:
 };
 
 // Registers MeshRenderer, Camera, the colliders (RegisterPhysicsComponents)
-// and the paths and followers (RegisterMotionComponents) for templates.
+// the paths and followers (RegisterMotionComponents) and the ground graph,
+// agents and cuts (RegisterNavigationComponents) for templates.
 void RegisterWorldComponents();
 
 }  // namespace engine
