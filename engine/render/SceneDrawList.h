@@ -1,6 +1,7 @@
 #pragma once
 // What the scene hands to the renderer for the 3D pass each frame: camera,
-// light, fog, mesh instances, blob shadows and world-space canvases. Plain
+// light, fog, mesh instances, blob shadows, trail ribbons and world-space
+// canvases. Plain
 // data, no GL, so scene code that also runs headless can build it.
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ struct BlobShadow {
     bool operator==(const BlobShadow&) const = default;
 };
 
+// One corner of a trail ribbon's triangles, in world space; unlit, blended.
+struct TrailVertex {
+    Vector3 position;
+    Color color;
+    bool operator==(const TrailVertex&) const = default;
+};
+
 struct WorldCanvasDraw {
     const UiDrawList* list = nullptr;
     Matrix4 canvasToWorld;    // canvas units to world space
@@ -91,6 +99,7 @@ public:
     void Clear() {
         m_meshes.clear();
         m_shadows.clear();
+        m_trails.clear();
         m_canvases.clear();
     }
     void AddMesh(std::string mesh, const Matrix4& world, const Color& tint = Color::white()) {
@@ -99,6 +108,9 @@ public:
     void AddShadow(Vector3 position, float radius, float strength = 0.35f) {
         m_shadows.push_back({position, radius, strength});
     }
+    // Triangles of trail ribbons (three corners each), all drawn in one call
+    // after the shadows, depth-tested against the meshes, not hiding what lies behind.
+    std::vector<TrailVertex>& Trails() { return m_trails; }
     // Drawn after the meshes, depth-tested against them, in the order added.
     void AddWorldCanvas(const UiDrawList* list, const Matrix4& canvasToWorld, float pixelsPerUnit = 2) {
         m_canvases.push_back({list, canvasToWorld, pixelsPerUnit});
@@ -106,6 +118,7 @@ public:
 
     const std::vector<MeshDraw>& Meshes() const { return m_meshes; }
     const std::vector<BlobShadow>& Shadows() const { return m_shadows; }
+    const std::vector<TrailVertex>& Trails() const { return m_trails; }
     const std::vector<WorldCanvasDraw>& Canvases() const { return m_canvases; }
     // Copies the world canvases' commands into `store` and points at the
     // copies: for a list kept across frames, when the canvases' own lists are
@@ -124,6 +137,7 @@ public:
 private:
     std::vector<MeshDraw> m_meshes;
     std::vector<BlobShadow> m_shadows;
+    std::vector<TrailVertex> m_trails;
     std::vector<WorldCanvasDraw> m_canvases;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/input/Screen.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -50,6 +51,18 @@ void SceneRenderer::Collect(Scene& scene) {
             p.y = 0.02f;
             m_world.AddShadow(p, mr->shadowRadius, mr->shadowStrength);
         }
+    }
+
+    // Trails, faced to the camera, into one list of triangles.
+    const std::vector<TrailRenderer*>& trails = scene.renderables().trails();
+    if (!trails.empty()) {
+        const Vector3 eye = m_world.camera.position;
+        m_ribbon.clear();
+        for (const TrailRenderer* trail : trails)
+            if (trail->isActiveAndEnabled()) trail->AppendRibbon(eye, m_ribbon);
+        std::vector<TrailVertex>& out = m_world.Trails();
+        out.reserve(m_ribbon.size());
+        for (const TrailRenderer::Vertex& v : m_ribbon) out.push_back({v.position, v.color});
     }
 
     // Layout is current: every root canvas lays itself out in LateUpdate.

@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TrailRenderer.h"
 
 namespace engine {
 
@@ -50,6 +51,15 @@ void RegisterWorldComponents() {
         f.Read("fog", c.fog);
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
+    });
+    ComponentRegistry::Register<TrailRenderer>("TrailRenderer", [](TrailRenderer& t, FieldReader& f) {
+        f.Read("time", t.time);
+        f.Read("minVertexDistance", t.minVertexDistance);
+        f.Read("startWidth", t.startWidth);
+        f.Read("endWidth", t.endWidth);
+        f.Read("startColor", t.startColor);
+        f.Read("endColor", t.endColor);
+        f.Read("emitting", t.emitting);
     });
     RegisterPhysicsComponents();
     RegisterMotionComponents();

@@ -47,7 +47,7 @@ public:
     static Camera* Main(const Scene& scene);
 };
 
-// Registers MeshRenderer, Camera, the colliders (RegisterPhysicsComponents)
+// Registers MeshRenderer, Camera, TrailRenderer, the colliders (RegisterPhysicsComponents)
 // the paths and followers (RegisterMotionComponents) and the ground graph,
 // agents and cuts (RegisterNavigationComponents) for templates.
 void RegisterWorldComponents();

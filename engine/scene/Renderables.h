@@ -1,12 +1,12 @@
 #pragma once
 // Renderables: a scene's lists of what the renderer draws, kept up to date by
-// the components themselves. A Camera, MeshRenderer or Canvas joins its
+// the components themselves. A Camera, MeshRenderer, TrailRenderer or Canvas joins its
 // scene's list in OnEnable and leaves it in OnDisable (which also runs before
 // it is destroyed), so a frame reads these short lists instead of testing
 // every component of the scene. Each scene (so each engine context) has its
 // own lists: two games in one process never see each other's renderables.
 //
-// Cameras and meshes are kept in creation order, the order in which a scan
+// Cameras, meshes and trails are kept in creation order, the order in which a scan
 // of the scene's components would meet them; canvases in the order they were
 // enabled (Canvas::SortingGroupsInDrawOrder sorts them and keeps that order
 // among equals).
@@ -19,6 +19,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/TrailRenderer.h"
 
 namespace engine {
 
@@ -58,12 +59,15 @@ class Renderables {
 public:
     const std::vector<Camera*>& cameras() const { return m_cameras.items(); }
     const std::vector<MeshRenderer*>& meshes() const { return m_meshes.items(); }
+    const std::vector<TrailRenderer*>& trails() const { return m_trails.items(); }
     const std::vector<Canvas*>& canvases() const { return m_canvases; }
 
     void Join(Camera* c) { m_cameras.Join(c); }
     void Leave(Camera* c) { m_cameras.Leave(c); }
     void Join(MeshRenderer* m) { m_meshes.Join(m); }
     void Leave(MeshRenderer* m) { m_meshes.Leave(m); }
+    void Join(TrailRenderer* t) { m_trails.Join(t); }
+    void Leave(TrailRenderer* t) { m_trails.Leave(t); }
     void Join(Canvas* c) {
         if (std::find(m_canvases.begin(), m_canvases.end(), c) == m_canvases.end()) m_canvases.push_back(c);
     }
@@ -73,12 +77,14 @@ public:
     void Clear() {
         m_cameras.Clear();
         m_meshes.Clear();
+        m_trails.Clear();
         m_canvases.clear();
     }
 
 private:
     CreationOrderList<Camera> m_cameras;
     CreationOrderList<MeshRenderer> m_meshes;
+    CreationOrderList<TrailRenderer> m_trails;
     std::vector<Canvas*> m_canvases;  // in the order they were enabled
 };
 
