@@ -147,30 +147,34 @@ void PhysicsWorld::UpdateTriggers() {
             anyTrigger = true;
         }
     m_entries.clear();
+    m_bounds.clear();
     m_found.clear();
     if (anyTrigger)
         for (Collider* c : m_colliders) {
             if (c->gameObject()->destroyed() || (!c->isTrigger && !c->OnLayers(wanted))) continue;
-            Entry e{c, c->WorldShape(), {}, {}};
-            const Vector3 ext = e.shape.Extents();
-            e.min = e.shape.center - ext;
-            e.max = e.shape.center + ext;
-            m_entries.push_back(e);
+            const ColliderShape shape = c->WorldShape();
+            const Vector3 ext = shape.Extents();
+            m_bounds.push_back(
+                {shape.center - ext, shape.center + ext, static_cast<uint32_t>(m_entries.size())});
+            m_entries.push_back({c, shape});
         }
     // Sweep along x: only boxes whose x ranges meet are looked at further.
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& x, const Entry& y) {
-        return x.min.x != y.min.x ? x.min.x < y.min.x : x.c->creationIndex() < y.c->creationIndex();
+    std::sort(m_bounds.begin(), m_bounds.end(), [&](const Bounds& x, const Bounds& y) {
+        if (x.min.x != y.min.x) return x.min.x < y.min.x;
+        return m_entries[x.entry].c->creationIndex() < m_entries[y.entry].c->creationIndex();
     });
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        const Entry& p = m_entries[i];
-        for (size_t j = i + 1; j < m_entries.size() && m_entries[j].min.x <= p.max.x; ++j) {
-            const Entry& q = m_entries[j];
+    for (size_t i = 0; i < m_bounds.size(); ++i) {
+        const Bounds& p = m_bounds[i];
+        for (size_t j = i + 1; j < m_bounds.size() && m_bounds[j].min.x <= p.max.x; ++j) {
+            const Bounds& q = m_bounds[j];
             if (q.min.y > p.max.y || q.max.y < p.min.y || q.min.z > p.max.z || q.max.z < p.min.z) continue;
-            if (p.c->gameObject() == q.c->gameObject() || !Reacts(*p.c, *q.c)) continue;
-            if (!Overlap(p.shape, q.shape)) continue;
-            const bool pFirst = p.c->creationIndex() < q.c->creationIndex();
-            Collider* a = pFirst ? p.c : q.c;
-            Collider* b = pFirst ? q.c : p.c;
+            const Entry& ep = m_entries[p.entry];
+            const Entry& eq = m_entries[q.entry];
+            if (ep.c->gameObject() == eq.c->gameObject() || !Reacts(*ep.c, *eq.c)) continue;
+            if (!Overlap(ep.shape, eq.shape)) continue;
+            const bool pFirst = ep.c->creationIndex() < eq.c->creationIndex();
+            Collider* a = pFirst ? ep.c : eq.c;
+            Collider* b = pFirst ? eq.c : ep.c;
             m_found.push_back(Pair{a, b, a->creationIndex(), b->creationIndex(),
                                    a->gameObject()->instanceId(), b->gameObject()->instanceId(), 0});
         }
@@ -230,8 +234,11 @@ bool PhysicsWorld::Tell(Kind kind, Collider* self, uint64_t selfId, Collider* ot
     // (they are freed with it or at the end of the frame).
     GameObject* go = m_scene.FindById(selfId);
     if (!go || !m_scene.FindById(otherId)) return false;
-    for (TriggerHandler* h : go->GetComponents<TriggerHandler>()) {
-        if (!m_scene.FindById(selfId) || !m_scene.FindById(otherId)) return false;
+    const std::vector<TriggerHandler*> handlers = go->GetComponents<TriggerHandler>();
+    for (size_t i = 0; i < handlers.size(); ++i) {
+        // A handler before this one may have freed either object (a cleared scene).
+        if (i > 0 && (!m_scene.FindById(selfId) || !m_scene.FindById(otherId))) return false;
+        TriggerHandler* h = handlers[i];
         switch (kind) {
             case Kind::Enter:
                 h->OnTriggerEnter(*self, *other);
@@ -244,7 +251,7 @@ bool PhysicsWorld::Tell(Kind kind, Collider* self, uint64_t selfId, Collider* ot
                 break;
         }
     }
-    return m_scene.FindById(selfId) && m_scene.FindById(otherId);
+    return handlers.empty() || (m_scene.FindById(selfId) && m_scene.FindById(otherId));
 }
 
 }  // namespace engine

@@ -82,9 +82,14 @@ private:
     struct Entry {
         Collider* c;
         ColliderShape shape;
-        Vector3 min, max;  // the world box round the shape
+    };
+    // The world box round an entry's shape, small so the sweep runs through memory quickly.
+    struct Bounds {
+        Vector3 min, max;
+        uint32_t entry;
     };
     std::vector<Entry> m_entries;
+    std::vector<Bounds> m_bounds;
     std::vector<Pair> m_found;
     std::vector<Event> m_events;
 };
