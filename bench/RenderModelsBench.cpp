@@ -8,7 +8,7 @@
 //   BM_ModelPort/N/0  N containers in the yard (the rest as above), seen
 //                     through the game's camera: most of the port is outside
 //                     the view
-//   BM_ModelPort/N/1  the same seen whole from high above: everything drawn
+//   BM_ModelPort/N/1  the same seen from high above: half the port in view
 // Counters: drawCalls, meshes (instances drawn), triangles. Includes glFinish.
 #ifdef QS_HAVE_RENDER
 #include <benchmark/benchmark.h>

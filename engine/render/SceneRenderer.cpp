@@ -4,6 +4,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -52,6 +53,8 @@ void SceneRenderer::Collect(Scene& scene) {
             m_world.AddShadow(p, mr->shadowRadius, mr->shadowStrength);
         }
     }
+    for (const ParticleEmitter* emitter : scene.renderables().particles())
+        if (scene.IsAlive(emitter->gameObject())) emitter->AddToDrawList(m_world);
 
     // Trails, faced to the camera, into one list of triangles.
     const std::vector<TrailRenderer*>& trails = scene.renderables().trails();

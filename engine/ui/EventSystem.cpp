@@ -170,10 +170,11 @@ GameObject* EventSystem::HitAt(Vector2 sp, bool* world) {
     return hit;
 }
 
-bool EventSystem::InterfaceInTheWay(Vector2 sp) {
-    if (IsPointerOverUI(sp)) return true;
+bool EventSystem::InterfaceInTheWay(Vector2 sp, bool overInterface) {
+    if (overInterface) return true;
+    // The first touch is usually the one at `sp`, already known to be clear.
     for (const Touch& t : Input::touches())
-        if (!t.synthetic) return IsPointerOverUI(t.position);
+        if (!t.synthetic) return t.position != sp && IsPointerOverUI(t.position);
     return false;
 }
 
@@ -308,13 +309,14 @@ void EventSystem::PointerUp(int pointerId, Vector2 sp) {
     m_pointers.erase(it);
     Sync(p);
     p.data.position = sp;
-    GameObject* current = HitAt(sp);
+    bool currentIsWorld = false;
+    GameObject* current = HitAt(sp, &currentIsWorld);
     p.data.pointerCurrentRaycast = current;
     GameObject* press = p.data.pointerPress;
     if (p.world) {
         // A world press hears its release only away from the interface, and
         // is a tap when it ends near where it began.
-        if (press && !InterfaceInTheWay(sp)) {
+        if (press && !InterfaceInTheWay(sp, current && !currentIsWorld)) {
             Execute(press, PointerEventType::PointerUp, p.data);
             if (Vector2::Distance(sp, p.data.pressPosition) < worldClickPixels && Usable(press))
                 Execute(press, PointerEventType::PointerClick, p.data);

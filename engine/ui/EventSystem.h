@@ -113,8 +113,8 @@ private:
     };
     // What a pointer at the point is over: the interface, else the world.
     GameObject* HitAt(Vector2 screenPoint, bool* world = nullptr);
-    // Whether the point, or the first touch, is over the interface.
-    bool InterfaceInTheWay(Vector2 screenPoint);
+    // Whether the point (`overInterface`: known to be) or the first touch is over the interface.
+    bool InterfaceInTheWay(Vector2 screenPoint, bool overInterface);
     GameObject* Alive(uint64_t id) const;
     void Sync(Pointer& p);
 

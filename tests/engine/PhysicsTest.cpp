@@ -31,16 +31,10 @@ protected:
     void SetUp() override {
         Log::SetEchoLevel(LogLevel::Error);
         Engine::Get().Reset();
-        Screen::Reset();
-        Input::Reset();
-        EventSystem::Current().Reset();
         EventSystem::Current().worldEventMask = Physics::kAllLayers;
         Log::Clear();
     }
-    void TearDown() override {
-        Engine::Get().Reset();
-        Input::Reset();
-    }
+    void TearDown() override { Engine::Get().Reset(); }
     static GameObject* Object(const char* name, Vector3 position, Vector3 euler = {},
                               Vector3 scale = Vector3::one(), int layer = 0) {
         GameObject* go = Scene::Current().CreateGameObject(name);
@@ -173,7 +167,7 @@ TEST_F(PhysicsTest, RaysMeetBoxesWhereTheyEnterThem) {
          true,
          9,
          {0, 0, -1}},
-        // Turned 45 degrees: the ray meets the edge between two faces' corners... a hair to one side, a face.
+        // Turned 45 degrees: a ray a little left of the front corner meets the front-left face.
         {"turned",
          {0, 0, 10},
          {0, 45, 0},
