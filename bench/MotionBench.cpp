@@ -54,7 +54,7 @@ void BM_AStarAcrossTheYard(benchmark::State& state) {
     BuildYard(nav);
     // Trips a truck makes: warehouse to line, line to the floors along the quay, and back.
     const std::vector<std::pair<Vector3, Vector3>> trips = {
-        {{-70, 0, -60}, {68, 0, -6}}, {{68, 0, -6}, {-40, 0, -10}}, {{-10, 0, -50}, {60, 0, -58}},
+        {{-70, 0, -60}, {68, 0, -6}}, {{68, 0, -6}, {-40, 0, -10}},  {{-10, 0, -50}, {60, 0, -58}},
         {{0, 0, -20}, {-70, 0, -6}},  {{40, 0, -30}, {-60, 0, -40}}, {{-20, 0, -6}, {20, 0, -6}},
     };
     size_t i = 0;
