@@ -24,6 +24,7 @@
 #include "game/economy/UpgradeMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
+#include "game/view/FactoryViewMgr.h"
 
 void Launch::Awake() {
     engine::Log::Info("Launch Awake");
@@ -95,8 +96,8 @@ void Launch::InitLogic() {
 }
 
 void Launch::InitView() {
-    // FactoryViewMgr.Init and CameraViewMgr.Init: the port views and camera
-    // join here with the world presentation.
+    FactoryViewMgr::Instance().Init();
+    // CameraViewMgr.Init follows here with the camera's controller.
 }
 
 void Launch::AStartScan() {
@@ -113,7 +114,8 @@ void Launch::Update() {
 }
 
 void Launch::UpdateView() {
-    // FactoryViewMgr and CameraViewMgr tick here once they exist.
+    FactoryViewMgr::Instance().m_Update();
+    // CameraViewMgr ticks here, after the port, once the camera's controller exists.
 }
 
 void Launch::SaveData() {

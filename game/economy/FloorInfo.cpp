@@ -382,12 +382,16 @@ int FloorInfo::ContainerCount() const {
 }
 
 void FloorInfo::ContainersChanged() {
-    // The view redraws its stack; it listens on the bus, the model never calls it.
-    if (View && IsCurrentFactory()) Send::SendMsg<SendType::RefreshShowContainer>(FloorID());
+    // Every change of the shown factory's stock is announced: the floor's view
+    // redraws its stack from the bus. The model does not know whether a view
+    // exists (the view pointer is the view's business).
+    if (IsCurrentFactory()) Send::SendMsg<SendType::RefreshShowContainer>(FloorID());
 }
 
 void FloorInfo::SetContainerCount(int count) {
-    saveData->ContainerCount = std::max(0, count);
+    const int value = std::max(0, count);
+    if (value == saveData->ContainerCount) return;
+    saveData->ContainerCount = value;
     ContainersChanged();
 }
 
