@@ -193,6 +193,12 @@ def cylinder(center, radius, height, color, segments=8, axis="y", top=None, bott
     return loft(ring(radius, 0), ring(rt, height), color, top=top, bottom=bottom)
 
 
+def wheel(x, z, radius, width, color, segments=8):
+    """A wheel turning about x, its inner side at `x`, a flat of its rim on the ground."""
+    hub = radius * math.cos(math.pi / segments)
+    return cylinder((x, hub, z), radius, width, color, segments=segments, axis="x")
+
+
 def strut(p0, p1, width, depth, color):
     """A square beam from p0 to p1 (braces, stays)."""
     d = norm(sub(p1, p0))
@@ -237,7 +243,7 @@ def quay():
         parts.append(cylinder((x, 0, 11.9), 0.28, 0.55, BOLLARD, bottom=False))
         parts.append(cylinder((x, 0.55, 11.9), 0.38, 0.1, BOLLARD))
     for i in range(12):
-        x = -27.5 + i * 5
+        x = -28.5 + i * 5
         parts.append(box(x, 0, 5.9, x + 3, 0.02, 6.1, LANE_WHITE, bottom=False))
     return parts
 
@@ -345,7 +351,7 @@ def truck():
         parts.append(box(sx - 0.2, 0.9, 5.6, sx + 0.2, 1.15, 5.7, LAMP))
     for z in (4.6, 2.1, -2.2, -3.4):
         for sx in (-1, 1):
-            parts.append(cylinder((sx * 1.05 - 0.2, 0.5, z), 0.5, 0.4, TYRE, axis="x"))
+            parts.append(wheel(sx * 1.05 - 0.2, z, 0.5, 0.4, TYRE))
     return parts
 
 
@@ -367,7 +373,7 @@ def forklift():
         parts.append(box(sx - 0.07, 0.15, 0.88, sx + 0.07, 0.22, 2.1, FORK))
     for z in (0.35, -1.0):
         for sx in (-1, 1):
-            parts.append(cylinder((sx * 0.62 - 0.12, 0.3, z), 0.3, 0.24, TYRE, axis="x"))
+            parts.append(wheel(sx * 0.62 - 0.12, z, 0.3, 0.24, TYRE))
     return parts
 
 

@@ -1,5 +1,6 @@
 #include "engine/scene/MeshRenderer.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Scene.h"
 
@@ -48,6 +49,7 @@ void RegisterWorldComponents() {
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
     });
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

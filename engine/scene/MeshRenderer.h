@@ -47,7 +47,7 @@ public:
     static Camera* Main(const Scene& scene);
 };
 
-// Registers MeshRenderer and Camera for templates.
+// Registers MeshRenderer, Camera and the colliders (RegisterPhysicsComponents) for templates.
 void RegisterWorldComponents();
 
 }  // namespace engine
