@@ -6,7 +6,8 @@
 //   BeginFrame          clear colour (or not, before a Restore), viewport to the drawable
 //   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours
 //                       (MeshPass: instanced by mesh), one directional light with
-//                       hemisphere ambient, linear fog, blob shadows, then world-space canvases
+//                       hemisphere ambient, linear fog, blob shadows, particles
+//                       (ParticlePass), then world-space canvases
 //   DrawCanvas          2D pass: one screen canvas (or a range of its commands),
 //                       batched quads in submission order
 //   Keep / Restore      a copy of the frame so far, put back in a later frame
@@ -23,6 +24,7 @@
 #include "engine/platform/GpuContext.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshPass.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/ShaderProgram.h"
@@ -110,6 +112,7 @@ private:
     ShaderProgram m_shadowShader;
     ShaderProgram m_uiShaders[3];  // solid, texture, coverage
     MeshLibrary m_meshes;
+    ParticlePass m_particles;
     SpriteAtlas m_sprites;
     TextSystem m_text;
     std::unique_ptr<UiBatcher> m_batcher;
