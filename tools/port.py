@@ -91,6 +91,28 @@ STYLES = {
 
 # ----------------------------------------------------------------- helpers
 
+def load_template(name):
+    """A template of content/ as data (its // comment lines dropped): the
+    effects the floor embeds are taken from the effect templates, so they
+    stay one effect."""
+    with open(os.path.join(ROOT, "content", name + ".json"), encoding="utf-8") as f:
+        lines = [line for line in f if not line.lstrip().startswith("//")]
+    return json.loads("".join(lines))
+
+
+def embedded_emitter(name, plays_when_shown):
+    """The emitter of effect template Particle/<name>, for a floor that plays it itself."""
+    fx = load_template("Prefab/Particle/" + name)
+    comps = [dict(c) for c in fx.get("components", [])]
+    for c in comps:
+        if c.get("type") == "ParticleEmitter":
+            c["playOnEnable"] = plays_when_shown
+    return comps, fx.get("transform", {}).get("rotation")
+
+
+def box_collider(center, size):
+    return {"type": "BoxCollider", "center": [round(v, 4) for v in center], "size": [round(v, 4) for v in size]}
+
 def node(name, pos=None, rot=None, scale=None, components=None, children=None, active=True, rect=None):
     n = {"name": name}
     if not active:
@@ -205,6 +227,14 @@ WHITE_TEXT = "#ffffff"
 TEXT_SHADOW = "#00000066"
 
 
+def coin_burst():
+    """"btnUpgrade/FX_getCoin2": the button's coin burst, the interface effect
+    ui/Prefab/FX_getCoin2 (its emitter waits to be played)."""
+    fx = load_template("ui/Prefab/FX_getCoin2")
+    return {"name": "FX_getCoin2", "rect": {"sizeDelta": [0, 0], "anchoredPosition": [0, 30]},
+            "children": fx.get("children", [])}
+
+
 def floor_panel():
     """"uiUpgradeCrane": the floor's upgrade panel, over the road beside the
     floor where the crane never hides it. Every path FloorUI reads is here."""
@@ -235,7 +265,7 @@ def floor_panel():
             ui("txtMax", (300, 62), (0, 2), [text("Max", 42, WHITE_TEXT, shadow=TEXT_SHADOW)], active=False),
             ui("unable", None, None, [image("btn_green", color="#8a8a8acc", sliced=True)], anchor=None,
                stretch=True, active=False),
-            ui("FX_getCoin2", (10, 10), (0, 30), children=[ui("getcash", (10, 10), (0, 0))]),
+            coin_burst(),
         ]),
         ui("btnReset", (340, 78), (0, 16), [image("btn_orange", sliced=True, raycast=True),
                                             {"type": "Button", "transition": "Scale"}],
@@ -295,6 +325,13 @@ def sign_panel(name, pos, rot, label, active=True, animator=True):
 
 # ------------------------------------------------------------------ floor
 
+def smoke_node():
+    """"fx_SmokeAdd": the smoke where trucks put containers down, the effect
+    Particle/fx_SmokeAdd, played by the floor while a truck unloads."""
+    comps, rot = embedded_emitter("fx_SmokeAdd", False)
+    return node("fx_SmokeAdd", pos=[0, 0.5, 17], rot=rot, components=comps)
+
+
 def floor_crane():
     slots = []
     for i in range(len(SLOT_COLUMNS) * len(SLOT_LAYERS)):
@@ -303,12 +340,14 @@ def floor_crane():
                           children=container_looks()))
     tip = node("tipUpgrade", pos=[6.8, 11.5, 12], active=False, components=[{"type": "TipUpgradeProxy"}],
                children=[world_canvas((90, 90), 0.04, [ui("imgTip", (90, 90), (0, 0), [image("icon_upgrade")])])])
-    return node("Floor_Crane", children=[
+    # Taps on the floor: its apron, stack and crane (not the boom over the water).
+    collider = box_collider([0, 8, 10.9], [17.2, 16, 20.2])
+    return node("Floor_Crane", components=[collider], children=[
         model("Deck", "Models/floor_deck.gltf"),
         node("CranePoint", pos=[0, 0, CRANE_POINT_Z], rot=[0, 180, 0]),
         node("Get", children=slots),
         node("coinCount", pos=[0, 17, 4], active=False),
-        node("fx_SmokeAdd", pos=[0, 0.5, 17]),
+        smoke_node(),
         tip,
         floor_panel(),
     ])
@@ -505,7 +544,9 @@ def factory(map_name, factory_id):
         model("Crusher", "Models/crusher.gltf", shadow=7),
         node("CameraPoint", pos=[0, 0, 4]),
     ])
-    return node(map_name, children=[
+    # Taps anywhere else on the dock, land or sea, reach the factory (they close the panels).
+    ground = box_collider([47, -1.1, 0], [700, 2, 700])
+    return node(map_name, components=[ground], children=[
         node("Ground", children=[model("North", "Models/port_north.gltf"),
                                  model("South", "Models/port_south.gltf")]),
         sea(rng),

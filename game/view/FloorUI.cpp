@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticleEmitter.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/data/SettingsMgr.h"
@@ -68,7 +69,7 @@ void FloorUI::FindParts() {
     txtCost = Util::GetChildControl<engine::Text>(bgGO, kTxtCost);
     unableGO = bgGO->Find(kUnable);
     maxGO = bgGO->Find(kMax);
-    psCoin = bgGO->Find(kPsCoin);
+    psCoin = Util::GetChildControl<engine::UiParticleEmitter>(bgGO, kPsCoin);
     txtIncome = Util::GetChildControl<engine::Text>(bgGO, kTxtIncome);
     btnReset = Util::GetChildControl<engine::Button>(bgGO, kBtnReset);
     if (engine::GameObject* stars = bgGO->Find(kStars)) {
@@ -192,7 +193,7 @@ engine::GameObject* FloorUI::GetUpgradeBtn() const {
 void FloorUI::OnUpgradeClick() {
     if (!floorInfo || !floorInfo->CanUpgrade()) return;
     if (floorInfo->TryUpgrade()) {
-        // The coin burst (psCoin) plays here once the effects are in content.
+        if (psCoin) psCoin->Play();
         SettingsMgr::Instance().PlayVibrate(HapticTypes::LightImpact);
         UpgradeEffect();
     } else {

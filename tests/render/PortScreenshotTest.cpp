@@ -12,6 +12,7 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyMgr.h"
@@ -103,9 +104,12 @@ protected:
         return rendertest::CountDiffering(img, x0, y0, x1, y1, bg, 80);
     }
 
+    // A finger on the floor's stack, through the event system and the floor's collider.
     static void Tap(FloorView* view) {
-        view->clickProxy->OnPointerDown({360, 640});
-        view->clickProxy->OnPointerUp({362, 641});
+        engine::Vector2 at;
+        ASSERT_TRUE(ViewCamera::WorldToScreenPoint(view->GetCurContainerPos(), at));
+        engine::GameObject* hit = engine::EventSystem::Current().Tap(at);
+        EXPECT_EQ(hit, view->ItemGO) << "the tap hit " << (hit ? hit->name : "nothing");
     }
 };
 
