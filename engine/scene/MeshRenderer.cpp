@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/physics/Physics.h"
 
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ParticleEmitter.h"
