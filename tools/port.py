@@ -340,9 +340,11 @@ def floor_crane():
                           children=container_looks()))
     tip = node("tipUpgrade", pos=[6.8, 11.5, 12], active=False, components=[{"type": "TipUpgradeProxy"}],
                children=[world_canvas((90, 90), 0.04, [ui("imgTip", (90, 90), (0, 0), [image("icon_upgrade")])])])
-    # Taps on the floor: its apron, stack and crane (not the boom over the water).
-    collider = box_collider([0, 8, 10.9], [17.2, 16, 20.2])
-    return node("Floor_Crane", components=[collider], children=[
+    # Taps on the floor: its apron and stack, and the crane's portal (the boom
+    # over the water and the A-frame take none, so they never hide the next
+    # floor's stack from the camera).
+    colliders = [box_collider([0, 4, 10.9], [17.2, 8, 20.2]), box_collider([0, 7.5, CRANE_POINT_Z], [7, 15, 5])]
+    return node("Floor_Crane", components=colliders, children=[
         model("Deck", "Models/floor_deck.gltf"),
         node("CranePoint", pos=[0, 0, CRANE_POINT_Z], rot=[0, 180, 0]),
         node("Get", children=slots),
