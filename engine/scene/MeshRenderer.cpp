@@ -107,10 +107,10 @@ void RegisterWorldComponents() {
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
     });
-    RegisterPhysicsComponents();
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
         ReadParticleSettings(f, e.sim.settings);
     });
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

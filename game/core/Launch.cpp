@@ -22,6 +22,7 @@
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/logistics/CarMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
 #include "game/view/FactoryViewMgr.h"
@@ -47,6 +48,13 @@ engine::Routine Launch::InitClient() {
     const engine::RoutineHandle tables =
         CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
     co_yield engine::WaitRoutine{tables};
+    if (!RefDataMgr::Instance().Complete()) {
+        // A required table has no rows (reported by RefDataMgr): no manager is
+        // started, nothing is saved over, and the game closes.
+        engine::Log::Error("Start-up stopped: the content is damaged");
+        engine::Application::RequestQuit();
+        co_return;
+    }
     InitLogic();
 }
 
@@ -70,7 +78,7 @@ std::span<const Launch::InitStep> Launch::InitSteps() {
         {"BoostMgr", [] { BoostMgr::Instance().Init(); }},  // 13
         // 14 SpinMgr: the spin wheel and shop.
         {"OfflineMgr", [] { OfflineMgr::Instance().Init(); }},  // 15
-        // 16 CarMgr: the vehicle fleet.
+        {"CarMgr", [] { CarMgr::Instance().Init(); }},          // 16
         {"FactoryMgr", [] { FactoryMgr::Instance().Init(); }},  // 17
         // 18 FarmMgr, 19 RateMgr, 20 TipMgr, 21 NoAdsMgr, 22 MyAdManager,
         // 23 ShopMgr: their subsystems add them here.
