@@ -107,17 +107,10 @@ void RegisterWorldComponents() {
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
     });
-<<<<<<< HEAD
-    RegisterPhysicsComponents();
-    ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
-        ReadParticleSettings(f, e.sim.settings);
-    });
-=======
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
         ReadParticleSettings(f, e.sim.settings);
     });
     RegisterPhysicsComponents();
->>>>>>> main
 }
 
 }  // namespace engine
