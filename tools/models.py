@@ -493,6 +493,7 @@ def port_south():
         land_slab(-78, -150, 172, -36, YARD),
         coping(-78, -36.8, 172, -35.6),
         box(-78, 0, -150, 172, 0.05, -110, GRASS, bottom=False),
+        box(-78, 0, -60, 172, 0.05, -40, GRASS, bottom=False),
         box(-78, 0, -110, -10, 0.05, -90, GRASS_DARK, bottom=False),
         box(-76, -0.4, -152, 170, 0.04, -150, SAND, bottom=False),
     ]

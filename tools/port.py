@@ -80,7 +80,7 @@ SPREADER_SHIP = 3.7
 
 # Where the floor's panel floats (floor coordinates): over the quay road on the
 # yard side, nearer the camera than the crane, so the crane never hides it.
-PANEL_POS = [0, 9.0, 26.0]
+PANEL_POS = [-5.0, 8.0, 24.0]
 
 STYLES = {
     1: {"warehouse": "Models/warehouse_green.gltf", "props": "trees"},
@@ -340,9 +340,11 @@ def floor_crane():
                           children=container_looks()))
     tip = node("tipUpgrade", pos=[6.8, 11.5, 12], active=False, components=[{"type": "TipUpgradeProxy"}],
                children=[world_canvas((90, 90), 0.04, [ui("imgTip", (90, 90), (0, 0), [image("icon_upgrade")])])])
-    # Taps on the floor: its apron, stack and crane (not the boom over the water).
-    collider = box_collider([0, 8, 10.9], [17.2, 16, 20.2])
-    return node("Floor_Crane", components=[collider], children=[
+    # Taps on the floor: its apron and stack, and the crane's portal (the boom
+    # over the water and the A-frame take none, so they never hide the next
+    # floor's stack from the camera).
+    colliders = [box_collider([0, 4, 10.9], [17.2, 8, 20.2]), box_collider([0, 7.5, CRANE_POINT_Z], [7, 15, 5])]
+    return node("Floor_Crane", components=colliders, children=[
         model("Deck", "Models/floor_deck.gltf"),
         node("CranePoint", pos=[0, 0, CRANE_POINT_Z], rot=[0, 180, 0]),
         node("Get", children=slots),
@@ -471,26 +473,31 @@ def sea(rng):
 
 
 def props(style, rng):
+    """The look of the style: trees (1), fuel tanks (2) or grain silos (3) on
+    the island's shore facing the quay, more along the back of the yard and
+    the island's far side; lamps and a hedge along the quay road."""
     kind = STYLES[style]["props"]
     items = []
-    # The back of the yard and the island's shore.
     back = [(x, rng.uniform(124, 146)) for x in range(-72, 56, 9)]
-    island = [(x, rng.uniform(-146, -118)) for x in range(-70, 140, 11)]
+    far = [(x, rng.uniform(-146, -118)) for x in range(-70, 170, 11)]
+    shore = list(range(-70, 170, 12))
+    trees = []
     if kind == "trees":
-        for i, (x, z) in enumerate(back + island):
-            items.append(model("Tree_%d" % i, "Models/tree.gltf" if i % 3 else "Models/pine.gltf",
-                               pos=[x + rng.uniform(-2, 2), 0, z], rot=[0, rng.uniform(0, 360), 0],
-                               scale=[s := rng.uniform(0.9, 1.3), s, s], shadow=2.5))
+        trees = back + far + [(x + rng.uniform(-3, 3), rng.uniform(-58, -44)) for x in shore]
     elif kind == "tanks":
-        for i, x in enumerate(range(-60, 130, 16)):
-            items.append(model("Tank_%d" % i, "Models/tank.gltf", pos=[x, 0, -128 + (i % 2) * 10], shadow=5))
-        for i, (x, z) in enumerate(back[::2]):
-            items.append(model("Tree_%d" % i, "Models/pine.gltf", pos=[x, 0, z], shadow=2.5))
+        for i, x in enumerate(range(-64, 170, 14)):
+            items.append(model("Tank_%d" % i, "Models/tank.gltf", pos=[x, 0, -50 - (i % 2) * 12], shadow=5))
+        for i, x in enumerate(range(-60, 170, 20)):
+            items.append(model("TankFar_%d" % i, "Models/tank.gltf", pos=[x, 0, -128], shadow=5))
+        trees = back[::2] + far[::2]
     else:
-        for i, x in enumerate(range(-64, 130, 7)):
-            items.append(model("Silo_%d" % i, "Models/silo.gltf", pos=[x, 0, -130 + (i % 3) * 6], shadow=2.5))
-        for i, (x, z) in enumerate(back[1::2]):
-            items.append(model("Tree_%d" % i, "Models/tree.gltf", pos=[x, 0, z], shadow=2.5))
+        for i, x in enumerate(range(-66, 170, 6)):
+            items.append(model("Silo_%d" % i, "Models/silo.gltf", pos=[x, 0, -47 - (i % 3) * 5], shadow=2.5))
+        trees = back[1::2] + far + [(x, -60) for x in shore[::2]]
+    for i, (x, z) in enumerate(trees):
+        items.append(model("Tree_%d" % i, "Models/tree.gltf" if i % 3 else "Models/pine.gltf",
+                           pos=[x + rng.uniform(-2, 2), 0, z], rot=[0, rng.uniform(0, 360), 0],
+                           scale=[s := rng.uniform(0.9, 1.3), s, s], shadow=2.5))
     for i, x in enumerate(range(-66, 56, 20)):
         items.append(model("Lamp_%d" % i, "Models/lamp_post.gltf", pos=[x, 0, 37], rot=[0, 180, 0]))
     # Trees on the lawns between the quay road and the yard.

@@ -192,13 +192,11 @@ engine::GameObject* FloorUI::GetUpgradeBtn() const {
 
 void FloorUI::OnUpgradeClick() {
     if (!floorInfo || !floorInfo->CanUpgrade()) return;
-    if (floorInfo->TryUpgrade()) {
-        if (psCoin) psCoin->Play();
-        SettingsMgr::Instance().PlayVibrate(HapticTypes::LightImpact);
-        UpgradeEffect();
-    } else {
-        MsgTipWindow::Instance()->ShowTip("Not much cash");
-    }
+    // A refusal shows its reason ("Not much cash") as the tip.
+    if (!MsgTipWindow::ShowRefusal(floorInfo->TryUpgrade())) return;
+    if (psCoin) psCoin->Play();
+    SettingsMgr::Instance().PlayVibrate(HapticTypes::LightImpact);
+    UpgradeEffect();
 }
 
 void FloorUI::OnResetClick() {
