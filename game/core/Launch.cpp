@@ -25,6 +25,7 @@
 #include "game/logistics/CarMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
+#include "game/view/FactoryViewMgr.h"
 
 void Launch::Awake() {
     engine::Log::Info("Launch Awake");
@@ -103,11 +104,8 @@ void Launch::InitLogic() {
 }
 
 void Launch::InitView() {
-    // FactoryViewMgr.Init and CameraViewMgr.Init: the port views and camera
-    // join here with the world presentation.
-    // Until a factory view shows the port (and binds the fleet through
-    // CarMgr.ShowFactory and LeaveFactory), the fleet serves the current factory.
-    CarMgr::Instance().FollowCurrentFactory();
+    FactoryViewMgr::Instance().Init();
+    // CameraViewMgr.Init follows here with the camera's controller.
 }
 
 void Launch::AStartScan() {
@@ -124,7 +122,8 @@ void Launch::Update() {
 }
 
 void Launch::UpdateView() {
-    // FactoryViewMgr and CameraViewMgr tick here once they exist.
+    FactoryViewMgr::Instance().m_Update();
+    // CameraViewMgr ticks here, after the port, once the camera's controller exists.
 }
 
 void Launch::SaveData() {
