@@ -95,7 +95,7 @@ bool ParseWhole(const char* text, T min, T max, T& value) {
 constexpr double kMaxSeconds = 365.0 * 86400;
 constexpr double kMinStep = 0.001;
 constexpr double kMaxStep = 10;
-constexpr double kMaxFrames = 1e7;
+constexpr double kMaxFrames = 5e6;  // a day at 1/30 s, a year at 10 s
 
 // Writes docs/balance.md and the progression plot beside it.
 bool WriteBalanceReport(const std::filesystem::path& outDir) {
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
     }
     if (quiet) engine::Log::SetEchoLevel(engine::LogLevel::Warning);
     if (opt.seconds / opt.step > kMaxFrames)
-        return Usage("--seconds / --step is over 10000000 frames: take a larger --step");
+        return Usage("--seconds / --step is over 5000000 frames: take a larger --step");
 
     if (opt.command == "balance") return WriteBalanceReport(opt.out) ? 0 : 1;
 

@@ -35,8 +35,9 @@
 ActionResult ApplyEconomyAction(const std::string& action, std::string& message);
 
 // The most containers one `earn` lands: each is a crane's landing with its
-// messages, so a larger N would take seconds; several earns go further.
-inline constexpr int MAX_EARN_CONTAINERS = 1000000;
+// messages and, in the shown factory, its income effect, so a larger N would
+// take many seconds; several earns go further.
+inline constexpr int MAX_EARN_CONTAINERS = 10000;
 
 // Every floor (state, level, prestige, gain, cycle time, income per second,
 // unlock and upgrade cost, countdown progress), every pile, the timed rewards,

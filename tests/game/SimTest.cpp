@@ -438,7 +438,7 @@ TEST_F(SimTest, SpeedBoostLastsAsTheShownFactorysResearchSays) {
     const std::string base = "--data-dir " + NewDir().string() + " --lang 10 --seconds 0 ";
     const SimRun first =
         RunSimRaw(base +
-                  "--now 1767268800 --do \"unlock 1\" --do \"earn 100000 1\" --do collect --do "
+                  "--now 1767268800 --do \"unlock 1\" --do \"earn 1000 1\" --do collect --do "
                   "\"research 5\" --do \"switch next\" --do \"reward speed\"");
     ASSERT_EQ(first.status, 0) << first.err;
     for (const auto& a : first.dump["actions"]) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
@@ -469,7 +469,8 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAClearError) {
         {"--step ''", "bad --step"},
         {"--seconds -1", "bad --seconds"},
         {"--seconds 1e300", "bad --seconds: from 0 to 31536000"},
-        {"--seconds 31536000 --step 0.001", "over 10000000 frames"},
+        {"--seconds 31536000 --step 0.001", "over 5000000 frames"},
+        {"--seconds 86400 --step 0.01", "over 5000000 frames"},
         {"--lang 1e10", "bad --lang"},
         {"--lang -1", "bad --lang"},
         {"--lang 43", "bad --lang"},
@@ -495,13 +496,16 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAClearError) {
         EXPECT_EQ(run.status, 0) << args << ": " << run.err;
         EXPECT_EQ(run.dump["gameState"], "Main") << args;
     }
-    // earn lands at most a million containers: more is refused, not run for minutes.
-    const SimRun earn =
-        RunSimRaw("--now 1767268800 --do \"unlock 1\" --do \"earn 2147483647 1\" --do \"earn 1000000 1\"");
+    // earn lands at most 10000 containers: more is refused, not run for minutes.
+    const SimRun earn = RunSimRaw(
+        "--now 1767268800 --do \"unlock 1\" --do \"earn 2147483647 1\" --do \"earn 10001 1\" --do \"earn 10 "
+        "1\"");
     ASSERT_EQ(earn.status, 0);
-    EXPECT_FALSE(earn.dump["actions"][1]["ok"].get<bool>());
-    EXPECT_EQ(earn.dump["actions"][1]["message"], "N must be a number of containers from 0 to 1000000");
-    EXPECT_TRUE(earn.dump["actions"][2]["ok"].get<bool>());
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(earn.dump["actions"][i]["ok"].get<bool>());
+        EXPECT_EQ(earn.dump["actions"][i]["message"], "N must be a number of containers from 0 to 10000");
+    }
+    EXPECT_TRUE(earn.dump["actions"][3]["ok"].get<bool>());
 }
 
 }  // namespace
