@@ -24,6 +24,8 @@
 #include "game/economy/UpgradeMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
+#include "game/ui/GameUiComponents.h"
+#include "game/view/CameraViewMgr.h"
 
 void Launch::Awake() {
     engine::Log::Info("Launch Awake");
@@ -87,6 +89,8 @@ void Launch::InitLogic() {
     // today so the daily cycle (RefreshDaily, the countdown) runs from here.
     TimeMgr::Instance().CommitStartupDay();
 
+    // The windows the economy opens by itself (the offline offer, made on entering Main).
+    GameUiComponents::LinkEconomy();
     InitView();  // 24
     // 25 GuideMgr.Init: the tutorial.
     AStartScan();  // 26
@@ -95,8 +99,8 @@ void Launch::InitLogic() {
 }
 
 void Launch::InitView() {
-    // FactoryViewMgr.Init and CameraViewMgr.Init: the port views and camera
-    // join here with the world presentation.
+    // FactoryViewMgr.Init: the port views join here with the world presentation.
+    CameraViewMgr::Instance().Init();
 }
 
 void Launch::AStartScan() {
@@ -113,7 +117,8 @@ void Launch::Update() {
 }
 
 void Launch::UpdateView() {
-    // FactoryViewMgr and CameraViewMgr tick here once they exist.
+    // FactoryViewMgr ticks here, before the camera, once it exists.
+    CameraViewMgr::Instance().Update();
 }
 
 void Launch::SaveData() {
