@@ -183,6 +183,7 @@ int RunScreenshot(Options& opt) {
     const bool ok = ctx->SaveScreenshot(opt.screenshot);
     GameApp::FocusChanged(false);
     GameApp::Quit();
+    GameApp::CloseStore();
     GameApp::Shutdown();
     if (opt.dataDir.empty()) std::filesystem::remove_all(dataDir);
     if (!ok) {
@@ -245,7 +246,9 @@ int RunWindow(const Options& opt) {
     }
     GameApp::FocusChanged(false);
     GameApp::Quit();
-    // Tear the game down while the engine's own statics are still alive.
+    // The last flush and the end of the store, then the game, all while the
+    // engine's own statics (the log among them) are still alive.
+    GameApp::CloseStore();
     GameApp::Shutdown();
     return 0;
 }

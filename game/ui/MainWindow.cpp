@@ -1,9 +1,25 @@
 #include "game/ui/MainWindow.h"
 
 #include "engine/core/Time.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/core/Send.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/guide/GuideQuery.h"
+#include "game/ui/MsgTipWindow.h"
+
+std::string MainWindow::SaveProblemKey(int problem) {
+    switch (static_cast<engine::StoreProblem>(problem)) {
+        case engine::StoreProblem::Unreadable:
+            return kSaveUnreadable;
+        case engine::StoreProblem::Newer:
+            return kSaveNewer;
+        case engine::StoreProblem::CannotWrite:
+            return kSaveFailing;
+        case engine::StoreProblem::None:
+            break;
+    }
+    return "";
+}
 
 void MainWindow::InitCtrl() {
     flyRewardProxy.InitCtrl();
@@ -32,6 +48,7 @@ void MainWindow::OnClose() {
 
 void MainWindow::InitMsg() {
     m_subs.Add(Send::RegisterMsg<SendType::GuideShowButton, &MainWindow::ShowButton>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::SaveProblem, &MainWindow::OnSaveProblem>(this));
     uiTip.InitMsg();
 }
 
@@ -55,4 +72,10 @@ void MainWindow::ShowBtn() {
 void MainWindow::ShowButton(bool isShow) {
     topPanelProxy.ShowBtn(isShow);
     bottomPanelProxy.ShowBtn(isShow);
+}
+
+void MainWindow::OnSaveProblem(int problem) {
+    const std::string key = SaveProblemKey(problem);
+    if (key.empty()) return;
+    if (MsgTipWindow* tip = MsgTipWindow::Instance()) tip->ShowTip(key, {}, kSaveProblemSeconds);
 }

@@ -42,17 +42,9 @@ class WindowStandardTest : public FreshProcess {
 protected:
     void SetUp() override {
         FreshProcess::SetUp();
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        engine::EventSystem::Current().Reset();
         GameUiComponents::Register();
         RefDataMgr::LoadAllNow();
         SettingsMgr::Instance().Init();
-    }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine::Input::Reset();
-        FreshProcess::TearDown();
     }
     void Frames(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) engine::Engine::Get().Tick(kFrame);
