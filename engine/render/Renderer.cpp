@@ -383,11 +383,15 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     }
     glDisable(GL_CULL_FACE);
 
-    // Shadows and world canvases blend over the meshes, depth-tested, not depth-writing.
+    // Shadows, particles and world canvases blend over the meshes, depth-tested, not depth-writing.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawShadows(scene, viewProj);
+    if (const int triangles = m_particles.Draw(scene)) {
+        ++m_stats.drawCalls;
+        m_stats.triangles += triangles;
+    }
     for (const WorldCanvasDraw& canvas : scene.Canvases()) {
         if (!canvas.list || canvas.list->Empty()) continue;
         m_batcher->Build(*canvas.list, canvas.pixelsPerUnit);

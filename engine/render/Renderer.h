@@ -6,7 +6,7 @@
 //   BeginFrame          clear colour (or not, before a Restore), viewport to the drawable
 //   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours, one
 //                       directional light with hemisphere ambient, linear fog,
-//                       blob shadows, then world-space canvases
+//                       blob shadows, particles (ParticlePass), then world-space canvases
 //   DrawCanvas          2D pass: one screen canvas (or a range of its commands),
 //                       batched quads in submission order
 //   Keep / Restore      a copy of the frame so far, put back in a later frame
@@ -22,6 +22,7 @@
 
 #include "engine/platform/GpuContext.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/ShaderProgram.h"
@@ -108,6 +109,7 @@ private:
     ShaderProgram m_shadowShader;
     ShaderProgram m_uiShaders[3];  // solid, texture, coverage
     MeshLibrary m_meshes;
+    ParticlePass m_particles;
     SpriteAtlas m_sprites;
     TextSystem m_text;
     std::unique_ptr<UiBatcher> m_batcher;
