@@ -5,6 +5,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/render/SceneDrawList.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
@@ -109,6 +110,7 @@ void RegisterWorldComponents() {
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
         ReadParticleSettings(f, e.sim.settings);
     });
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

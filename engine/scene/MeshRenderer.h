@@ -83,7 +83,7 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
 };
 
-// Registers MeshRenderer, Camera and ParticleEmitter for templates.
+// Registers MeshRenderer, Camera, ParticleEmitter and the colliders (RegisterPhysicsComponents) for templates.
 void RegisterWorldComponents();
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 #include "game/save/SaveMgr.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/view/CameraViewMgr.h"
+#include "game/view/FactoryViewMgr.h"
 
 void Launch::Awake() {
     engine::Log::Info("Launch Awake");
@@ -99,7 +100,7 @@ void Launch::InitLogic() {
 }
 
 void Launch::InitView() {
-    // FactoryViewMgr.Init: the port views join here with the world presentation.
+    FactoryViewMgr::Instance().Init();
     CameraViewMgr::Instance().Init();
 }
 
@@ -117,7 +118,7 @@ void Launch::Update() {
 }
 
 void Launch::UpdateView() {
-    // FactoryViewMgr ticks here, before the camera, once it exists.
+    FactoryViewMgr::Instance().m_Update();
     CameraViewMgr::Instance().Update();
 }
 

@@ -7,8 +7,6 @@
 #include "game/core/Send.h"
 #include "game/ui/BaseWindow.h"
 
-TipPanelProxy::~TipPanelProxy() = default;
-
 void TipPanelProxy::InitCtrl() {
     if (tipTemplate) tipTemplate->SetActive(false);
 }

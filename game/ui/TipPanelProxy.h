@@ -6,22 +6,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/resources/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/core/Subscription.h"
 #include "game/ui/Control.h"
 #include "game/ui/TipBtnView.h"
 
-namespace engine {
-class Template;
-}
-
 class TipInfo;
 
 class TipPanelProxy : public ControlPanel {
 public:
     using ControlPanel::ControlPanel;
-    ~TipPanelProxy();
 
     // The pattern of the tip buttons, hidden; its two parts are checked with the window.
     Control<engine::GameObject> tipTemplate{this, "tip"};

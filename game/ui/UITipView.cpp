@@ -7,14 +7,21 @@
 #include "game/guide/GuideQuery.h"
 #include "game/logistics/FleetQuery.h"
 #include "game/ui/UIRootTwoD.h"
+#include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
 #include "game/view/TransformHelper.h"
 
 namespace {
 
-// World position of the current dock's forklift unlock sign, none without a dock view.
+// World position of the current dock's forklift unlock sign, none without a
+// dock view. The signs are the children of the dock's "UnlockCarUI", one per
+// vehicle kind in child order: the forklift's first.
 std::optional<engine::Vector3> ForkliftSignPos() {
-    return FactoryViewMgr::Instance().GetUnlockCarUIPos(CarType::Forklift);
+    const FactoryView* view = FactoryViewMgr::Instance().GetCurFactoryView();
+    if (!view || !view->UnlockCarUIGO) return std::nullopt;
+    const engine::Transform* sign = view->UnlockCarUIGO->transform().GetChild(0);
+    if (!sign) return std::nullopt;
+    return sign->position();
 }
 
 }  // namespace

@@ -14,7 +14,10 @@
 #include "game/guide/GuideQuery.h"
 #include "game/logistics/FleetQuery.h"
 #include "game/ui/WindowMgr.h"
+#include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
+#include "game/view/FloorView.h"
+#include "game/view/LockCtrl.h"
 #include "game/view/TransformHelper.h"
 
 using engine::Vector2;
@@ -145,7 +148,9 @@ void CameraViewMgr::GuideCameraUpdate() {
             point = FleetQuery::FirstCarPosition(CarType::Forklift);
             break;
         case GuideType::FollowCrane:
-            point = FactoryViewMgr::Instance().GetFloorViewPos(1);
+            if (const FactoryView* view = FactoryViewMgr::Instance().GetCurFactoryView())
+                if (const FloorView* floor = view->GetFloorViewWithID(1); floor && floor->ItemGO)
+                    point = floor->ItemGO->transform().position();
             break;
         default:
             return;
@@ -223,7 +228,10 @@ void CameraViewMgr::LookPos(Vector3 pos, MsgDone callback, bool isFar) {
 }
 
 std::optional<Vector3> CameraViewMgr::LockPanelPos() const {
-    return FactoryViewMgr::Instance().GetLockPanelPos();
+    // The panel keeps its last place when every floor is open and it hides.
+    const FactoryView* view = FactoryViewMgr::Instance().GetCurFactoryView();
+    if (!view || !view->lockCtrl || !view->lockCtrl->ItemGO) return std::nullopt;
+    return view->lockCtrl->ItemGO->transform().position();
 }
 
 bool CameraViewMgr::ClosestLast() {
