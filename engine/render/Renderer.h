@@ -23,8 +23,8 @@
 
 #include "engine/platform/GpuContext.h"
 #include "engine/render/MeshLibrary.h"
-#include "engine/render/ParticlePass.h"
 #include "engine/render/MeshPass.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/ShaderProgram.h"

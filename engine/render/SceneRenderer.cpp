@@ -52,7 +52,7 @@ void SceneRenderer::Collect(Scene& scene) {
             m_world.AddShadow(p, mr->shadowRadius, mr->shadowStrength);
         }
     }
-    for (const ParticleEmitter* emitter : ParticleEmitter::Enabled())
+    for (const ParticleEmitter* emitter : scene.renderables().particles())
         if (scene.IsAlive(emitter->gameObject())) emitter->AddToDrawList(m_world);
 
     // Layout is current: every root canvas lays itself out in LateUpdate.

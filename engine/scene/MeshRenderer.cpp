@@ -1,11 +1,11 @@
 #include "engine/scene/MeshRenderer.h"
 
+#include "engine/physics/Physics.h"
 #include <algorithm>
 #include <cmath>
 
 #include "engine/input/Screen.h"
 #include "engine/render/SceneDrawList.h"
-#include "engine/physics/Physics.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
@@ -107,10 +107,10 @@ void RegisterWorldComponents() {
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
     });
+    RegisterPhysicsComponents();
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
         ReadParticleSettings(f, e.sim.settings);
     });
-    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

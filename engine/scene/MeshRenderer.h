@@ -2,13 +2,15 @@
 // What a scene object looks like in the 3D world: a mesh by name ("Box",
 // "Cylinder", "Cone", "Plane" or a content mesh "Mesh/crane") drawn with the
 // object's world transform and a tint, optionally with a blob shadow under it.
-// The renderer reads these; nothing here needs a GPU. While active and
-// enabled each one is listed in its scene's renderables (joined in OnEnable,
-// left in OnDisable): a subclass that overrides those calls them too.
+// The renderer reads these; nothing here needs a GPU.
 //
 //   Bounds        - an axis-aligned box (centre and half sizes)
 //   MeshRenderer  - the mesh, its tint and shadow, and its box in the world
 //   Camera        - the view of the world, and where world points land on screen
+//
+// While active and enabled each MeshRenderer and Camera is listed in its
+// scene's renderables (joined in OnEnable, left in OnDisable): a subclass
+// that overrides those calls them too.
 #include <string>
 
 #include "engine/core/Math.h"

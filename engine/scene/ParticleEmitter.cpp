@@ -1,5 +1,8 @@
 #include "engine/scene/ParticleEmitter.h"
 
+#include "engine/scene/Renderables.h"
+#include "engine/scene/Scene.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,6 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/scene/FieldReader.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Renderables.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -19,11 +24,6 @@ float MaxAxisScale(const Matrix4& m) {
     for (int c = 0; c < 3; ++c)
         best = std::max(best, Vector3{m.At(0, c), m.At(1, c), m.At(2, c)}.magnitude());
     return best;
-}
-
-std::vector<ParticleEmitter*>& EnabledList() {
-    static std::vector<ParticleEmitter*> list;
-    return list;
 }
 
 }  // namespace
@@ -135,22 +135,13 @@ float ParticleSim::SizeOf(const Particle& p) const {
 
 // ------------------------------------------------------------------ ParticleEmitter
 
-const std::vector<ParticleEmitter*>& ParticleEmitter::Enabled() {
-    return EnabledList();
-}
-
-ParticleEmitter::~ParticleEmitter() {
-    // A scene torn down without callbacks frees its components without OnDisable.
-    std::erase(EnabledList(), this);
-}
-
 void ParticleEmitter::OnEnable() {
-    EnabledList().push_back(this);
+    gameObject()->scene()->renderables().Join(this);
     if (sim.settings.playOnEnable) sim.Play();
 }
 
 void ParticleEmitter::OnDisable() {
-    std::erase(EnabledList(), this);
+    gameObject()->scene()->renderables().Leave(this);
     // A hidden effect is over: shown again it starts afresh.
     sim.Stop(true);
 }

@@ -106,7 +106,6 @@ class ParticleEmitter : public Component {
 public:
     ParticleSim sim;
 
-    ~ParticleEmitter() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -118,10 +117,6 @@ public:
 
     // Adds the particles to the 3D draw list, in world space.
     void AddToDrawList(SceneDrawList& out) const;
-
-    // Enabled emitters on active objects, in the order they were shown: the
-    // renderer draws these without searching the scene.
-    static const std::vector<ParticleEmitter*>& Enabled();
 };
 
 // Reads the ParticleSettings fields of a template component.

@@ -141,7 +141,7 @@ TEST_F(ParticleTest, HidingClearsTheEffectAndShowingPlaysItAfresh) {
     ParticleEmitter* e = MakeEmitter([](ParticleSettings& s) { s.lifetime = {3, 3}; });
     Frames(3);
     ASSERT_FALSE(e->sim.particles().empty());
-    const auto& enabled = ParticleEmitter::Enabled();
+    const auto& enabled = engine::Scene::Current().renderables().particles();
     EXPECT_NE(std::find(enabled.begin(), enabled.end(), e), enabled.end());
 
     e->gameObject()->SetActive(false);
