@@ -61,15 +61,6 @@ int Usage(const char* error) {
     return 2;
 }
 
-// The quay seen behind the interface. The port views of each factory replace it
-// once they exist; until then the windows have a real 3D world under them.
-void BuildBackdrop() {
-    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
-        t->Instantiate(nullptr);
-    else
-        engine::Log::Error("Failed Load_UIPrefab from Prefab/Scene/PortBackdrop");
-}
-
 // SDL events to the engine's input and to the game's focus handling.
 class InputGlue {
 public:
@@ -165,7 +156,6 @@ int RunScreenshot(Options& opt) {
     boot.seed = 1;
     boot.startFrames = 0;  // the backdrop goes in before the first frame
     const std::unique_ptr<HeadlessGame> game = HeadlessGame::Boot(boot);
-    BuildBackdrop();
     // The seconds count from the first frame, start-up included: a short run
     // shows the loading window.
     const float step = HeadlessGame::kStep;
@@ -214,7 +204,6 @@ int RunWindow(const Options& opt) {
     engine::Screen::SetRefreshRate(ctx->RefreshRate());
 
     GameApp::Boot({opt.dataDir.empty() ? engine::DataDir::Default() : opt.dataDir, std::nullopt});
-    BuildBackdrop();
     InputGlue glue(*ctx);
     bool languageSet = false;
     auto last = std::chrono::steady_clock::now();

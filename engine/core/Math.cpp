@@ -35,8 +35,8 @@ static float WrapDegrees(float deg) {
     return r;
 }
 
-Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime) {
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
     // A critically damped spring, integrated with the usual rational
     // approximation of exp(-omega * dt).
     smoothTime = std::fmax(0.0001f, smoothTime);

@@ -1,8 +1,8 @@
 #include "engine/scene/MeshRenderer.h"
 
-#include "engine/physics/Physics.h"
 #include <algorithm>
 #include <cmath>
+#include "engine/physics/Physics.h"
 
 #include "engine/input/Screen.h"
 #include "engine/render/SceneDrawList.h"

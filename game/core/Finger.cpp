@@ -26,7 +26,8 @@ bool ParseNumbers(const std::string& text, std::vector<float>& out) {
     size_t start = 0;
     while (start <= text.size()) {
         const size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         char* end = nullptr;
         const float v = std::strtof(part.c_str(), &end);
         if (part.empty() || !end || *end != '\0' || !std::isfinite(v)) return false;
@@ -168,7 +169,8 @@ void Finger::Drag(engine::Vector2 from, engine::Vector2 to, const std::function<
     engine::Input::FeedTouchDown(kFingerA, from);
     frame();
     for (int i = 1; i <= kMoveFrames; ++i) {
-        engine::Input::FeedTouchMove(kFingerA, engine::Vector2::Lerp(from, to, static_cast<float>(i) / kMoveFrames));
+        engine::Input::FeedTouchMove(kFingerA,
+                                     engine::Vector2::Lerp(from, to, static_cast<float>(i) / kMoveFrames));
         frame();
     }
     engine::Input::FeedTouchUp(kFingerA, to);

@@ -17,12 +17,10 @@ nlohmann::json SimDump() {
     // Where the player looks: the point the camera glides to, where it is, and the zoom.
     if (const CameraViewMgr* camera = CameraViewMgr::TryInstance()) {
         auto vec = [](engine::Vector3 v) { return nlohmann::json::array({v.x, v.y, v.z}); };
-        dump["camera"] = {{"target", vec(camera->targetPos)},
-                          {"position", vec(camera->CameraPosition())},
-                          {"fieldOfView", camera->FieldOfView()},
-                          {"moveSpeed", camera->moveSpeed},
-                          {"lockPanelOutOfView", camera->IsClosest},
-                          {"hasCamera", camera->m_camera != nullptr}};
+        dump["camera"] = {
+            {"target", vec(camera->targetPos)},        {"position", vec(camera->CameraPosition())},
+            {"fieldOfView", camera->FieldOfView()},    {"moveSpeed", camera->moveSpeed},
+            {"lockPanelOutOfView", camera->IsClosest}, {"hasCamera", camera->m_camera != nullptr}};
     }
 
     auto& time = TimeMgr::Instance();

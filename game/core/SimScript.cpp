@@ -36,8 +36,10 @@ void SimScript::Run(Entry& entry, const std::function<void()>& frame, bool quiet
     if (entry.gesture) {
         const std::string what = entry.gesture->Describe();
         const FingerResult result = Finger::Play(*entry.gesture, frame);
-        if (!result.ok && !quiet) std::fprintf(stderr, "missed: %s: %s\n", what.c_str(), result.message.c_str());
-        m_log.push_back({{"at", entry.at}, {"gesture", what}, {"ok", result.ok}, {"message", result.message}});
+        if (!result.ok && !quiet)
+            std::fprintf(stderr, "missed: %s: %s\n", what.c_str(), result.message.c_str());
+        m_log.push_back(
+            {{"at", entry.at}, {"gesture", what}, {"ok", result.ok}, {"message", result.message}});
         return;
     }
     std::string message;

@@ -34,7 +34,7 @@ public:
 private:
     struct Entry {
         double at = 0;
-        std::string action;            // economy action, or empty for a gesture
+        std::string action;  // economy action, or empty for a gesture
         std::optional<Gesture> gesture;
         bool done = false;
     };

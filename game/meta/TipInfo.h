@@ -34,9 +34,7 @@ public:
     virtual void Click() {}
 
     // "{key}_{id}": the store key of one tip's saved value.
-    static std::string GetSaveKey(const std::string& key, int id) {
-        return key + "_" + std::to_string(id);
-    }
+    static std::string GetSaveKey(const std::string& key, int id) { return key + "_" + std::to_string(id); }
 };
 
 // A cash gift or a treasure chest. The gift group that owns it, and what

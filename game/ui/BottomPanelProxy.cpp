@@ -104,7 +104,8 @@ void BottomPanelProxy::RefreshFactoryCoin() {
 void BottomPanelProxy::RefreshWorldBtn() {
     const FactoryMgr& mgr = FactoryMgr::Instance();
     const bool guideDone = GuideQuery::IsAllComplete();
-    if (btnNext) Util::SetExpandActive(btnNext.get(), mgr.ShowNextWorld() && mgr.IsShowNextWorld() && guideDone);
+    if (btnNext)
+        Util::SetExpandActive(btnNext.get(), mgr.ShowNextWorld() && mgr.IsShowNextWorld() && guideDone);
     if (btnPre) Util::SetExpandActive(btnPre.get(), mgr.IsShowPreWorld() && guideDone);
 }
 

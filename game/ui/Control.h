@@ -122,4 +122,5 @@ private:
 };
 
 template <class T>
-Control<T>::Control(ControlPanel* panel, std::string_view path) : Control(panel->window(), panel->ChildPath(path)) {}
+Control<T>::Control(ControlPanel* panel, std::string_view path)
+    : Control(panel->window(), panel->ChildPath(path)) {}

@@ -49,7 +49,8 @@ engine::Vector3 FlyRewardProxy::BubblePos() const {
 }
 
 void FlyRewardProxy::SetBubblePos(engine::Vector3 pos) {
-    if (engine::GameObject* bubble = Bubble()) bubble->transform().SetLocalPosition({pos.x * kUnit, pos.y * kUnit, 0});
+    if (engine::GameObject* bubble = Bubble())
+        bubble->transform().SetLocalPosition({pos.x * kUnit, pos.y * kUnit, 0});
 }
 
 std::vector<engine::Vector3> FlyRewardProxy::ToLocal(const std::vector<engine::Vector3>& points) const {
@@ -85,7 +86,8 @@ void FlyRewardProxy::Show() {
     std::vector<FlyRewardType> candidates{FlyRewardType::Coin};
     if (!factories.BoostOpen) candidates.push_back(FlyRewardType::Boost);
     if (!factories.AutoCollect) candidates.push_back(FlyRewardType::AutoCollect);
-    curRewardType = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    curRewardType =
+        candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
     const char* look = "Bonus_3";
     switch (curRewardType) {
         case FlyRewardType::Coin:
@@ -136,7 +138,8 @@ void FlyRewardProxy::OnRewardClick() {
 void FlyRewardProxy::RandomPos() {
     if (posList.size() < 2) return;
     engine::Vector3 next = repePos;
-    while (next == repePos) next = posList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(posList.size())))];
+    while (next == repePos)
+        next = posList[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(posList.size())))];
     repePos = next;
 }
 
@@ -165,7 +168,8 @@ std::vector<engine::Vector3> FlyRewardProxy::GetMovePath(engine::Vector3 start, 
     float x = start.x;
     for (int i = 1; i <= 3; ++i) {
         x += (end.x - start.x) / 5;
-        const float wobble = (i % 2 == 1) ? engine::Random::Range(0.05f, 0.15f) : -engine::Random::Range(0.05f, 0.15f);
+        const float wobble =
+            (i % 2 == 1) ? engine::Random::Range(0.05f, 0.15f) : -engine::Random::Range(0.05f, 0.15f);
         path.push_back({x, y + wobble, Z_POS});
     }
     path.push_back(end);

@@ -65,7 +65,8 @@ void MainWindow::Update() {
 
 void MainWindow::ShowBtn() {
     if (isShowBtn) return;
-    isShowBtn = FactoryMgr::Instance().FactorysPerSecondIncome() > 0 && GuideQuery::IsComplete(GuideType::FollowTruck);
+    isShowBtn = FactoryMgr::Instance().FactorysPerSecondIncome() > 0 &&
+                GuideQuery::IsComplete(GuideType::FollowTruck);
     ShowButton(isShowBtn);
 }
 

@@ -33,8 +33,7 @@ void TipBtnView::OnClick() {
             // The hint window takes the tip when it comes with the tip groups.
             windows.OpenWindow("TipGuideWindow");
             tipInfo->Click();
-        } else if (const auto* gift = dynamic_cast<const TipGiftInfo*>(tipInfo);
-                   gift && gift->refTipGift) {
+        } else if (const auto* gift = dynamic_cast<const TipGiftInfo*>(tipInfo); gift && gift->refTipGift) {
             if (gift->refTipGift->TipGiftType == TipGiftType::Cash)
                 windows.OpenWindow("TipGiftWindow");
             else if (gift->refTipGift->TipGiftType == TipGiftType::GoldProduct)

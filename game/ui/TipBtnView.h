@@ -25,8 +25,8 @@ public:
     engine::GameObject* go = nullptr;
     TipInfo* tipInfo = nullptr;
     bool isShow = false;
-    engine::Button* btnTip = nullptr;   // "BtnInformation"
-    engine::Image* imgIcon = nullptr;   // "BtnInformation/Image"
+    engine::Button* btnTip = nullptr;  // "BtnInformation"
+    engine::Image* imgIcon = nullptr;  // "BtnInformation/Image"
     int factoryID = 0;
     TipPanelProxy* tipPanel = nullptr;
 

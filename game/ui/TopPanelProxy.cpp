@@ -85,8 +85,8 @@ void TopPanelProxy::RefreshShowFarmButton() {
     if (!farmBlock) return;
     const FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
     const std::optional<engine::Vector3> point = FarmQuery::CameraPoint();
-    const bool show = factory && factory->UnlockFloorCount() > 1 && point &&
-                      !TransformHelper::IsInView(*point, false);
+    const bool show =
+        factory && factory->UnlockFloorCount() > 1 && point && !TransformHelper::IsInView(*point, false);
     Util::SetExpandActive(farmBlock.get(), show);
 }
 

@@ -56,7 +56,8 @@ void CameraViewMgr::SetUpCameras() {
     m_cameraId = go->instanceId();
     if (engine::Transform* first = go->transform().GetChild(0))
         m_uiCamera = first->gameObject()->GetComponent<engine::Camera>();
-    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const float aspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     fieldView = m_camera->fieldOfView;
     SetFieldOfView(FieldOfViewFor(aspect, fieldView));
     defaultPos = targetPos = lastPos = go->transform().position();
@@ -116,7 +117,8 @@ void CameraViewMgr::CameraCtrlUpdate() {
             if (touch.phase == engine::TouchPhase::Began) {
                 downPos = touch.position;
                 lastPos = targetPos;
-            } else if (touch.phase == engine::TouchPhase::Moved || touch.phase == engine::TouchPhase::Stationary) {
+            } else if (touch.phase == engine::TouchPhase::Moved ||
+                       touch.phase == engine::TouchPhase::Stationary) {
                 inputPos = touch.position;
                 if (Vector2::Distance(downPos, inputPos) > kDragStart) {
                     const float dy = (inputPos.y - downPos.y) / static_cast<float>(engine::Screen::height());
@@ -130,8 +132,8 @@ void CameraViewMgr::CameraCtrlUpdate() {
     }
     engine::Transform& t = m_camera->gameObject()->transform();
     const Vector3 next =
-        Vector3::SmoothDamp(t.position(), targetPos, velocity, smoothTime, std::numeric_limits<float>::infinity(),
-                            engine::Time::deltaTime());
+        Vector3::SmoothDamp(t.position(), targetPos, velocity, smoothTime,
+                            std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
     t.SetPosition(next);
     if (Vector3::Distance(next, targetPos) > 0.1f) Send::SendMsg<SendType::RefreshShowFarmBtn>();
 }
@@ -182,8 +184,8 @@ void CameraViewMgr::ScaleViewMobile() {
 
 void CameraViewMgr::ChangeOrthSize(bool add) {
     if (!CameraAlive()) return;
-    const float to = engine::Mathf::Clamp(m_camera->fieldOfView + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED),
-                                          CAMERA_MIN_FOV, CAMERA_MAX_FOV);
+    const float to = engine::Mathf::Clamp(
+        m_camera->fieldOfView + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED), CAMERA_MIN_FOV, CAMERA_MAX_FOV);
     // Each step starts from where the view is: the previous step's tween gives way.
     m_zoomTW.Kill();
     m_uiZoomTW.Kill();
@@ -196,8 +198,8 @@ void CameraViewMgr::ChangeOrthSize(bool add) {
                        GuideQuery::TryToCompleteGuide(GuideType::ScaleScreen);
                    });
     if (engine::Camera* ui = m_uiCamera)
-        m_uiZoomTW = engine::Tweens::To([ui] { return ui->fieldOfView; }, [ui](float v) { ui->fieldOfView = v; },
-                                        to, CAMERA_CHANGE_TIME)
+        m_uiZoomTW = engine::Tweens::To([ui] { return ui->fieldOfView; },
+                                        [ui](float v) { ui->fieldOfView = v; }, to, CAMERA_CHANGE_TIME)
                          .SetTarget(ui->gameObject());
 }
 
@@ -222,8 +224,8 @@ void CameraViewMgr::LookPos(Vector3 pos, MsgDone callback, bool isFar) {
                                   [camera](float v) { camera->fieldOfView = v; }, kFarFov, kLookTime)
                    .SetTarget(go);
     if (engine::Camera* ui = m_uiCamera)
-        m_uiZoomTW = engine::Tweens::To([ui] { return ui->fieldOfView; }, [ui](float v) { ui->fieldOfView = v; },
-                                        kFarFov, kLookTime)
+        m_uiZoomTW = engine::Tweens::To([ui] { return ui->fieldOfView; },
+                                        [ui](float v) { ui->fieldOfView = v; }, kFarFov, kLookTime)
                          .SetTarget(ui->gameObject());
 }
 
