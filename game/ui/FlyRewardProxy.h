@@ -4,10 +4,10 @@
 // bubble flies in, crosses from side to side (4 s flights, 3 s pauses) and
 // leaves after 30 s; a tap hides it and opens the offer dialog.
 //
-// Positions are in bubble units local to the area: one unit is 100 canvas
+// Positions are in bubble units local to the area: one unit is 110 canvas
 // units, x to the right of the area's centre, y up. The area sits under the
 // top strip, so the bubble crosses the upper part of the screen and enters
-// and leaves beyond the side edges (x ±4 is 400 canvas units from the centre
+// and leaves beyond the side edges (x ±4 is 440 canvas units from the centre
 // of a 720-wide canvas).
 #include <vector>
 
@@ -27,7 +27,7 @@ public:
     static constexpr float Z_POS = 99;
     static constexpr float REWARD_DISAPPEAR_TIME = 30.0f;
     // Canvas units per bubble unit.
-    static constexpr float kUnit = 100;
+    static constexpr float kUnit = 110;
 
     Control<engine::Button> btnReward{this, "Button"};
     // One look per reward, named "Bonus_1" (automatic collection), "Bonus_2" (boost), "Bonus_3" (cash).

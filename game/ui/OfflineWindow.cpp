@@ -19,6 +19,12 @@ void OfflineWindow::OpenWindow() {
     WindowMgr::Instance().OpenWindow<OfflineWindow>();
 }
 
+void OfflineWindow::InitCtrl() {
+    // Multipliers are numbers, not language keys.
+    if (txtADMul) txtADMul->SetText("x" + std::to_string(kVideoMul));
+    if (txtDiamondMul) txtDiamondMul->SetText("x" + std::to_string(kDiamondMul));
+}
+
 void OfflineWindow::OnPreOpen() {
     // Amounts are numbers; the sentence around them is a language key.
     const std::string amount = ToolMgr::ACNum(reward, false, 3);
@@ -47,7 +53,7 @@ ActionResult OfflineWindow::Collect(int mul) {
 }
 
 void OfflineWindow::OnCloseClick() {
-    Collect(1);
+    Collect(kOnceMul);
     CloseWindow();
 }
 
@@ -56,7 +62,7 @@ void OfflineWindow::OnADClick() {
 }
 
 void OfflineWindow::SuccessAD() {
-    Collect(2);
+    Collect(kVideoMul);
     CloseWindow();
 }
 

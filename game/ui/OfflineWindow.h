@@ -12,13 +12,19 @@
 class OfflineWindow : public BaseWindowWrapper<OfflineWindow> {
 public:
     static constexpr int kFlyCoins = 20;
+    // How many times each way pays the offer.
+    static constexpr int kOnceMul = 1;
+    static constexpr int kVideoMul = 2;
+    static constexpr int kDiamondMul = 3;
 
     Control<engine::Text> txtTitle{this, "Root/BG/title"};
     Control<engine::Text> txtDesc{this, "Root/BG/txtDesc"};
     Control<engine::Text> txtReward{this, "Root/BG/txtReward"};
     Control<engine::Button> btnClose{this, "Root/BG/btnCollect"};
     Control<engine::Button> btnAD{this, "Root/BG/btnAD"};
+    Control<engine::Text> txtADMul{this, "Root/BG/btnAD/layout/txtMul"};
     Control<engine::Button> btnDiamond{this, "Root/BG/btnDiamond"};
+    Control<engine::Text> txtDiamondMul{this, "Root/BG/btnDiamond/txtMul"};
     Control<engine::Text> txtDiamondCost{this, "Root/BG/btnDiamond/layout/txtCost"};
 
     // Cash for the time away, as offered.
@@ -28,6 +34,7 @@ public:
 
     // Shows the offer OfflineMgr has just made and opens; stays closed when it is worth nothing.
     void OpenWindow();
+    void InitCtrl() override;
     void OnPreOpen() override;
     void InitMsg() override;
     void ClearMsg() override;
