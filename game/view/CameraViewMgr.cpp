@@ -186,27 +186,32 @@ void CameraViewMgr::ChangeOrthSize(bool add) {
     if (!CameraAlive()) return;
     const float to = engine::Mathf::Clamp(
         m_camera->fieldOfView + (add ? CAMERA_FOV_SPEED : -CAMERA_FOV_SPEED), CAMERA_MIN_FOV, CAMERA_MAX_FOV);
-    // Each step starts from where the view is: the previous step's tween gives way.
-    m_zoomTW.Kill();
-    m_uiZoomTW.Kill();
+    // A held pinch asks for a step every frame: each step's tween runs beside
+    // the earlier ones and the newest, updated last, carries the view on from
+    // where they put it, so the view keeps moving until a limit.
     engine::Camera* camera = m_camera;
-    m_zoomTW = engine::Tweens::To([camera] { return camera->fieldOfView; },
-                                  [camera](float v) { camera->fieldOfView = v; }, to, CAMERA_CHANGE_TIME)
-                   .SetTarget(camera->gameObject())
-                   .OnComplete([this, camera] {
-                       moveSpeed = MoveSpeedFor(camera->fieldOfView);
-                       GuideQuery::TryToCompleteGuide(GuideType::ScaleScreen);
-                   });
+    engine::Tweens::To([camera] { return camera->fieldOfView; },
+                       [camera](float v) { camera->fieldOfView = v; }, to, CAMERA_CHANGE_TIME)
+        .SetTarget(camera->gameObject())
+        .OnComplete([this, camera] {
+            moveSpeed = MoveSpeedFor(camera->fieldOfView);
+            GuideQuery::TryToCompleteGuide(GuideType::ScaleScreen);
+        });
     if (engine::Camera* ui = m_uiCamera)
-        m_uiZoomTW = engine::Tweens::To([ui] { return ui->fieldOfView; },
-                                        [ui](float v) { ui->fieldOfView = v; }, to, CAMERA_CHANGE_TIME)
-                         .SetTarget(ui->gameObject());
+        engine::Tweens::To([ui] { return ui->fieldOfView; }, [ui](float v) { ui->fieldOfView = v; }, to,
+                           CAMERA_CHANGE_TIME)
+            .SetTarget(ui->gameObject());
 }
 
 void CameraViewMgr::LookPos(Vector3 pos, MsgDone callback, bool isFar) {
     if (moveTW.IsActive() || !CameraAlive()) return;
     const Vector3 off = isFar ? farLookOffset : lookOffset;
     engine::GameObject* go = m_camera->gameObject();
+    // A wide view replaces any zoom still running.
+    if (isFar) {
+        engine::Tweens::Kill(go);
+        if (m_uiCamera) engine::Tweens::Kill(m_uiCamera->gameObject());
+    }
     const Vector3 to{pos.x + off.x, go->transform().position().y + off.y, pos.z + off.z};
     moveTW = engine::Tweens::Move(go, to, kLookTime)
                  .OnUpdate([this, go] { targetPos = go->transform().position(); })
@@ -217,16 +222,14 @@ void CameraViewMgr::LookPos(Vector3 pos, MsgDone callback, bool isFar) {
                      Send::SendMsg<SendType::RefreshShowFarmBtn>();
                  });
     if (!isFar) return;
-    m_zoomTW.Kill();
-    m_uiZoomTW.Kill();
     engine::Camera* camera = m_camera;
-    m_zoomTW = engine::Tweens::To([camera] { return camera->fieldOfView; },
-                                  [camera](float v) { camera->fieldOfView = v; }, kFarFov, kLookTime)
-                   .SetTarget(go);
+    engine::Tweens::To([camera] { return camera->fieldOfView; },
+                       [camera](float v) { camera->fieldOfView = v; }, kFarFov, kLookTime)
+        .SetTarget(go);
     if (engine::Camera* ui = m_uiCamera)
-        m_uiZoomTW = engine::Tweens::To([ui] { return ui->fieldOfView; },
-                                        [ui](float v) { ui->fieldOfView = v; }, kFarFov, kLookTime)
-                         .SetTarget(ui->gameObject());
+        engine::Tweens::To([ui] { return ui->fieldOfView; }, [ui](float v) { ui->fieldOfView = v; }, kFarFov,
+                           kLookTime)
+            .SetTarget(ui->gameObject());
 }
 
 std::optional<Vector3> CameraViewMgr::LockPanelPos() const {

@@ -105,8 +105,5 @@ private:
     void OnCameraToLastLockFloor();
 
     uint64_t m_cameraId = 0;
-    engine::Tween m_zoomTW;
-    engine::Tween m_uiZoomTW;
-    engine::Tween m_farFovTW;
     Subscriptions m_subs;
 };
