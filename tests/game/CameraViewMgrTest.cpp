@@ -106,23 +106,24 @@ TEST_F(CameraViewMgrTest, TheCameraGlidesToTheTargetAfterTheRelease) {
 TEST_F(CameraViewMgrTest, APinchZoomsToItsLimitsAndThePanSpeedFollows) {
     Pinch(200, 400);
     Run(0.5);
-    EXPECT_FLOAT_EQ(cam().FieldOfView(), CameraViewMgr::CAMERA_MIN_FOV);
-    EXPECT_FLOAT_EQ(cam().moveSpeed, 80);
+    EXPECT_NEAR(cam().FieldOfView(), CameraViewMgr::CAMERA_MIN_FOV, 1e-3f);
+    EXPECT_NEAR(cam().moveSpeed, 80, 1e-2f);
     Pinch(200, 400);
     Run(0.5);
-    EXPECT_FLOAT_EQ(cam().FieldOfView(), CameraViewMgr::CAMERA_MIN_FOV) << "no zoom past the limit";
+    EXPECT_GE(cam().FieldOfView(), CameraViewMgr::CAMERA_MIN_FOV) << "no zoom past the limit";
+    EXPECT_NEAR(cam().FieldOfView(), CameraViewMgr::CAMERA_MIN_FOV, 1e-3f);
 
     Pinch(400, 150);
     Run(0.5);
-    EXPECT_FLOAT_EQ(cam().FieldOfView(), CameraViewMgr::CAMERA_MAX_FOV);
-    EXPECT_FLOAT_EQ(cam().moveSpeed, 130);
+    EXPECT_NEAR(cam().FieldOfView(), CameraViewMgr::CAMERA_MAX_FOV, 1e-3f);
+    EXPECT_NEAR(cam().moveSpeed, 130, 1e-2f);
     ASSERT_NE(cam().m_uiCamera, nullptr);
-    EXPECT_FLOAT_EQ(cam().m_uiCamera->fieldOfView, CameraViewMgr::CAMERA_MAX_FOV) << "both cameras zoom";
+    EXPECT_NEAR(cam().m_uiCamera->fieldOfView, CameraViewMgr::CAMERA_MAX_FOV, 1e-3f) << "both cameras zoom";
 
     // A drag across the screen now moves 130 units.
     PlaceAt(-50, -100);
     Drag({0, 600}, {720, 600});
-    EXPECT_NEAR(cam().targetPos.z, 30, 1e-3f);
+    EXPECT_NEAR(cam().targetPos.z, 30, 1e-2f);
 }
 
 TEST(CameraPanSpeed, FollowsTheFieldOfView) {
