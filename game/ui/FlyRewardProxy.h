@@ -42,7 +42,8 @@ public:
     std::vector<engine::Vector3> posList{{2, 3, Z_POS}, {0, 0, 100}, {2, -3, Z_POS}};
     int dir = 1;
     float startTime = 0;
-    bool isRecycle = false;
+    // Leaving, or gone: no bubble has come yet, so the lifetime check waits for the first.
+    bool isRecycle = true;
     engine::Tween moveTW;
     engine::Tween repeTW;
     engine::RoutineHandle coDelay;

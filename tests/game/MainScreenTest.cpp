@@ -4,6 +4,7 @@
 // new-floor button, and the buttons whose windows come later.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "game/economy/EconomyActions.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/meta/TipInfo.h"
+#include "game/ui/FlyRewardProxy.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/TopDataWindow.h"
 #include "game/ui/UIRootTwoD.h"
@@ -292,6 +294,35 @@ TEST_F(MainScreenTest, TheTopStripsCloseButtonClosesTheWindowThatLentIt) {
     strip->OnCloseClick();
     EXPECT_FALSE(WindowMgr::Instance().IsOpen("SettingWindow"));
     EXPECT_FALSE(strip->btnClose->gameObject()->activeSelf());
+}
+
+// A reward bubble comes a minute after the last one once the docks earn,
+// crosses the screen and leaves after 30 s with HideFlyReward; a tap hides it
+// at once and asks for the offer dialog, which comes later.
+TEST_F(MainScreenTest, TheRewardBubbleCrossesLeavesAndHidesWhenTapped) {
+    Do("unlock 1");
+    FlyRewardProxy& bubble = main()->flyRewardProxy;
+    int hidden = 0;
+    auto sub = Send::RegisterMsg<SendType::HideFlyReward>([&] { ++hidden; });
+    Run(BoostMgr::MAX_SHOW_FLY_TIME + 3);
+    ASSERT_TRUE(BoostMgr::Instance().IsShowFly);
+    ASSERT_TRUE(bubble.AreaActive());
+    const engine::Vector3 entered = bubble.BubblePos();
+    EXPECT_LT(std::abs(entered.x), 3.0f) << "on screen after the 2 s entry";
+    Run(4.0);
+    EXPECT_NE(bubble.BubblePos(), entered) << "crossing";
+    Run(FlyRewardProxy::REWARD_DISAPPEAR_TIME);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(bubble.AreaActive());
+    EXPECT_FALSE(BoostMgr::Instance().IsShowFly);
+
+    Run(BoostMgr::MAX_SHOW_FLY_TIME + 3);
+    ASSERT_TRUE(bubble.AreaActive());
+    engine::Log::Clear();
+    ASSERT_TRUE(Tap("Win_MainWindow/Root/FlyReward/Button"));
+    EXPECT_EQ(hidden, 2);
+    EXPECT_FALSE(bubble.AreaActive());
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "FlyRewardWindow"));
 }
 
 }  // namespace
