@@ -57,7 +57,10 @@ int Usage(const char* error) {
         "usage: quayside [--data-dir DIR] [--lang N]\n"
         "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n"
         "                [--at SECONDS] [--do \"ACTION\"]... [--tap PATH|X,Y]... [--drag X1,Y1,X2,Y2]...\n"
-        "                [--pinch D1,D2[,X,Y]]...\n");
+        "                [--pinch D1,D2[,X,Y]]...\n"
+        "environment:\n"
+        "  QUAYSIDE_CONTENT=DIR  the content folder (tables, templates, sprites); default: \"content\"\n"
+        "                        beside the executable, else the one of the source tree\n");
     return 2;
 }
 

@@ -57,7 +57,10 @@ int Usage(const char* error) {
         "                    [--lang SYSTEM_LANGUAGE] [--at SECONDS] [--do \"ACTION\"]...\n"
         "                    [--tap PATH|X,Y]... [--drag X1,Y1,X2,Y2]... [--pinch D1,D2[,X,Y]]...\n"
         "                    [--dump] [--quiet]\n"
-        "       quayside-sim balance [--out DIR]\n");
+        "       quayside-sim balance [--out DIR]\n"
+        "environment:\n"
+        "  QUAYSIDE_CONTENT=DIR  the content folder (tables, templates, sprites); default: \"content\"\n"
+        "                        beside the executable, else the one of the source tree\n");
     return 2;
 }
 

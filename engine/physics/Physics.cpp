@@ -9,18 +9,22 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
 namespace {
 
+// Every enabled collider of the process. A cast looks only at the colliders of
+// the current scene, so two engine contexts never hit each other's objects.
 std::vector<Collider*>& Listed() {
     static std::vector<Collider*> colliders;
     return colliders;
 }
 
 bool OnLayers(const Collider* c, uint32_t mask) {
+    if (c->gameObject()->scene() != &Scene::Current()) return false;
     const int layer = c->gameObject()->layer;
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }

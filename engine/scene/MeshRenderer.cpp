@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include "engine/physics/Physics.h"
 
 #include "engine/input/Screen.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -107,10 +107,10 @@ void RegisterWorldComponents() {
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
     });
-    RegisterPhysicsComponents();
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
         ReadParticleSettings(f, e.sim.settings);
     });
+    RegisterPhysicsComponents();
 }
 
 }  // namespace engine

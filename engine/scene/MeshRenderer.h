@@ -85,8 +85,8 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
 };
 
-// Registers MeshRenderer, Camera, ParticleEmitter and the colliders (RegisterPhysicsComponents) for
-// templates.
+// Registers MeshRenderer, Camera, ParticleEmitter and the colliders
+// (RegisterPhysicsComponents) for templates.
 void RegisterWorldComponents();
 
 }  // namespace engine

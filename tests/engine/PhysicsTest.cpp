@@ -31,16 +31,10 @@ protected:
     void SetUp() override {
         Log::SetEchoLevel(LogLevel::Error);
         Engine::Get().Reset();
-        Screen::Reset();
-        Input::Reset();
-        EventSystem::Current().Reset();
         EventSystem::Current().worldEventMask = Physics::kAllLayers;
         Log::Clear();
     }
-    void TearDown() override {
-        Engine::Get().Reset();
-        Input::Reset();
-    }
+    void TearDown() override { Engine::Get().Reset(); }
     static GameObject* Object(const char* name, Vector3 position, Vector3 euler = {},
                               Vector3 scale = Vector3::one(), int layer = 0) {
         GameObject* go = Scene::Current().CreateGameObject(name);

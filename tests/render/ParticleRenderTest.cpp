@@ -123,7 +123,7 @@ TEST_F(ParticleRenderTest, TheGamesEffectsPlayOverTheQuay) {
         Vector3 at;
     };
     const Effect effects[] = {{"fx_upgradeStar", {-16, 1, 2}},
-                              {"fx_truckUnlock", {0, 1, -8}},
+                              {"fx_truckUnlock", {1, 1, -19}},
                               {"Fx_Collect", {16, 1, 2}},
                               {"fx_forkliftUnlock", {-8, 1, -16}},
                               {"Fx_FarmCraneUnlock", {10, 0, -18}}};
