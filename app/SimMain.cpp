@@ -32,6 +32,7 @@
 #include "game/core/SimDump.h"
 #include "game/core/SimScript.h"
 #include "game/economy/BalanceReport.h"
+#include "game/view/FactoryViewMgr.h"
 
 namespace {
 
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
 
     if (opt.dump) {
         nlohmann::json dump = SimDump();
+        // The port on screen: the shown dock's floors and its lock panel.
+        if (const FactoryViewMgr* views = FactoryViewMgr::TryInstance()) dump["factoryView"] = views->Dump();
         dump["dataDir"] = opt.dataDir.string();
         dump["simSeconds"] = simTime;
         dump["actions"] = opt.script.Log();

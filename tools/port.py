@@ -80,7 +80,7 @@ SPREADER_SHIP = 3.7
 
 # Where the floor's panel floats (floor coordinates): over the quay road on the
 # yard side, nearer the camera than the crane, so the crane never hides it.
-PANEL_POS = [0, 9.0, 26.0]
+PANEL_POS = [-5.0, 8.0, 24.0]
 
 STYLES = {
     1: {"warehouse": "Models/warehouse_green.gltf", "props": "trees"},
@@ -90,6 +90,28 @@ STYLES = {
 
 
 # ----------------------------------------------------------------- helpers
+
+def load_template(name):
+    """A template of content/ as data (its // comment lines dropped): the
+    effects the floor embeds are taken from the effect templates, so they
+    stay one effect."""
+    with open(os.path.join(ROOT, "content", name + ".json"), encoding="utf-8") as f:
+        lines = [line for line in f if not line.lstrip().startswith("//")]
+    return json.loads("".join(lines))
+
+
+def embedded_emitter(name, plays_when_shown):
+    """The emitter of effect template Particle/<name>, for a floor that plays it itself."""
+    fx = load_template("Prefab/Particle/" + name)
+    comps = [dict(c) for c in fx.get("components", [])]
+    for c in comps:
+        if c.get("type") == "ParticleEmitter":
+            c["playOnEnable"] = plays_when_shown
+    return comps, fx.get("transform", {}).get("rotation")
+
+
+def box_collider(center, size):
+    return {"type": "BoxCollider", "center": [round(v, 4) for v in center], "size": [round(v, 4) for v in size]}
 
 def node(name, pos=None, rot=None, scale=None, components=None, children=None, active=True, rect=None):
     n = {"name": name}
@@ -205,6 +227,14 @@ WHITE_TEXT = "#ffffff"
 TEXT_SHADOW = "#00000066"
 
 
+def coin_burst():
+    """"btnUpgrade/FX_getCoin2": the button's coin burst, the interface effect
+    ui/Prefab/FX_getCoin2 (its emitter waits to be played)."""
+    fx = load_template("ui/Prefab/FX_getCoin2")
+    return {"name": "FX_getCoin2", "rect": {"sizeDelta": [0, 0], "anchoredPosition": [0, 30]},
+            "children": fx.get("children", [])}
+
+
 def floor_panel():
     """"uiUpgradeCrane": the floor's upgrade panel, over the road beside the
     floor where the crane never hides it. Every path FloorUI reads is here."""
@@ -235,7 +265,7 @@ def floor_panel():
             ui("txtMax", (300, 62), (0, 2), [text("Max", 42, WHITE_TEXT, shadow=TEXT_SHADOW)], active=False),
             ui("unable", None, None, [image("btn_green", color="#8a8a8acc", sliced=True)], anchor=None,
                stretch=True, active=False),
-            ui("FX_getCoin2", (10, 10), (0, 30), children=[ui("getcash", (10, 10), (0, 0))]),
+            coin_burst(),
         ]),
         ui("btnReset", (340, 78), (0, 16), [image("btn_orange", sliced=True, raycast=True),
                                             {"type": "Button", "transition": "Scale"}],
@@ -295,6 +325,13 @@ def sign_panel(name, pos, rot, label, active=True, animator=True):
 
 # ------------------------------------------------------------------ floor
 
+def smoke_node():
+    """"fx_SmokeAdd": the smoke where trucks put containers down, the effect
+    Particle/fx_SmokeAdd, played by the floor while a truck unloads."""
+    comps, rot = embedded_emitter("fx_SmokeAdd", False)
+    return node("fx_SmokeAdd", pos=[0, 0.5, 17], rot=rot, components=comps)
+
+
 def floor_crane():
     slots = []
     for i in range(len(SLOT_COLUMNS) * len(SLOT_LAYERS)):
@@ -303,12 +340,16 @@ def floor_crane():
                           children=container_looks()))
     tip = node("tipUpgrade", pos=[6.8, 11.5, 12], active=False, components=[{"type": "TipUpgradeProxy"}],
                children=[world_canvas((90, 90), 0.04, [ui("imgTip", (90, 90), (0, 0), [image("icon_upgrade")])])])
-    return node("Floor_Crane", children=[
+    # Taps on the floor: its apron and stack, and the crane's portal (the boom
+    # over the water and the A-frame take none, so they never hide the next
+    # floor's stack from the camera).
+    colliders = [box_collider([0, 4, 10.9], [17.2, 8, 20.2]), box_collider([0, 7.5, CRANE_POINT_Z], [7, 15, 5])]
+    return node("Floor_Crane", components=colliders, children=[
         model("Deck", "Models/floor_deck.gltf"),
         node("CranePoint", pos=[0, 0, CRANE_POINT_Z], rot=[0, 180, 0]),
         node("Get", children=slots),
         node("coinCount", pos=[0, 17, 4], active=False),
-        node("fx_SmokeAdd", pos=[0, 0.5, 17]),
+        smoke_node(),
         tip,
         floor_panel(),
     ])
@@ -432,32 +473,37 @@ def sea(rng):
 
 
 def props(style, rng):
+    """The look of the style: trees (1), fuel tanks (2) or grain silos (3) on
+    the island's shore facing the quay, more along the back of the yard and
+    the island's far side; lamps and a hedge along the quay road."""
     kind = STYLES[style]["props"]
     items = []
-    # The back of the yard and the island's shore.
     back = [(x, rng.uniform(124, 146)) for x in range(-72, 56, 9)]
-    island = [(x, rng.uniform(-146, -118)) for x in range(-70, 140, 11)]
+    far = [(x, rng.uniform(-146, -118)) for x in range(-70, 170, 11)]
+    shore = list(range(-70, 170, 12))
+    trees = []
     if kind == "trees":
-        for i, (x, z) in enumerate(back + island):
-            items.append(model("Tree_%d" % i, "Models/tree.gltf" if i % 3 else "Models/pine.gltf",
-                               pos=[x + rng.uniform(-2, 2), 0, z], rot=[0, rng.uniform(0, 360), 0],
-                               scale=[s := rng.uniform(0.9, 1.3), s, s], shadow=2.5))
+        trees = back + far + [(x + rng.uniform(-3, 3), rng.uniform(-58, -44)) for x in shore]
     elif kind == "tanks":
-        for i, x in enumerate(range(-60, 130, 16)):
-            items.append(model("Tank_%d" % i, "Models/tank.gltf", pos=[x, 0, -128 + (i % 2) * 10], shadow=5))
-        for i, (x, z) in enumerate(back[::2]):
-            items.append(model("Tree_%d" % i, "Models/pine.gltf", pos=[x, 0, z], shadow=2.5))
+        for i, x in enumerate(range(-64, 170, 14)):
+            items.append(model("Tank_%d" % i, "Models/tank.gltf", pos=[x, 0, -50 - (i % 2) * 12], shadow=5))
+        for i, x in enumerate(range(-60, 170, 20)):
+            items.append(model("TankFar_%d" % i, "Models/tank.gltf", pos=[x, 0, -128], shadow=5))
+        trees = back[::2] + far[::2]
     else:
-        for i, x in enumerate(range(-64, 130, 7)):
-            items.append(model("Silo_%d" % i, "Models/silo.gltf", pos=[x, 0, -130 + (i % 3) * 6], shadow=2.5))
-        for i, (x, z) in enumerate(back[1::2]):
-            items.append(model("Tree_%d" % i, "Models/tree.gltf", pos=[x, 0, z], shadow=2.5))
+        for i, x in enumerate(range(-66, 170, 6)):
+            items.append(model("Silo_%d" % i, "Models/silo.gltf", pos=[x, 0, -47 - (i % 3) * 5]))
+        trees = back[1::2] + far + [(x, -60) for x in shore[::2]]
+    for i, (x, z) in enumerate(trees):
+        items.append(model("Tree_%d" % i, "Models/tree.gltf" if i % 3 else "Models/pine.gltf",
+                           pos=[x + rng.uniform(-2, 2), 0, z], rot=[0, rng.uniform(0, 360), 0],
+                           scale=[s := rng.uniform(0.9, 1.3), s, s]))
     for i, x in enumerate(range(-66, 56, 20)):
         items.append(model("Lamp_%d" % i, "Models/lamp_post.gltf", pos=[x, 0, 37], rot=[0, 180, 0]))
     # Trees on the lawns between the quay road and the yard.
     for i, x in enumerate(list(range(-74, -26, 8)) + list(range(-12, 34, 9)) + [48, 53]):
         items.append(model("Hedge_%d" % i, "Models/tree.gltf", pos=[x + rng.uniform(-1, 1), 0, 34.5],
-                           rot=[0, rng.uniform(0, 360), 0], scale=[0.6, 0.6, 0.6], shadow=1.6))
+                           rot=[0, rng.uniform(0, 360), 0], scale=[0.6, 0.6, 0.6]))
     return node("Props", children=items)
 
 
@@ -505,7 +551,9 @@ def factory(map_name, factory_id):
         model("Crusher", "Models/crusher.gltf", shadow=7),
         node("CameraPoint", pos=[0, 0, 4]),
     ])
-    return node(map_name, children=[
+    # Taps anywhere else on the dock, land or sea, reach the factory (they close the panels).
+    ground = box_collider([47, -1.1, 0], [700, 2, 700])
+    return node(map_name, components=[ground], children=[
         node("Ground", children=[model("North", "Models/port_north.gltf"),
                                  model("South", "Models/port_south.gltf")]),
         sea(rng),

@@ -1,24 +1,23 @@
 #include "game/view/ClickObjectProxy.h"
 
-#include "engine/input/Input.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/EventSystem.h"
 
 void ClickObjectProxy::SetData(std::function<void()> _callBack, ClickType _clickType) {
     callBack = std::move(_callBack);
     clickType = _clickType;
 }
 
-void ClickObjectProxy::OnPointerDown(engine::Vector2 screenPos) {
-    downPos = {screenPos.x, screenPos.y, 0};
+bool ClickObjectProxy::Handles(engine::PointerEventType type) const {
+    return type == engine::PointerEventType::PointerDown || type == engine::PointerEventType::PointerUp;
+}
+
+void ClickObjectProxy::OnPointerDown(engine::PointerEventData& data) {
+    downPos = {data.position.x, data.position.y, 0};
     if (clickType == ClickType::Down) Invoke();
 }
 
-void ClickObjectProxy::OnPointerUp(engine::Vector2 screenPos) {
-    upPos = {screenPos.x, screenPos.y, 0};
-    if (engine::Input::touchCount() > 0 &&
-        engine::EventSystem::Current().IsPointerOverUI(engine::Input::GetTouch(0).fingerId))
-        return;
+void ClickObjectProxy::OnPointerUp(engine::PointerEventData& data) {
+    upPos = {data.position.x, data.position.y, 0};
     switch (clickType) {
         case ClickType::Up:
             Invoke();

@@ -5,12 +5,29 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "engine/tween/Tweens.h"
 #include "game/core/ObjectPool.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/view/FloorView.h"
 #include "game/view/LinkProxy.h"
+#include "game/view/PlayFxProxy.h"
+#include "game/view/TransformHelper.h"
+
+namespace {
+
+constexpr const char* kSpeedFx = "fx_SpeedDouble";
+
+// The squash a crane gives when it appears or changes its look.
+void Pudding(engine::GameObject* go, float startScale, float degree, float time) {
+    if (!go) return;
+    TransformHelper::PuddingEffect(&go->transform(), engine::Vector3::one(),
+                                   {startScale, startScale, startScale}, degree, time, engine::Ease::InSine);
+}
+
+}  // namespace
 
 int CraneView::LevelLookIndex(int level) {
     if (level >= FactoryInfo::MAX_FLOOR_LEVEL) return 2;
@@ -33,8 +50,16 @@ void CraneView::SetGO(engine::GameObject* model, FloorView* _floorView) {
     }
     anim = model ? model->GetComponentInChildren<engine::Animator>(true) : nullptr;
     // The animation driver of the working cycle binds here (it starts the get swing).
+    if (model && !adSpeedFX) {
+        adSpeedFX = ObjectPool::Instance().Get(PlayFxProxy::kPoolFolder, kSpeedFx, &model->transform(), true);
+        if (adSpeedFX) {
+            adSpeedFX->transform().SetLocalEulerAngles(fxAngle);
+            adSpeedEmitter = adSpeedFX->GetComponentInChildren<engine::ParticleEmitter>(true);
+            if (adSpeedEmitter) adSpeedEmitter->Stop(true);
+        }
+    }
     if (boxGO) boxGO->SetActive(false);
-    // The appear effect (a squash from nothing) plays here with the motion helpers.
+    SetStartPos();
     CanPutBox = false;
     hasContainer = false;
     CanToGetContainer = false;
@@ -49,7 +74,16 @@ void CraneView::RefreshSpeed() {
     const FactoryMgr& mgr = FactoryMgr::Instance();
     const float mul = mgr.BoostOpen ? mgr.BoostMul : info->ConveyorSpeedMul;
     anim->speed = SpeedAt(info->Level(), mul);
-    // The boost's speed effect (fx_SpeedDouble) is shown or stopped here.
+    if (adSpeedEmitter && adSpeedEmitter->isPlaying() != mgr.BoostOpen) {
+        if (mgr.BoostOpen)
+            adSpeedEmitter->Play();
+        else
+            adSpeedEmitter->Stop();
+    }
+}
+
+void CraneView::SetStartPos() {
+    Pudding(ItemGO, 0.0f, 0.3f, 0.15f);
 }
 
 int CraneView::CurrentLook() const {
@@ -64,9 +98,7 @@ void CraneView::RefreshLevel(bool needAnim) {
     const int index = std::min(LevelLookIndex(info->Level()), static_cast<int>(levelList.size()) - 1);
     const bool changed = CurrentLook() != index;
     for (size_t i = 0; i < levelList.size(); ++i) levelList[i]->SetActive(static_cast<int>(i) == index);
-    // A new look pops in with the squash effect of the motion helpers.
-    (void)needAnim;
-    (void)changed;
+    if (needAnim && changed) Pudding(ItemGO, 0.8f, 0.2f, 0.1f);
 }
 
 void CraneView::m_Update() {
@@ -77,7 +109,14 @@ void CraneView::m_Update() {
 
 void CraneView::Clear() {
     // A container in flight goes back to its pool here once containers exist.
-    if (ItemGO) ObjectPool::Instance().Recycle(ItemGO);
+    if (adSpeedFX) ObjectPool::Instance().Recycle(adSpeedFX);
+    adSpeedFX = nullptr;
+    adSpeedEmitter = nullptr;
+    if (ItemGO) {
+        engine::Tweens::Kill(ItemGO);
+        ItemGO->transform().SetLocalScale(engine::Vector3::one());
+        ObjectPool::Instance().Recycle(ItemGO);
+    }
     ItemGO = nullptr;
     anim = nullptr;
     boxGO = nullptr;

@@ -15,9 +15,12 @@
 // m_Update where marked, and the ships it loads come with the ship manager.
 #include <vector>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 class Animator;
 class GameObject;
+class ParticleEmitter;
 }  // namespace engine
 
 class FloorView;
@@ -33,6 +36,10 @@ public:
     float baseSpeed = 1;
     bool CanToGetContainer = false;
     std::vector<engine::GameObject*> levelList;
+    // The boost's speed effect under the crane ("Particle/fx_SpeedDouble").
+    engine::GameObject* adSpeedFX = nullptr;
+    engine::ParticleEmitter* adSpeedEmitter = nullptr;
+    engine::Vector3 fxAngle = {-90, 0, 0};
     float checkPutTimer = 0;
     float checkPutInterval = 0.1f;
     float getContainerTimer = 0;
@@ -43,6 +50,8 @@ public:
     void RefreshLevel(bool needAnim);
     void m_Update();
     void Clear();
+    // The appear effect: the model squashes up from nothing.
+    void SetStartPos();
 
     // The look shown at `level`: 0 below 10, 1 from 10 to 24, 2 at 25.
     static int LevelLookIndex(int level);

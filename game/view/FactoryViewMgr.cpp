@@ -1,5 +1,7 @@
 #include "game/view/FactoryViewMgr.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -262,7 +264,9 @@ nlohmann::json FactoryViewMgr::Dump() const {
         const engine::Vector3 p = lock.ItemGO->transform().position();
         panel["floorID"] = lock.floorInfo->FloorID();
         panel["state"] = FloorStateName(lock.floorInfo->State);
-        panel["position"] = {p.x, p.y, p.z};
+        // Centimetres are enough to see where it stands.
+        auto cm = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+        panel["position"] = {cm(p.x), cm(p.y), cm(p.z)};
         panel["affordable"] = lock.btnUnlock ? lock.btnUnlock->interactable : false;
     }
     out["lockPanel"] = panel;

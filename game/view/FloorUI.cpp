@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticleEmitter.h"
 #include "game/core/ToolMgr.h"
 #include "game/core/Util.h"
 #include "game/data/SettingsMgr.h"
@@ -68,7 +69,7 @@ void FloorUI::FindParts() {
     txtCost = Util::GetChildControl<engine::Text>(bgGO, kTxtCost);
     unableGO = bgGO->Find(kUnable);
     maxGO = bgGO->Find(kMax);
-    psCoin = bgGO->Find(kPsCoin);
+    psCoin = Util::GetChildControl<engine::UiParticleEmitter>(bgGO, kPsCoin);
     txtIncome = Util::GetChildControl<engine::Text>(bgGO, kTxtIncome);
     btnReset = Util::GetChildControl<engine::Button>(bgGO, kBtnReset);
     if (engine::GameObject* stars = bgGO->Find(kStars)) {
@@ -191,13 +192,11 @@ engine::GameObject* FloorUI::GetUpgradeBtn() const {
 
 void FloorUI::OnUpgradeClick() {
     if (!floorInfo || !floorInfo->CanUpgrade()) return;
-    if (floorInfo->TryUpgrade()) {
-        // The coin burst (psCoin) plays here once the effects are in content.
-        SettingsMgr::Instance().PlayVibrate(HapticTypes::LightImpact);
-        UpgradeEffect();
-    } else {
-        MsgTipWindow::Instance()->ShowTip("Not much cash");
-    }
+    // A refusal shows its reason ("Not much cash") as the tip.
+    if (!MsgTipWindow::ShowRefusal(floorInfo->TryUpgrade())) return;
+    if (psCoin) psCoin->Play();
+    SettingsMgr::Instance().PlayVibrate(HapticTypes::LightImpact);
+    UpgradeEffect();
 }
 
 void FloorUI::OnResetClick() {

@@ -15,9 +15,9 @@
 namespace engine {
 class Button;
 class GameObject;
-class ParticleEmitter;
 class Text;
 class Transform;
+class UiParticleEmitter;
 inline namespace widgets {
 class Image;
 }
@@ -54,8 +54,8 @@ public:
     engine::Text* txtIncome = nullptr;
     engine::Button* btnReset = nullptr;
     engine::Transform* startsTR = nullptr;
-    // The coin burst of a successful upgrade; found once the effects exist in content.
-    engine::GameObject* psCoin = nullptr;
+    // The coin burst of a successful upgrade.
+    engine::UiParticleEmitter* psCoin = nullptr;
     std::vector<engine::Image*> starList;
     engine::Tween scaleTW;
 

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "game/core/ComponentPoolMgr.h"
 #include "game/core/ObjectPool.h"
 #include "game/core/Send.h"
@@ -17,6 +18,7 @@
 #include "game/view/CraneView.h"
 #include "game/view/FloorUI.h"
 #include "game/view/FxEarnProxy.h"
+#include "game/view/PlayFxProxy.h"
 #include "game/view/TipUpgradeProxy.h"
 #include "game/view/ViewCamera.h"
 
@@ -31,7 +33,8 @@ FloorView::FloorView(engine::GameObject* go, ::FactoryType type)
     if (engine::GameObject* point = go->Find(CRANE_POINT)) animalPoint = &point->transform();
     if (engine::GameObject* root = go->Find(CONTAINER_ROOT)) containerRoot = &root->transform();
     animEarnGO = go->Find(EARN_POINT);
-    addContainerFX = go->Find(ADD_CONTAINER_FX);
+    if (engine::GameObject* fx = go->Find(ADD_CONTAINER_FX))
+        addContainerFX = fx->GetComponentInChildren<engine::ParticleEmitter>(true);
 }
 
 FloorView::~FloorView() {
@@ -129,7 +132,7 @@ void FloorView::Upgrade() {
     const int step = floorInfo->GetShowStep();
     if (step == floorInfo->PreStepLevel) return;
     floorInfo->PreStepLevel = step;
-    // The star burst "fx_upgradeStar" plays here at the floor's position, for 1 s.
+    if (Trans) PlayFxProxy::Instance().PlayFx(UPGRADE_FX, Trans->position(), engine::Vector3::zero(), 1.0f);
 }
 
 void FloorView::OpenUpgradeUI(bool isOpen) {
@@ -200,6 +203,9 @@ engine::Transform* FloorView::GetNextPutContainerPos() const {
 }
 
 void FloorView::ShowAddContainerFX(bool isShow) {
-    // Starts or stops the smoke puff when its playing state differs, once the effect is in content.
-    (void)isShow;
+    if (!addContainerFX || addContainerFX->isPlaying() == isShow) return;
+    if (isShow)
+        addContainerFX->Play();
+    else
+        addContainerFX->Stop();
 }

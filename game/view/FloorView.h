@@ -24,6 +24,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class ParticleEmitter;
 class Transform;
 }  // namespace engine
 
@@ -46,6 +47,8 @@ public:
     static constexpr const char* UPGRADE_UI = "uiUpgradeCrane";
     // Crane models: folder and name pattern ("Crane_1" ... "Crane_10").
     static constexpr const char* MODEL_PATH = "Modles";
+    // The burst over a floor that reaches a new step.
+    static constexpr const char* UPGRADE_FX = "fx_upgradeStar";
 
     FloorView(engine::GameObject* go, ::FactoryType type);
     ~FloorView();
@@ -69,8 +72,8 @@ public:
     engine::Animator* animAnimal = nullptr;
     engine::Transform* containerRoot = nullptr;
     engine::GameObject* animEarnGO = nullptr;
-    // The smoke puff where trucks put containers down; played once the effects exist in content.
-    engine::GameObject* addContainerFX = nullptr;
+    // The smoke where trucks put containers down.
+    engine::ParticleEmitter* addContainerFX = nullptr;
     std::vector<engine::Transform*> stepModelList;
     std::vector<FxEarnProxy*> earnProxyList;
 

@@ -120,10 +120,13 @@ void LockCtrl::CheckButton() {
 void LockCtrl::OnUnlockClick() {
     // The tutorial's gate (may the player press this button now?) plugs in here.
     if (!factoryInfo || !IsCanRefresh()) return;
-    if (floorInfo->CanUnlock())
-        floorInfo->TryUnlock(false, false);
-    else
-        MsgTipWindow::Instance()->ShowTip("Not much cash");
+    if (!floorInfo->CanUnlock()) {
+        MsgTipWindow::Instance()->ShowTip(ActionReason::NotMuchCash);
+        return;
+    }
+    // No time skip, not an ad unlock: the model pays, starts the countdown or
+    // unlocks, and its messages rebuild the views. A refusal shows its reason.
+    MsgTipWindow::ShowRefusal(floorInfo->TryUnlock(false, false));
 }
 
 engine::GameObject* LockCtrl::GetUnlockBtn() const {

@@ -100,6 +100,28 @@ TEST_F(SimTest, TwoRunsOnOneDataFolderContinueFromTheSavedState) {
     std::filesystem::remove_all(dir);
 }
 
+// The dump shows the port on screen: the dock, its floors with their stock
+// and popups, and the lock panel over the next floor.
+TEST_F(SimTest, DumpShowsThePortOnScreen) {
+    const auto dir = NewDir();
+    auto dump = RunSim("--data-dir " + dir.string() +
+                       " --now 1767268800 --seconds 1 --do \"unlock 1\" --do \"earn 3 1\"");
+    ASSERT_TRUE(dump.contains("factoryView")) << dump.dump();
+    const auto& port = dump["factoryView"];
+    EXPECT_EQ(port["current"], 1);
+    EXPECT_EQ(port["map"], "Fishing Harbour(Clone)");
+    EXPECT_EQ(port["inChange"], false);
+    ASSERT_EQ(port["floors"].size(), 1u);
+    EXPECT_EQ(port["floors"][0]["floorID"], 1);
+    EXPECT_EQ(port["floors"][0]["containers"], 6);
+    EXPECT_EQ(port["floors"][0]["earnPopups"], 3);
+    const auto& lock = port["lockPanel"];
+    EXPECT_EQ(lock["shown"], true);
+    EXPECT_EQ(lock["floorID"], 2);
+    EXPECT_EQ(lock["state"], "Lock");
+    EXPECT_EQ(lock["position"], nlohmann::json({-22.0, 0.0, 15.9}));
+}
+
 // The action log carries the model's answer: a refusal's reason key, the
 // countdown told apart from a refusal, and the price paid.
 TEST_F(SimTest, ActionsSayWhatHappenedAndWhy) {

@@ -12,8 +12,10 @@
 #include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Send.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
@@ -103,9 +105,12 @@ protected:
         return rendertest::CountDiffering(img, x0, y0, x1, y1, bg, 80);
     }
 
+    // A finger on the floor's stack, through the event system and the floor's collider.
     static void Tap(FloorView* view) {
-        view->clickProxy->OnPointerDown({360, 640});
-        view->clickProxy->OnPointerUp({362, 641});
+        engine::Vector2 at;
+        ASSERT_TRUE(ViewCamera::WorldToScreenPoint(view->GetCurContainerPos(), at));
+        engine::GameObject* hit = engine::EventSystem::Current().Tap(at);
+        EXPECT_EQ(hit, view->ItemGO) << "the tap hit " << (hit ? hit->name : "nothing");
     }
 };
 
@@ -134,13 +139,18 @@ TEST_F(PortScreenshotTest, AFreshDockShowsItsFirstFloorAndSellsTheSecond) {
 TEST_F(PortScreenshotTest, AFullDockShowsTenCranesAndNoLockPanel) {
     BootPort();
     Factory().UnlockAll();
+    // The three crane looks: levels 1-9, 10-24 and 25; the cash marks every floor still upgradable.
+    for (int number : {3, 4, 5}) Floor(number).SetLevel(12);
+    for (int number : {8, 9}) Floor(number).SetLevel(25);
+    CurrencyMgr::Instance().AddCoin(1e9);
+    Send::SendMsg<SendType::UnlockAllView>();
     Run(1.0);
     ASSERT_EQ(Port()->floorViewDic.size(), 10u);
     EXPECT_FALSE(Port()->lockCtrl->ItemGO->activeSelf());
     // Zoomed out over the middle of the quay, as a player pans and pinches there.
     engine::Camera* cam = ViewCamera::Main();
     cam->fieldOfView = 80;
-    cam->gameObject()->transform().SetPosition({-12, 75, 27.2f});
+    cam->gameObject()->transform().SetPosition({-40, 75, 21});
     Run(0.1);
     engine::Bitmap img;
     ASSERT_TRUE(Shoot("port_ten_floors", img));
