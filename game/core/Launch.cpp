@@ -22,6 +22,7 @@
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/logistics/CarMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
 #include "game/ui/GameUiComponents.h"
@@ -79,7 +80,7 @@ std::span<const Launch::InitStep> Launch::InitSteps() {
         {"BoostMgr", [] { BoostMgr::Instance().Init(); }},  // 13
         // 14 SpinMgr: the spin wheel and shop.
         {"OfflineMgr", [] { OfflineMgr::Instance().Init(); }},  // 15
-        // 16 CarMgr: the vehicle fleet.
+        {"CarMgr", [] { CarMgr::Instance().Init(); }},          // 16
         {"FactoryMgr", [] { FactoryMgr::Instance().Init(); }},  // 17
         // 18 FarmMgr, 19 RateMgr, 20 TipMgr, 21 NoAdsMgr, 22 MyAdManager,
         // 23 ShopMgr: their subsystems add them here.
