@@ -23,6 +23,7 @@
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/EconomyActions.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/logistics/FleetQuery.h"
 #include "game/meta/TipInfo.h"
 #include "game/ui/FlyRewardProxy.h"
 #include "game/ui/MainWindow.h"
@@ -323,6 +324,34 @@ TEST_F(MainScreenTest, TheRewardBubbleCrossesLeavesAndHidesWhenTapped) {
     EXPECT_EQ(hidden, 2);
     EXPECT_FALSE(bubble.AreaActive());
     EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "FlyRewardWindow"));
+}
+
+// While a vehicle can be upgraded, a hint at the screen's right edge points
+// at the forklift unlock sign when the sign lies beyond that edge; a tap flies
+// there with a wide view, and the hint goes once the sign is on screen.
+TEST_F(MainScreenTest, TheForkliftHintPointsAtASignBeyondTheRightEdge) {
+    UITipView& tip = main()->uiTip;
+    engine::GameObject* hint = tip.truckTipRT->gameObject();
+    Run(0.2);
+    EXPECT_FALSE(hint->activeSelf()) << "nothing to upgrade";
+    CurrencyMgr::Instance().AddCoin(1e12);
+    ASSERT_TRUE(FleetQuery::HasCanUpgrade());
+    Run(0.2);
+    EXPECT_FALSE(hint->activeSelf()) << "the sign is on screen from the start";
+
+    // Further along +z the port slides to the right: the sign leaves by the right edge.
+    CameraViewMgr& cam = CameraViewMgr::Instance();
+    cam.targetPos.z = cam.max_z;
+    Run(2.0);
+    ASSERT_TRUE(hint->activeSelf());
+    const engine::Vector2 at = tip.truckTipRT->anchoredPosition();
+    const engine::Vector2 canvas = UIRootTwoD::Instance()->normalCanvasRT->size();
+    EXPECT_FLOAT_EQ(at.x, canvas.x / 2 - tip.boardOffset) << "held at the right margin";
+
+    ASSERT_TRUE(Tap("Win_MainWindow/Root/UITip/TipTruck"));
+    Run(1.0);
+    EXPECT_NEAR(cam.FieldOfView(), CameraViewMgr::kFarFov, 1e-3f);
+    EXPECT_FALSE(hint->activeSelf());
 }
 
 }  // namespace
