@@ -320,6 +320,54 @@ def ship():
     return parts
 
 
+# The ten ships of the convoy: rows of container bays along the deck and bays
+# across it (tools/port.py places the slots from the same table), and the hull
+# and deck colours.
+SHIP_LOOKS = [
+    (2, 2, "#2d3e50", "#b33939"), (3, 2, "#1f5f8b", "#c0392b"), (3, 2, "#3b3b3b", "#d35400"),
+    (4, 2, "#2d3e50", "#27ae60"), (4, 2, "#6b2d2d", "#7f8c8d"), (4, 3, "#1f3050", "#b33939"),
+    (5, 3, "#22313f", "#c0392b"), (5, 3, "#2c3e50", "#16a085"), (6, 3, "#1b2631", "#b33939"),
+    (6, 3, "#4a235a", "#d35400"),
+]
+SHIP_BAY = 6.4        # a bay's length along the deck (a container is 6.0)
+SHIP_BAY_WIDTH = 2.6  # a bay's width across it (a container is 2.4)
+SHIP_DECK = 1.9
+
+
+def ship_size(rows, cols):
+    """Half the cargo length, the stern and bow tip z, and the half beam."""
+    half_cargo = rows * SHIP_BAY / 2
+    return half_cargo, -(half_cargo + 6.5), half_cargo + 5.6, cols * SHIP_BAY_WIDTH / 2 + 0.9
+
+
+def convoy_ship(index):
+    """ship_NN: a container ship of the convoy, the bow forward (+z), its
+    origin on the waterline in the middle of the cargo deck; the bridge and
+    funnel aft of the bays, a forecastle ahead of them."""
+    rows, cols, hull, deck_colour = SHIP_LOOKS[index]
+
+    def build():
+        deck, keel = SHIP_DECK, -1.5
+        half_cargo, stern, bow, beam = ship_size(rows, cols)
+
+        def section(z, half_deck, half_keel):
+            return [(-half_deck, deck, z), (half_deck, deck, z), (half_keel, keel, z), (-half_keel, keel, z)]
+
+        tip = [(0, deck, bow), (0, deck, bow), (0, keel, bow - 2.2), (0, keel, bow - 2.2)]
+        aft = stern + 3.3
+        return [
+            loft(section(stern, beam - 0.3, beam - 0.9), section(aft, beam, beam - 0.6), hull, top=deck_colour),
+            loft(section(aft, beam, beam - 0.6), section(half_cargo + 0.6, beam, beam - 0.6), hull, top=deck_colour),
+            loft(section(half_cargo + 0.6, beam, beam - 0.6), tip, hull, top=deck_colour),
+            box(-beam + 0.6, deck, half_cargo + 0.8, beam - 0.6, 2.7, half_cargo + 2.6, hull, top=deck_colour),
+            box(-beam + 0.4, deck, stern + 0.6, beam - 0.4, 6.9, aft + 0.6, SUPERSTRUCTURE),
+            box(-beam + 0.6, 5.7, aft + 0.6, beam - 0.6, 6.4, aft + 0.66, GLASS),
+            cylinder((0, 6.9, stern + 1.8), 0.72, 2.2, FUNNEL, bottom=False),
+            cylinder((0, 9.1, stern + 1.8), 0.74, 0.35, FUNNEL_TOP),
+        ]
+    return build
+
+
 def warehouse():
     """A warehouse 12 wide and 8 deep with a gabled roof, its two roller
     doors at the front (+z)."""
@@ -772,6 +820,7 @@ MODELS = {
     "crane_cable": crane_cable,
     "crane_spreader": crane_spreader,
     "ship": ship,
+    **{"ship_%02d" % (i + 1): convoy_ship(i) for i in range(10)},
     "warehouse": warehouse,
     "truck": truck,
     "forklift": forklift,

@@ -25,6 +25,8 @@ import random
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import models  # noqa: E402  (the ships' sizes and bays)
 PREFAB = os.path.join(ROOT, "content", "Prefab")
 
 # ------------------------------------------------------------------ layout
@@ -357,11 +359,22 @@ def floor_crane():
 
 # ----------------------------------------------------------------- cranes
 
-def crane_clips():
+# One crane loop (Get + Put) lasts the floor's cycle at level 1: the cycle's
+# base (4 s, 6 s for floors 9 and 10) plus the 9 s every cycle adds. The
+# animator's speed then follows the level, the boost or the research.
+CYCLE_BASE = 9.0
+SWING = 2.4  # the authored length of each swing below, stretched to the cycle
+
+
+def crane_cycle(n):
+    return (6.0 if n >= 9 else 4.0) + CYCLE_BASE
+
+
+def crane_clips(n):
     """"Get": lift the empty spreader at the ship, run over the stack, lower
     it onto the top container. "Put": lift the container, run out over the
     ship, lower it onto the deck. The logistics play them and fire their
-    events at 90 %."""
+    events at 90 % (the spreader is down on the stack or the deck by then)."""
     def cable(drop):
         return [1, drop, 1]
 
@@ -391,14 +404,19 @@ def crane_clips():
          "keys": [key(0, spreader(stack)), key(0.6, spreader(up)), key(1.6, spreader(up)),
                   key(2.2, spreader(ship)), key(2.4, spreader(ship))]},
     ]
-    return [{"name": "Crane_Get", "length": 2.4, "curves": get}, {"name": "Crane_Put", "length": 2.4, "curves": put}]
+    stretch = crane_cycle(n) / 2 / SWING
+    for curve in get + put:
+        curve["keys"] = [[round(t * stretch, 4), v] for t, v in curve["keys"]]
+    length = round(SWING * stretch, 4)
+    return [{"name": "Crane_Get", "length": length, "curves": get},
+            {"name": "Crane_Put", "length": length, "curves": put}]
 
 
 def crane(n):
     """Modles/Crane_<n>: the crane of the n-th floor of a factory."""
     stack_drop = BOOM_Y - 0.4 - SPREADER_STACK
     anim = {"type": "Animator", "controller": controller(
-        "Crane", crane_clips(),
+        "Crane", crane_clips(n),
         [{"name": "Get", "clip": "Crane_Get", "loop": False}, {"name": "Put", "clip": "Crane_Put", "loop": False}],
         "Get")}
     links = {"type": "LinkProxy", "first": "Trolley/Spreader/Box", "list": ["Look_1", "Look_2", "Look_3"]}
@@ -415,6 +433,44 @@ def crane(n):
         model("Look_3", "Models/crane_lv3.gltf", shadow=5, active=False),
         trolley,
     ])
+
+
+# ------------------------------------------------------------ ships
+
+# Ships: the root sits at the engine's water height for ships (-8.43 under
+# "ShipRoot"), so the hull is raised to put its waterline on the sea (-1.2).
+SHIP_BASE_Y = -8.43
+SEA_Y = -1.2
+
+
+def ship(index):
+    """Ship/ship_NN: the hull, the put range (the cargo deck; Up is the bow
+    end, the smaller x once the ship faces -x), the ship's ends for spacing,
+    the funnel smoke and one slot per bay under "Container"."""
+    rows, cols = models.SHIP_LOOKS[index][:2]
+    half_cargo, stern, bow, _ = models.ship_size(rows, cols)
+    deck = models.SHIP_DECK
+    slots = [node("Point_%d_%d" % (r + 1, c + 1),
+                  pos=[(c - (cols - 1) / 2) * models.SHIP_BAY_WIDTH, deck, (r - (rows - 1) / 2) * models.SHIP_BAY])
+             for r in range(rows) for c in range(cols)]
+    comps, rot = embedded_emitter("fx_SmokeAdd", True)
+    name = "ship_%02d" % (index + 1)
+    return node(name, children=[
+        node("ship", pos=[0, SEA_Y - SHIP_BASE_Y, 0], children=[
+            model("Hull", "Models/%s.gltf" % name, shadow=8),
+            node("PutRangeUp", pos=[0, deck, half_cargo]),
+            node("PutRangeDown", pos=[0, deck, -half_cargo]),
+            node("ShipRangeUp", pos=[0, deck, bow]),
+            node("ShipRangeDown", pos=[0, deck, stern]),
+            node("fx_SmokeShip", pos=[0, 9.6, stern + 1.8], rot=rot, components=comps),
+            node("Container", children=slots),
+        ]),
+    ])
+
+
+def container():
+    """Container/container: one look per floor position; level k shows child k - 1."""
+    return node("container", children=container_looks())
 
 
 # ------------------------------------------------------------ cash popup
@@ -583,6 +639,9 @@ def templates():
     for n in range(1, FLOOR_COUNT + 1):
         out["Modles/Crane_%d" % n] = crane(n)
     out["Item/Energy_text"] = energy_text()
+    for i in range(len(models.SHIP_LOOKS)):
+        out["Ship/ship_%02d" % (i + 1)] = ship(i)
+    out["Container/container"] = container()
     return out
 
 

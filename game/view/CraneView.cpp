@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/tween/Tweens.h"
@@ -11,6 +12,12 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/logistics/Container.h"
+#include "game/logistics/ContainerMgr.h"
+#include "game/logistics/CraneAnimCtrl.h"
+#include "game/logistics/ShipMgr.h"
+#include "game/logistics/ShipView.h"
+#include "game/view/FactoryView.h"
 #include "game/view/FloorView.h"
 #include "game/view/LinkProxy.h"
 #include "game/view/PlayFxProxy.h"
@@ -28,6 +35,9 @@ void Pudding(engine::GameObject* go, float startScale, float degree, float time)
 }
 
 }  // namespace
+
+CraneView::CraneView() = default;
+CraneView::~CraneView() = default;
 
 int CraneView::LevelLookIndex(int level) {
     if (level >= FactoryInfo::MAX_FLOOR_LEVEL) return 2;
@@ -49,7 +59,8 @@ void CraneView::SetGO(engine::GameObject* model, FloorView* _floorView) {
         levelList = links->List();
     }
     anim = model ? model->GetComponentInChildren<engine::Animator>(true) : nullptr;
-    // The animation driver of the working cycle binds here (it starts the get swing).
+    animCtrl = std::make_unique<CraneAnimCtrl>(anim);
+    animCtrl->SetView(this);
     if (model && !adSpeedFX) {
         adSpeedFX = ObjectPool::Instance().Get(PlayFxProxy::kPoolFolder, kSpeedFx, &model->transform(), true);
         if (adSpeedFX) {
@@ -61,10 +72,13 @@ void CraneView::SetGO(engine::GameObject* model, FloorView* _floorView) {
     if (boxGO) boxGO->SetActive(false);
     SetStartPos();
     CanPutBox = false;
+    animCtrl->SetCanPut(false);
     hasContainer = false;
     CanToGetContainer = false;
+    targetShip = nullptr;
     checkPutTimer = 0;
     getContainerTimer = 0;
+    paidCount = 0;
     RefreshSpeed();
 }
 
@@ -102,13 +116,96 @@ void CraneView::RefreshLevel(bool needAnim) {
 }
 
 void CraneView::m_Update() {
-    if (!floorView || !ItemGO) return;
-    // The working cycle ticks here: the put check against the nearest ship,
-    // the animation clock with its two events, and the reach for a container.
+    if (!floorView || !ItemGO || !animCtrl) return;
+    const float dt = engine::Time::deltaTime();
+    const float m = FactoryMgr::Instance().GetBoostSpeedMul();
+    if (getContainer) getContainer->m_Update(m);
+    if (!CanPutBox) {
+        checkPutTimer += dt;
+        if (checkPutTimer > checkPutInterval) {
+            checkPutTimer = 0;
+            const float x = ItemGO->transform().position().x;
+            ShipMgr* ships = floorView->factoryView ? floorView->factoryView->shipMgr.get() : nullptr;
+            ShipView* ship = ships ? ships->GetNearShip(x) : nullptr;
+            const bool inRange = ship && ship->CheckIsInPutRange(x);
+            targetShip = inRange ? ship : nullptr;
+            CanPutBox = hasContainer && inRange;
+            animCtrl->SetCanPut(CanPutBox);
+        }
+    }
+    animCtrl->m_Update(dt);
+    if (CanToGetContainer) {
+        getContainerTimer += dt;
+        if (getContainerTimer >= getContainerInterval) {
+            getContainerTimer = 0;
+            TryGetContainer();
+        }
+    }
+}
+
+void CraneView::CraneTryGet() {
+    CanToGetContainer = true;
+    getContainerTimer = getContainerInterval;
+}
+
+void CraneView::TryGetContainer() {
+    FloorInfo* info = floorView ? floorView->floorInfo : nullptr;
+    if (!info) return;
+    if (info->ContainerCount() <= 0) {
+        getContainer = nullptr;
+        hasContainer = false;
+        return;
+    }
+    const int look = info->GetFloorIndex() + 1;
+    engine::Transform* root = floorView->factoryView ? floorView->factoryView->OtherRoot : nullptr;
+    getContainer = ContainerMgr::Instance().GetContainer(look, root);
+    if (getContainer) {
+        getContainer->ItemGO->transform().SetPosition(floorView->GetCurContainerPos());
+        getContainer->FlyToCrane([this] { GetContainerCallback(); }, boxGO ? &boxGO->transform() : nullptr);
+    }
+    info->RemoveContainer();
+    CanToGetContainer = false;
+    hasContainer = true;
+}
+
+void CraneView::GetContainerCallback() {
+    const int index = floorView && floorView->floorInfo ? floorView->floorInfo->GetFloorIndex() : 0;
+    if (boxGO) {
+        boxGO->SetActive(true);
+        engine::Transform& t = boxGO->transform();
+        for (int i = 0; i < t.childCount(); ++i) t.GetChild(i)->gameObject()->SetActive(i == index);
+    }
+    Container* flown = getContainer;
+    getContainer = nullptr;
+    ContainerMgr::Instance().RecycleContainer(flown);
+}
+
+void CraneView::CranePutOver() {
+    if (boxGO) boxGO->SetActive(false);
+    CanPutBox = false;
+    animCtrl->SetCanPut(false);
+    FloorInfo* info = floorView ? floorView->floorInfo : nullptr;
+    if (!info) return;
+    // The put swing only starts with a container held and a ship in range;
+    // the drop pays once whether or not the ship still has a free slot.
+    if (!hasContainer) return;
+    if (targetShip && targetShip->isUsing)
+        targetShip->PutContainer(boxGO ? &boxGO->transform() : &ItemGO->transform(),
+                                 info->GetFloorIndex() + 1);
+    hasContainer = false;
+    ++paidCount;
+    ++info->ShippedCount;
+    info->AddCoin();
 }
 
 void CraneView::Clear() {
-    // A container in flight goes back to its pool here once containers exist.
+    if (getContainer) ContainerMgr::Instance().RecycleContainer(getContainer);
+    getContainer = nullptr;
+    targetShip = nullptr;
+    animCtrl.reset();
+    hasContainer = false;
+    CanPutBox = false;
+    CanToGetContainer = false;
     if (adSpeedFX) ObjectPool::Instance().Recycle(adSpeedFX);
     adSpeedFX = nullptr;
     adSpeedEmitter = nullptr;

@@ -10,9 +10,16 @@
 //   m_Update ...... per-frame tick of an unlocked floor
 //   Clear ......... the model back to the pool
 //
-// The working cycle (take a container from the stack, swing it over a ship,
-// drop it and pay) belongs to the logistics: its driver plugs into SetGO and
-// m_Update where marked, and the ships it loads come with the ship manager.
+// The working cycle: the get swing reaches for a container on the floor's
+// stack (one every 0.2 s until there is one), the container flies to the box,
+// the crane holds until a ship's put range covers it, the put swing drops the
+// container into the ship's best slot and, at that moment, pays the floor
+// once (FloorInfo::AddCoin). CraneAnimCtrl keeps the swings' clock.
+//
+//   CraneTryGet .... get event (90 %): start reaching
+//   TryGetContainer  take one container from the stock, fly it to the box
+//   CranePutOver ... put event (90 %): drop onto the ship and pay
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -23,13 +30,17 @@ class GameObject;
 class ParticleEmitter;
 }  // namespace engine
 
+class Container;
+class CraneAnimCtrl;
 class FloorView;
+class ShipView;
 
 class CraneView {
 public:
     engine::GameObject* ItemGO = nullptr;
     engine::Animator* anim = nullptr;
     engine::GameObject* boxGO = nullptr;
+    ShipView* targetShip = nullptr;
     bool CanPutBox = false;
     FloorView* floorView = nullptr;
     bool hasContainer = false;
@@ -44,6 +55,15 @@ public:
     float checkPutInterval = 0.1f;
     float getContainerTimer = 0;
     float getContainerInterval = 0.2f;
+    std::unique_ptr<CraneAnimCtrl> animCtrl;
+    Container* getContainer = nullptr;
+    // Drops paid by this crane since it was set up (the floor's payments while shown).
+    int paidCount = 0;
+
+    CraneView();
+    ~CraneView();
+    CraneView(const CraneView&) = delete;
+    CraneView& operator=(const CraneView&) = delete;
 
     void SetGO(engine::GameObject* model, FloorView* _floorView);
     void RefreshSpeed();
@@ -52,6 +72,10 @@ public:
     void Clear();
     // The appear effect: the model squashes up from nothing.
     void SetStartPos();
+    void CraneTryGet();
+    void TryGetContainer();
+    void GetContainerCallback();
+    void CranePutOver();
 
     // The look shown at `level`: 0 below 10, 1 from 10 to 24, 2 at 25.
     static int LevelLookIndex(int level);

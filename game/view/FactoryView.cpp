@@ -13,6 +13,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FloorInfo.h"
 #include "game/logistics/CarMgr.h"
+#include "game/logistics/ShipMgr.h"
 #include "game/view/ClickObjectProxy.h"
 #include "game/view/FactoryViewMgr.h"
 #include "game/view/FloorView.h"
@@ -35,11 +36,12 @@ FactoryView::FactoryView(engine::GameObject* go) : ItemGO(go), Trans(go ? &go->t
     TruckStartPosRoot = TransformAt(go, TRUCK_ROOT);
     ForkliftStartPosRoot = TransformAt(go, FORKLIFT_ROOT);
     lockCtrl = std::make_unique<LockCtrl>(go ? go->Find(LOCK) : nullptr);
+    shipMgr = std::make_unique<ShipMgr>(ShipRoot);
     auto find = [go](const char* path) {
         engine::Transform* t = TransformAt(go, path);
         return t ? t->gameObject() : nullptr;
     };
-    // Sub-controllers, made once here: ShipMgr on ShipRoot, PathCtrl on "Path",
+    // Sub-controllers, made once here: ShipMgr on ShipRoot (above), PathCtrl on "Path",
     // an empty LineMgr, UnlockCarUICtrl on "UnlockCarUI", WarehouseCtrl on
     // "BG/build_02", HeliFrameProxy on "HeliFrame", and the ad vehicle areas
     // registered by vehicle type (the helicopter's area as Forklift, the
@@ -69,7 +71,8 @@ void FactoryView::SetData(FactoryInfo* _factoryInfo, bool /*showAnim*/, bool isR
     CarMgr::Instance().ShowFactory(factoryInfo, this);
     // sub-controllers: FarmMgr.SetData(factory), OnEanble(this); UnlockCarUICtrl.Enable().
     Show(false, isRight, action);
-    // sub-controllers: ShipMgr.SetData(this) places the convoy; WarehouseCtrl.Enable().
+    if (ShipRoot) shipMgr->SetData(this);
+    // sub-controller: WarehouseCtrl.Enable().
     Util::SetExpandActive(ItemGO, true);
     if (Launch* launch = Launch::TryInstance()) launch->AStartScan();
 }
@@ -87,7 +90,7 @@ void FactoryView::ClearData() {
             floorViewList.push_back(view);
     floorViewDic.clear();
     for (FloorView* view : floorViewList) view->ClearData();
-    // sub-controller: ShipMgr.ClearData() lets go of the convoy's messages.
+    shipMgr->ClearData();
     Util::SetExpandActive(ItemGO, false);
     TimeDelayCtrl::Instance()->ChangeWorldAllStop();
 }
@@ -95,7 +98,8 @@ void FactoryView::ClearData() {
 void FactoryView::m_Update() {
     for (const auto& [id, view] : floorViewDic)
         if (view->State == ItemState::InUse) view->m_Update();
-    // sub-controller: ShipMgr.m_Update() ticks the ships before the vehicles.
+    // The ships tick before the vehicles.
+    if (ShipRoot) shipMgr->m_Update();
     CarMgr::Instance().m_Update();
     // sub-controller: HeliFrameProxy.m_Update().
 }

@@ -34,6 +34,7 @@ class FactoryInfo;
 class FloorInfo;
 class FloorView;
 class LockCtrl;
+class ShipMgr;
 
 class FactoryView {
 public:
@@ -62,6 +63,8 @@ public:
     engine::Transform* Trans = nullptr;
     FactoryInfo* factoryInfo = nullptr;
     std::unique_ptr<LockCtrl> lockCtrl;
+    // The convoy on "ShipRoot".
+    std::unique_ptr<ShipMgr> shipMgr;
     ItemState State = ItemState::None;
     engine::Transform* ShipRoot = nullptr;
     engine::Transform* OtherRoot = nullptr;

@@ -13,6 +13,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/logistics/ShipMgr.h"
 #include "game/save/SaveMgr.h"
 #include "game/ui/SwitchWindow.h"
 #include "game/ui/WindowMgr.h"
@@ -270,5 +271,6 @@ nlohmann::json FactoryViewMgr::Dump() const {
         panel["affordable"] = lock.btnUnlock ? lock.btnUnlock->interactable : false;
     }
     out["lockPanel"] = panel;
+    out["ships"] = view->shipMgr->Dump();
     return out;
 }
