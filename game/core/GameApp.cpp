@@ -5,8 +5,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Launch.h"
+#include "game/core/LocalAssetMgr.h"
 #include "game/save/JsonDic.h"
 #include "game/view/ViewComponents.h"
 
@@ -30,6 +32,10 @@ Launch* GameApp::Boot(const BootOptions& options) {
     // Component types templates may name: the 3D world's and the views' (the
     // interface's also register themselves with the window manager).
     ViewComponents::Register();
+    // The start-up scene: the camera the port is seen through, there before
+    // the camera's controller looks for it (and in every headless run too).
+    if (const engine::Template* scene = LocalAssetMgr::Load_Prefab(kSceneTemplate))
+        scene->Instantiate(nullptr);
     auto* go = engine::Scene::Current().CreateGameObject("Launch");
     return go->AddComponent<Launch>();
 }

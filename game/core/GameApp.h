@@ -17,6 +17,9 @@ struct BootOptions {
 
 class GameApp {
 public:
+    // The start-up scene around the port ("Prefab/" + this): the scene camera.
+    static constexpr const char* kSceneTemplate = "Scene/PortBackdrop";
+
     // Creates the start-up object; the start-up routine runs from the first frame.
     static Launch* Boot(const BootOptions& options);
     // Counts the boots of this process; a handle to one game compares it to
