@@ -233,13 +233,17 @@ int RunWindow(const Options& opt) {
             firstFrame = false;
         }
     }
+    // Start-up asks to quit before Main only when it refuses the content (a
+    // required table without rows): that is a failure, not a player's exit.
+    const bool refused = !GameApp::Started() && engine::Application::QuitRequested();
     GameApp::FocusChanged(false);
     GameApp::Quit();
     // The last flush and the end of the store, then the game, all while the
     // engine's own statics (the log among them) are still alive.
     GameApp::CloseStore();
     GameApp::Shutdown();
-    return 0;
+    if (refused) std::fprintf(stderr, "quayside: the game could not start on its content (see the log)\n");
+    return refused ? 1 : 0;
 }
 
 }  // namespace

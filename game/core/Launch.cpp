@@ -22,6 +22,7 @@
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/logistics/CarMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
 #include "game/view/FactoryViewMgr.h"
@@ -77,7 +78,7 @@ std::span<const Launch::InitStep> Launch::InitSteps() {
         {"BoostMgr", [] { BoostMgr::Instance().Init(); }},  // 13
         // 14 SpinMgr: the spin wheel and shop.
         {"OfflineMgr", [] { OfflineMgr::Instance().Init(); }},  // 15
-        // 16 CarMgr: the vehicle fleet.
+        {"CarMgr", [] { CarMgr::Instance().Init(); }},          // 16
         {"FactoryMgr", [] { FactoryMgr::Instance().Init(); }},  // 17
         // 18 FarmMgr, 19 RateMgr, 20 TipMgr, 21 NoAdsMgr, 22 MyAdManager,
         // 23 ShopMgr: their subsystems add them here.
@@ -105,6 +106,9 @@ void Launch::InitLogic() {
 void Launch::InitView() {
     FactoryViewMgr::Instance().Init();
     // CameraViewMgr.Init follows here with the camera's controller.
+    // Until the factory view binds the fleet (CarMgr.ShowFactory and
+    // LeaveFactory), the fleet serves the current factory.
+    CarMgr::Instance().FollowCurrentFactory();
 }
 
 void Launch::AStartScan() {
