@@ -57,8 +57,8 @@ int Usage(const char* error) {
     return 2;
 }
 
-// The quay seen behind the interface. The port views of each factory replace it
-// once they exist; until then the windows have a real 3D world under them.
+// The scene around the port: the camera it is seen through (the docks
+// themselves are the factory views' maps).
 void BuildBackdrop() {
     if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
         t->Instantiate(nullptr);

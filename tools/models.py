@@ -464,6 +464,47 @@ def land_slab(x0, z0, x1, z1, top, wall=QUAY_WALL, depth=2.4):
     return box(x0, -depth, z0, x1, 0, z1, wall, top=top, bottom=False)
 
 
+def slab_walls(x0, z0, x1, z1, wall=QUAY_WALL, depth=2.4):
+    """The sides of a piece of land, from its top at 0 down to -depth; the top
+    itself is the surface (below), so no pixel of the ground is drawn twice."""
+    solid = box(x0, -depth, z0, x1, 0, z1, wall, bottom=False)
+    solid.faces = [(pts, c) for pts, c in solid.faces if not all(abs(pt[1]) < 1e-9 for pt in pts)]
+    return solid
+
+
+def surface(x0, z0, x1, z1, base, patches):
+    """The top of a piece of land as tiles that never overlap: `patches`
+    (x0, z0, x1, z1, colour), a later one over an earlier, on `base`. Runs of
+    one colour along x are one tile, so the ground costs one layer of pixels."""
+    xs = sorted({x0, x1} | {min(max(v, x0), x1) for p in patches for v in (p[0], p[2])})
+    zs = sorted({z0, z1} | {min(max(v, z0), z1) for p in patches for v in (p[1], p[3])})
+
+    def colour_at(x, z):
+        c = base
+        for px0, pz0, px1, pz1, pc in patches:
+            if px0 <= x <= px1 and pz0 <= z <= pz1:
+                c = pc
+        return c
+
+    parts = []
+    for j in range(len(zs) - 1):
+        za, zb = zs[j], zs[j + 1]
+        if zb - za < 1e-6:
+            continue
+        run_start, run_colour = None, None
+        for i in range(len(xs) - 1):
+            xa, xb = xs[i], xs[i + 1]
+            if xb - xa < 1e-6:
+                continue
+            c = colour_at((xa + xb) / 2, (za + zb) / 2)
+            if c != run_colour:
+                if run_colour is not None:
+                    parts.append(box(run_start, -0.05, za, xa, 0, zb, run_colour, bottom=False))
+                run_start, run_colour = xa, c
+        parts.append(box(run_start, -0.05, za, xs[-1], 0, zb, run_colour, bottom=False))
+    return parts
+
+
 def coping(x0, z0, x1, z1):
     """The yellow edge along a quay, a little proud of the land."""
     return box(x0, -0.7, z0, x1, 0.06, z1, EDGE_YELLOW, bottom=False)
@@ -489,29 +530,31 @@ def lines_along_z(x, z0, z1, dash, gap, width=0.3, color=LANE_WHITE):
 
 def port_north():
     """The quay and the yard behind it, one L of land: the quay strip along
-    the channel (x -78..142, z 0..34) with the cranes' rails and bollards, and
+    the channel (x -78..172, z 0..34) with the cranes' rails and bollards, and
     the yard (x -78..56, z 34..150) with the truck lane, parking bays and the
     helicopter pad."""
+    asphalt = [(-78, 23, 172, 31, ASPHALT), (-70, 38, 50, 46, ASPHALT), (-24, 31, -16, 38, ASPHALT),
+               (36, 31, 44, 38, ASPHALT)]
+    lawns = [(-78, 120, 56, 150, GRASS), (-78, 31, -24, 38, GRASS), (-16, 31, 36, 38, GRASS),
+             (44, 31, 56, 38, GRASS), (14, 80, 48, 112, GRASS_DARK)]
     parts = [
-        land_slab(-78, 0, 172, 34, YARD),
-        land_slab(-78, 34, 56, 150, YARD),
+        slab_walls(-78, 0, 172, 34),
+        slab_walls(-78, 34, 56, 150),
         coping(-78, -0.4, 172, 0.8),
         coping(-78.8, -0.4, -78, 150),
         coping(172, -0.4, 172.8, 34),
     ]
+    parts += surface(-78, 0, 172, 34, YARD, [p for p in asphalt + lawns if p[1] < 34])
+    parts += surface(-78, 34, 56, 150, YARD, [(a, max(b, 34), c, d, e) for a, b, c, d, e in asphalt + lawns
+                                              if d > 34])
     # Crane rails along the whole quay.
     for z in (1.2, 4.8):
         parts.append(box(-78, 0, z - 0.18, 140, 0.08, z + 0.18, RAIL, bottom=False))
     for x in range(-74, 172, 9):
         parts.append(cylinder((x, 0, 0.35), 0.28, 0.5, BOLLARD, bottom=False))
-    # The quay road between the floors and the yard, dashed down the middle.
-    parts.append(box(-78, 0, 23, 172, 0.02, 31, ASPHALT, bottom=False))
+    # The quay road and the yard's lane, dashed down the middle.
     parts += lines_along_x(-76, 170, 27, 3, 3)
-    # The yard's lane in front of the warehouse and the parking, joined to the quay road.
-    parts.append(box(-70, 0, 38, 50, 0.02, 46, ASPHALT, bottom=False))
     parts += lines_along_x(-68, 48, 42, 3, 3)
-    for x in (-24, 36):
-        parts.append(box(x, 0, 31, x + 8, 0.02, 38, ASPHALT, bottom=False))
     # Parking bays: forklifts beside the warehouse, trucks across the yard.
     for i in range(9):
         x = -38 + 4 * i
@@ -525,27 +568,20 @@ def port_north():
     parts.append(box(-64.2, 0.0, 93.5, -63.2, 0.07, 98.5, LANE_WHITE, bottom=False))
     parts.append(box(-60.8, 0.0, 93.5, -59.8, 0.07, 98.5, LANE_WHITE, bottom=False))
     parts.append(box(-63.2, 0.0, 95.5, -60.8, 0.07, 96.5, LANE_WHITE, bottom=False))
-    # Lawns: along the back of the yard, between the quay road and the lane, round the office.
-    parts.append(box(-78, 0, 120, 56, 0.05, 150, GRASS, bottom=False))
-    parts.append(box(-78, 0, 31, -24, 0.05, 38, GRASS, bottom=False))
-    parts.append(box(-16, 0, 31, 36, 0.05, 38, GRASS, bottom=False))
-    parts.append(box(44, 0, 31, 56, 0.05, 38, GRASS, bottom=False))
-    parts.append(box(14, 0, 80, 48, 0.05, 112, GRASS_DARK, bottom=False))
     return parts
 
 
 def port_south():
     """The island across the channel (x -78..172, z -150..-36): the salvage
     yard's ground and grass, a beach at its far end."""
+    patches = [(-78, -150, 172, -110, GRASS), (-78, -60, 172, -40, GRASS), (-78, -110, -10, -90, GRASS_DARK),
+               (-70, -70, 170, -62, ASPHALT)]
     parts = [
-        land_slab(-78, -150, 172, -36, YARD),
+        slab_walls(-78, -150, 172, -36),
         coping(-78, -36.8, 172, -35.6),
-        box(-78, 0, -150, 172, 0.05, -110, GRASS, bottom=False),
-        box(-78, 0, -60, 172, 0.05, -40, GRASS, bottom=False),
-        box(-78, 0, -110, -10, 0.05, -90, GRASS_DARK, bottom=False),
         box(-76, -0.4, -152, 170, 0.04, -150, SAND, bottom=False),
     ]
-    parts.append(box(-70, 0, -70, 170, 0.02, -62, ASPHALT, bottom=False))
+    parts += surface(-78, -150, 172, -36, YARD, patches)
     parts += lines_along_x(-68, 168, -66, 3, 3)
     return parts
 

@@ -548,18 +548,18 @@ def props(style, rng):
         trees = back[::2] + far[::2]
     else:
         for i, x in enumerate(range(-66, 170, 6)):
-            items.append(model("Silo_%d" % i, "Models/silo.gltf", pos=[x, 0, -47 - (i % 3) * 5], shadow=2.5))
+            items.append(model("Silo_%d" % i, "Models/silo.gltf", pos=[x, 0, -47 - (i % 3) * 5]))
         trees = back[1::2] + far + [(x, -60) for x in shore[::2]]
     for i, (x, z) in enumerate(trees):
         items.append(model("Tree_%d" % i, "Models/tree.gltf" if i % 3 else "Models/pine.gltf",
                            pos=[x + rng.uniform(-2, 2), 0, z], rot=[0, rng.uniform(0, 360), 0],
-                           scale=[s := rng.uniform(0.9, 1.3), s, s], shadow=2.5))
+                           scale=[s := rng.uniform(0.9, 1.3), s, s]))
     for i, x in enumerate(range(-66, 56, 20)):
         items.append(model("Lamp_%d" % i, "Models/lamp_post.gltf", pos=[x, 0, 37], rot=[0, 180, 0]))
     # Trees on the lawns between the quay road and the yard.
     for i, x in enumerate(list(range(-74, -26, 8)) + list(range(-12, 34, 9)) + [48, 53]):
         items.append(model("Hedge_%d" % i, "Models/tree.gltf", pos=[x + rng.uniform(-1, 1), 0, 34.5],
-                           rot=[0, rng.uniform(0, 360), 0], scale=[0.6, 0.6, 0.6], shadow=1.6))
+                           rot=[0, rng.uniform(0, 360), 0], scale=[0.6, 0.6, 0.6]))
     return node("Props", children=items)
 
 

@@ -106,9 +106,6 @@ void Launch::InitLogic() {
 void Launch::InitView() {
     FactoryViewMgr::Instance().Init();
     // CameraViewMgr.Init follows here with the camera's controller.
-    // Until the factory view binds the fleet (CarMgr.ShowFactory and
-    // LeaveFactory), the fleet serves the current factory.
-    CarMgr::Instance().FollowCurrentFactory();
 }
 
 void Launch::AStartScan() {

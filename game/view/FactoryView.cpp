@@ -12,6 +12,7 @@
 #include "game/data/RefEnums.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FloorInfo.h"
+#include "game/logistics/CarMgr.h"
 #include "game/logistics/ShipMgr.h"
 #include "game/view/ClickObjectProxy.h"
 #include "game/view/FactoryViewMgr.h"
@@ -65,9 +66,10 @@ void FactoryView::SetData(FactoryInfo* _factoryInfo, bool /*showAnim*/, bool isR
     CreateFloorView();
     // sub-controller: LineMgr.SetData(this) makes the truck and forklift queues.
     lockCtrl->SetData(this);
-    // sub-controllers: HeliFrameProxy.SetData(this); CarMgr.SetData(factory),
-    // LoadView(this), InitMsg(), LoadADCar(); FarmMgr.SetData(factory),
-    // OnEanble(this); UnlockCarUICtrl.Enable().
+    // sub-controller: HeliFrameProxy.SetData(this).
+    // The fleet: SetData(factory), LoadView(this), InitMsg(), LoadADCar().
+    CarMgr::Instance().ShowFactory(factoryInfo, this);
+    // sub-controllers: FarmMgr.SetData(factory), OnEanble(this); UnlockCarUICtrl.Enable().
     Show(false, isRight, action);
     if (ShipRoot) shipMgr->SetData(this);
     // sub-controller: WarehouseCtrl.Enable().
@@ -79,8 +81,9 @@ void FactoryView::ClearData() {
     State = ItemState::None;
     lockCtrl->ClearData();
     // sub-controllers: LineMgr.ClearData(); UnlockCarUICtrl.Disable();
-    // WarehouseCtrl.Disable(); HeliFrameProxy.ClearData(); CarMgr.ClearMsg(),
-    // ClearData(), ClearView(), RemoveADCar().
+    // WarehouseCtrl.Disable(); HeliFrameProxy.ClearData().
+    // The fleet: ClearMsg(), ClearData(), ClearView(), RemoveADCar().
+    CarMgr::Instance().LeaveFactory();
     if (clickObjectProxy) clickObjectProxy->ClearData();
     for (const auto& [id, view] : floorViewDic)
         if (std::find(floorViewList.begin(), floorViewList.end(), view) == floorViewList.end())
@@ -95,8 +98,10 @@ void FactoryView::ClearData() {
 void FactoryView::m_Update() {
     for (const auto& [id, view] : floorViewDic)
         if (view->State == ItemState::InUse) view->m_Update();
+    // The ships tick before the vehicles.
     if (ShipRoot) shipMgr->m_Update();
-    // sub-controllers: CarMgr.m_Update(), HeliFrameProxy.m_Update().
+    CarMgr::Instance().m_Update();
+    // sub-controller: HeliFrameProxy.m_Update().
 }
 
 FloorView* FactoryView::TakeFloorView(FloorInfo* floor) {

@@ -39,8 +39,9 @@ FloorView::FloorView(engine::GameObject* go, ::FactoryType type)
 
 FloorView::~FloorView() {
     if (m_refreshRoutine) engine::RoutineRunner::Main().Stop(m_refreshRoutine);
-    // Popups still out keep no pointer to a view that is gone.
-    for (FxEarnProxy* proxy : std::vector<FxEarnProxy*>(earnProxyList)) proxy->floorView = nullptr;
+    // Popups still out keep no pointer to a view that is gone (a popup freed
+    // first has taken itself out of the list).
+    for (FxEarnProxy* proxy : earnProxyList) proxy->floorView = nullptr;
 }
 
 void FloorView::SetData(FactoryView* _factoryView, FloorInfo* _floorInfo, float /*height*/) {

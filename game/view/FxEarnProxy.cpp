@@ -9,6 +9,10 @@
 #include "game/economy/BoostMgr.h"
 #include "game/view/FloorView.h"
 
+FxEarnProxy::~FxEarnProxy() {
+    if (floorView) floorView->HideEarn(this);
+}
+
 void FxEarnProxy::SetGO(engine::GameObject* _itemGO) {
     ComponentItem::SetGO(_itemGO);
     animEarn = _itemGO ? _itemGO->GetComponentInChildren<engine::Animator>(true) : nullptr;

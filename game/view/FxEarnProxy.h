@@ -23,6 +23,12 @@ public:
     // Seconds a popup shows before it goes back to the pool.
     static constexpr float SHOW_TIME = 2.0f;
 
+    FxEarnProxy() = default;
+    FxEarnProxy(const FxEarnProxy&) = delete;
+    FxEarnProxy& operator=(const FxEarnProxy&) = delete;
+    // A popup freed before its floor (the pools go at shutdown) leaves its floor's list.
+    ~FxEarnProxy() override;
+
     engine::Animator* animEarn = nullptr;
     engine::Text* txtEarn = nullptr;
     ItemState State = ItemState::None;
