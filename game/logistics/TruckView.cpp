@@ -162,10 +162,12 @@ bool TruckView::AddContainer(Container* container) {
     if (!container || info->ContainerIsMax()) return false;
     for (Trail& trail : trailList) {
         if (!trail.CanAdd()) continue;
-        container->ItemGO->transform().SetParent(
-            trail.containerRoot->GetChild(static_cast<int>(trail.stack.size())), false);
-        container->ItemGO->transform().SetLocalPositionAndRotation(engine::Vector3::zero(),
-                                                                   engine::Quaternion::identity());
+        engine::Transform& t = container->ItemGO->transform();
+        const engine::Vector3 from = t.position();
+        t.SetParent(trail.containerRoot->GetChild(static_cast<int>(trail.stack.size())), false);
+        t.SetLocalPositionAndRotation(engine::Vector3::zero(), engine::Quaternion::identity());
+        container->State = ContainerState::ToTruck;
+        boardings.push_back({container, from, 0});
         trail.stack.push_back(container);
         info->AddContainer();
         return true;
@@ -311,6 +313,7 @@ void TruckView::PutContainer() {
         if (it->stack.empty()) continue;
         Container* c = it->stack.back();
         it->stack.pop_back();
+        std::erase_if(boardings, [c](const Boarding& b) { return b.container == c; });
         Flight flight;
         flight.container = c;
         flight.floor = targetInfo;
@@ -328,6 +331,21 @@ void TruckView::PutContainer() {
 }
 
 void TruckView::UpdateFlights(float dt) {
+    // Boarding is only a look: the container is counted on the truck already.
+    for (size_t i = 0; i < boardings.size();) {
+        Boarding& b = boardings[i];
+        b.rate += dt / BOARD_TIME;
+        engine::Transform& t = b.container->ItemGO->transform();
+        if (b.rate >= 1 || !t.parent()) {
+            t.SetLocalPosition(engine::Vector3::zero());
+            b.container->State = ContainerState::None;
+            boardings.erase(boardings.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const engine::Vector3 place = t.parent()->position();
+        t.SetPosition(b.start + (place - b.start) * b.rate);
+        ++i;
+    }
     for (size_t i = 0; i < flights.size();) {
         Flight& f = flights[i];
         f.rate += dt / PUT_FLIGHT_TIME;
@@ -370,6 +388,7 @@ void TruckView::Clear() {
     // Boxes in the air land; what was promised and not put down is withdrawn.
     for (Flight& f : flights) Land(f);
     flights.clear();
+    boardings.clear();
     if (targetInfo && promised > 0) targetInfo->AddPreAddContainerCount(-promised);
     promised = 0;
     targetFloor = nullptr;

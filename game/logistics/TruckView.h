@@ -35,6 +35,7 @@ public:
     static constexpr float FOLLOW_OFFSET = 8;
     static constexpr float PUT_INTERVAL = 0.2f;
     static constexpr float PUT_FLIGHT_TIME = 0.5f;
+    static constexpr float BOARD_TIME = 0.2f;
     static constexpr float FLOOR_STOP_DISTANCE = 18;
     static constexpr float END_REACH = 0.2f;
 
@@ -77,6 +78,12 @@ private:
         int Capacity() const;
         bool CanAdd() const { return static_cast<int>(stack.size()) < Capacity(); }
     };
+    // A container handed over by a forklift, flying from where it was to its place on a bed.
+    struct Boarding {
+        Container* container = nullptr;
+        engine::Vector3 start;
+        float rate = 0;
+    };
     struct Flight {
         Container* container = nullptr;
         FloorInfo* floor = nullptr;
@@ -109,6 +116,7 @@ private:
     bool retryFloor = false;
     std::vector<Trail> trailList;
     std::vector<Flight> flights;
+    std::vector<Boarding> boardings;
     // Where the truck has been, newest first, for the trailers to follow.
     std::deque<engine::Vector3> track;
     float putContainerTimer = 0;
