@@ -168,6 +168,31 @@ TEST_F(VehicleChainTest, AFullTruckLeavesEightTenthsOfASecondAfterItsLastContain
     EXPECT_EQ(Floor().PreAddContainerCount, truck.GetCurCapacity());
 }
 
+TEST_F(VehicleChainTest, ATruckPullsABedPerSixContainersAndTakesThirteenOfQueuePerBed) {
+    BootPort(0, 1);
+    struct Case {
+        int level;
+        int capacity;
+        int beds;
+    } cases[] = {{1, 3, 1}, {4, 6, 1}, {5, 7, 2}, {10, 12, 2}, {11, 13, 3}, {16, 18, 3}};
+    for (const Case& c : cases) {
+        while (Car(CarType::Truck, 0).Level() < c.level)
+            ASSERT_TRUE(CarMgr::Instance().Upgrade(CarType::Truck).IsOk());
+        EXPECT_EQ(Car(CarType::Truck, 0).GetCurCapacity(), c.capacity);
+        EXPECT_EQ(Truck(0)->TrailCount(), c.beds) << "level " << c.level;
+        EXPECT_FLOAT_EQ(Truck(0)->Line().SplineInerval, 13.f * c.beds) << "level " << c.level;
+    }
+    // The queue keeps the truck behind a three-bed truck 39 back from the head.
+    LineCtrl& line = *Port()->lineMgr->GetLine(LineKey::TruckLine);
+    LineView behind;
+    ASSERT_GE(RunUntil([&] { return Car(CarType::Truck, 0).CurState() == CarState::Truck_GetContainer; }, 60),
+              0);
+    behind.SetLine(&line);
+    ASSERT_EQ(behind.LineIndex, 1);
+    EXPECT_NEAR(line.GetSpline()->Project(behind.targetPos).distance, 39, 0.1f);
+    behind.SetLine(nullptr);
+}
+
 TEST_F(VehicleChainTest, ForkliftsOfAShownFactoryStartOneSecondApart) {
     BootPort(3, 0);
     ShowAgain();
