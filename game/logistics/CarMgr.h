@@ -51,10 +51,11 @@ public:
     void SetData(FactoryInfo* _factoryInfo);
     // Forgets the factory.
     void ClearData() { factoryInfo = nullptr; }
-    // Keeps the factory view. The vehicle views plug in here: a ForkliftView on
+    // Keeps the factory view and makes the vehicle views: a ForkliftView on
     // the pooled "Track"/"forklift", a TruckView on "Track"/"Track_{style:D2}"
-    // with style ((FactoryID - 1) mod 3) + 1, for every vehicle, locked ones
-    // included, each then given its model (SetInfo).
+    // with style ((FactoryID - 1) mod 3) + 1, for every vehicle of the fleet,
+    // locked ones included, each attached to its model, then SetInfo (start
+    // slot; an unlocked vehicle sets off Index seconds later).
     void LoadView(FactoryView* _factoryView);
     // Clear on every vehicle (its view cleared and dropped with it), then
     // forgets the factory view.
