@@ -98,4 +98,8 @@ void KeyValueFileSystem::Retry(double nowSeconds) {
     if (m_retryDue && nowSeconds >= m_retryAt) Commit();
 }
 
+void KeyValueFileSystem::RetryNow() {
+    if (m_retryDue) Commit();
+}
+
 }  // namespace engine

@@ -58,6 +58,8 @@ public:
     // Commits again when the latest commit failed and the wait since is over.
     // The frame loop calls it with a monotonic clock in seconds.
     void Retry(double nowSeconds);
+    // Commits again at once when the latest commit failed (the page is being hidden).
+    void RetryNow();
 
     const Files& files() const { return m_files; }
     // True while what is in memory is not known to be stored.
