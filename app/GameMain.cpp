@@ -109,6 +109,7 @@ int RunScreenshot(const Options& opt) {
     const bool ok = ctx->SaveScreenshot(opt.screenshot);
     GameApp::FocusChanged(false);
     GameApp::Quit();
+    GameApp::CloseStore();
     GameApp::Shutdown();
     if (opt.dataDir.empty()) std::filesystem::remove_all(dataDir);
     if (!ok) {
@@ -167,7 +168,9 @@ int RunWindow(const Options& opt) {
         }
     }
     engine::Application::ReportClosing();
-    // Tear the game down while the engine's own statics are still alive.
+    // The last flush and the end of the store, then the game, all while the
+    // engine's own statics (the log among them) are still alive.
+    GameApp::CloseStore();
     GameApp::Shutdown();
     return 0;
 }

@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
             if (!ParseNumber(value("--step"), opt.step) || opt.step <= 0 || opt.step > 10)
                 return Usage("bad --step");
         } else if (arg == "--now") {
-            if (!ParseNumber(value("--now"), number)) return Usage("bad --now");
+            // Years 1 to 9999: the span the game's clock works in.
+            if (!ParseNumber(value("--now"), number) ||
+                number < static_cast<double>(engine::Clock::kMinUtcSeconds) ||
+                number > static_cast<double>(engine::Clock::kMaxUtcSeconds))
+                return Usage(
+                    "bad --now: UTC seconds between -62135596800 (year 1) and 253402300799 (year 9999)");
             opt.hasNow = true;
             opt.now = static_cast<int64_t>(number);
         } else if (arg == "--seed") {
@@ -173,13 +178,15 @@ int main(int argc, char** argv) {
     auto runDue = [&](double t) {
         while (nextAction < opt.actions.size() && opt.actions[nextAction].at <= t + 1e-9) {
             std::string message;
-            const bool ok = ApplyEconomyAction(opt.actions[nextAction].action, message);
-            if (!ok)
+            const ActionResult result = ApplyEconomyAction(opt.actions[nextAction].action, message);
+            if (!result)
                 std::fprintf(stderr, "refused: %s: %s\n", opt.actions[nextAction].action.c_str(),
                              message.c_str());
             actionLog.push_back({{"at", opt.actions[nextAction].at},
                                  {"action", opt.actions[nextAction].action},
-                                 {"ok", ok},
+                                 {"ok", result.IsOk()},
+                                 {"outcome", ActionOutcomeName(result.outcome)},
+                                 {"cost", result.cost},
                                  {"message", message}});
             ++nextAction;
         }
@@ -205,7 +212,9 @@ int main(int argc, char** argv) {
         dump["actions"] = actionLog;
         std::cout << dump.dump(2) << std::endl;
     }
-    // Tear the game down while the engine's own statics are still alive.
+    // The last flush and the end of the store, then the game, all while the
+    // engine's own statics (the log among them) are still alive.
+    GameApp::CloseStore();
     GameApp::Shutdown();
     return 0;
 }

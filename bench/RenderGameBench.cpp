@@ -8,6 +8,7 @@
 //                           all still, a button moving, the window moving,
 //                           the quay moving
 //   BM_GameLanguageWindowHitTest  a tap's hit test over the language window
+//   BM_GameCollect          gathering the draw lists of the main screen (no GPU work)
 //   BM_GameBootToFirstFrame context, renderer, boot, first frame finished
 #include <benchmark/benchmark.h>
 
@@ -160,6 +161,20 @@ void BM_GameLanguageWindowHitTest(benchmark::State& state) {
     state.counters["hits"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameLanguageWindowHitTest)->Unit(benchmark::kMicrosecond);
+
+// What the renderer does on the CPU before drawing: finding the camera, the
+// meshes and the canvases of the main screen and building their lists.
+void BM_GameCollect(benchmark::State& state) {
+    GameFrame f;
+    if (!f.Start(true)) return state.SkipWithError("no offscreen context");
+    engine::Scene& scene = engine::Scene::Current();
+    for (auto _ : state) {
+        f.renderer->Collect(scene);
+        benchmark::DoNotOptimize(f.renderer->world());
+    }
+    state.counters["meshes"] = static_cast<double>(f.renderer->world().Meshes().size());
+}
+BENCHMARK(BM_GameCollect)->Unit(benchmark::kMicrosecond);
 
 void BM_GameBootToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {

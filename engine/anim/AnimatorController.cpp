@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/FieldReader.h"
@@ -267,9 +268,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const json& j, 
 
 namespace {
 
+// The controllers the current engine context has loaded.
 std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> cache;
-    return cache;
+    return EngineContext::Current().animatorControllers();
 }
 
 }  // namespace

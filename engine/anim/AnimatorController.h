@@ -69,7 +69,8 @@ public:
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json, const std::string& file,
                                                         std::vector<std::string>* problems = nullptr,
                                                         const std::string& pointer = "");
-    // The controller in content file `resourceName`, cached; nullptr (logged) when missing or not JSON.
+    // The controller in content file `resourceName`, cached in the current engine context; nullptr
+    // (logged) when missing or not JSON.
     static std::shared_ptr<const AnimatorController> Load(std::string_view resourceName);
     static void ClearCache();
 };

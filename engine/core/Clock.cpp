@@ -1,6 +1,8 @@
 #include "engine/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 namespace engine {
@@ -22,12 +24,37 @@ void Clock::Set(std::unique_ptr<Clock> clock) {
     Current() = clock ? std::move(clock) : std::make_unique<SystemClock>();
 }
 
+int64_t Clock::ClampUtcSeconds(int64_t seconds) {
+    return std::clamp(seconds, kMinUtcSeconds, kMaxUtcSeconds);
+}
+
+int64_t Clock::ClampOffsetSeconds(int64_t seconds) {
+    return std::clamp(seconds, -kMaxOffsetSeconds, kMaxOffsetSeconds);
+}
+
 int64_t Clock::UtcSeconds() const {
-    return FloorDiv(UtcMilliseconds(), 1000);
+    return ClampUtcSeconds(FloorDiv(UtcMilliseconds(), 1000));
 }
 
 LocalDateTime Clock::LocalNow() const {
-    return FromEpochSeconds(UtcSeconds() + LocalOffsetSeconds());
+    return FromEpochSeconds(ClampUtcSeconds(UtcSeconds() + ClampOffsetSeconds(LocalOffsetSeconds())));
+}
+
+void FakeClock::AdvanceSeconds(double s) {
+    if (std::isnan(s)) return;
+    constexpr int64_t kMinMs = kMinUtcSeconds * 1000;
+    constexpr int64_t kMaxMs = kMaxUtcSeconds * 1000 + 999;
+    // Any step this long reaches an end of the span from anywhere in it.
+    constexpr double kSpanMs = static_cast<double>(kMaxMs - kMinMs);
+    const double ms = s * 1000.0 + m_carry;
+    if (ms >= kSpanMs || ms <= -kSpanMs) {
+        m_ms = ms > 0 ? kMaxMs : kMinMs;
+        m_carry = 0;
+        return;
+    }
+    const double whole = std::floor(ms);
+    m_carry = ms - whole;
+    m_ms = std::clamp(m_ms + static_cast<int64_t>(whole), kMinMs, kMaxMs);
 }
 
 int64_t SystemClock::UtcMilliseconds() const {

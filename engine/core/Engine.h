@@ -1,53 +1,43 @@
 #pragma once
-// Engine: the fixed frame order that makes headless runs repeat exactly.
+// Engine: the fixed frame order that makes headless runs repeat exactly, run
+// on the current engine context (EngineContext, which holds all the state).
 //
 // Tick(dt) runs, in this order:
 //   Time::Advance(dt)
-//   FrameStage::Input hooks
+//   input stage: Input::BeginFrame, EventSystem routing, then FrameStage::Input hooks
 //   Start of pending components
 //   Update of components (creation order)
 //   RoutineRunner::Main().Tick
-//   FrameStage::Tween hooks
+//   tween stage: the tweens, then FrameStage::Tween hooks
 //   LateUpdate of components
 //   FrameStage::Trigger hooks (trigger stay/exit)
 //   deferred destruction (Scene::FlushDestroyed)
 //   FrameStage::Render hooks
 // Hooks of one stage run in the order they were added.
-#include <cstdint>
 #include <functional>
-#include <vector>
+
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
-enum class FrameStage { Input = 0, Tween = 1, Trigger = 2, Render = 3 };
-
-struct FrameHookHandle {
-    uint64_t id = 0;
-    explicit operator bool() const { return id != 0; }
-};
-
 class Engine {
 public:
+    // The frame loop of whichever context is current; it holds no state itself.
     static Engine& Get();
 
-    void Tick(float unscaledDt);
+    void Tick(float unscaledDt) { EngineContext::Current().Tick(unscaledDt); }
 
-    FrameHookHandle AddFrameHook(FrameStage stage, std::function<void()> hook);
-    bool RemoveFrameHook(FrameHookHandle handle);
+    FrameHookHandle AddFrameHook(FrameStage stage, std::function<void()> hook) {
+        return EngineContext::Current().AddFrameHook(stage, std::move(hook));
+    }
+    bool RemoveFrameHook(FrameHookHandle handle) { return EngineContext::Current().RemoveFrameHook(handle); }
 
-    // Back to a fresh process for tests: clears the current scene (with its
-    // callbacks), the main routine runner and every hook, and resets Time.
-    void Reset();
-
-private:
-    struct Hook {
-        uint64_t id;
-        std::function<void()> fn;
-    };
-    void RunHooks(FrameStage stage);
-
-    std::vector<Hook> m_hooks[4];
-    uint64_t m_nextHookId = 1;
+    // A fresh engine context, as in a new process: the current game's objects
+    // get OnDisable/OnDestroy, then the scene, routines, tweens, events,
+    // input, time, screen, hooks, random generator and caches are all made
+    // anew (EngineContext::Reset on the current context). For tests and for
+    // booting the game again in the same process.
+    static void Reset() { EngineContext::Current().Reset(); }
 };
 
 }  // namespace engine

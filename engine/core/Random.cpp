@@ -1,10 +1,11 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 std::mt19937_64& Random::Engine() {
-    static std::mt19937_64 engine(20261223u);
-    return engine;
+    return EngineContext::Current().random();
 }
 
 int Random::Range(int min, int max) {

@@ -1,5 +1,7 @@
 #pragma once
 // The one random generator of the game, seedable so headless runs repeat.
+// It belongs to the current engine context: a fresh context starts from
+// EngineContext::kDefaultSeed.
 #include <cstdint>
 #include <random>
 
@@ -14,6 +16,7 @@ public:
     static float Range(float min, float max);
     // Float in [0, 1].
     static float Value();
+    // The generator of the current engine context.
     static std::mt19937_64& Engine();
 };
 

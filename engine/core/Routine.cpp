@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/EngineContext.h"
+
 namespace engine {
 
 Routine& Routine::operator=(Routine&& o) noexcept {
@@ -23,8 +25,7 @@ bool Routine::Step() {
 }
 
 RoutineRunner& RoutineRunner::Main() {
-    static RoutineRunner runner;
-    return runner;
+    return EngineContext::Current().routines();
 }
 
 RoutineHandle RoutineRunner::Start(Routine routine, std::string name, const void* owner) {

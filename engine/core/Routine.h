@@ -94,7 +94,7 @@ public:
     // One frame: every routine started before this call whose wait is over runs one step.
     void Tick(float deltaTime, float unscaledDeltaTime);
 
-    // The runner of the frame loop (CoDelegator's routines run here).
+    // The runner of the frame loop of the current engine context (CoDelegator's routines run here).
     static RoutineRunner& Main();
 
 private:

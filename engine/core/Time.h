@@ -1,31 +1,28 @@
 #pragma once
 // Frame time of the running game. The engine's frame loop writes it once per
-// frame (Time::Advance); everything else only reads it.
+// frame (Time::Advance); everything else only reads it. The values belong to
+// the current engine context (EngineContext::time).
+#include "engine/core/EngineContext.h"
 
 namespace engine {
 
 class Time {
 public:
-    static float deltaTime() { return s_deltaTime; }                  // scaled frame time, seconds
-    static float unscaledDeltaTime() { return s_unscaledDeltaTime; }  // real frame time, seconds
-    static float timeScale() { return s_timeScale; }
-    static void SetTimeScale(float scale) { s_timeScale = scale < 0 ? 0 : scale; }
-    static double time() { return s_time; }                  // scaled seconds since start
-    static double unscaledTime() { return s_unscaledTime; }  // real seconds since start
-    static long long frameCount() { return s_frameCount; }
+    static float deltaTime() { return S().deltaTime; }                  // scaled frame time, seconds
+    static float unscaledDeltaTime() { return S().unscaledDeltaTime; }  // real frame time, seconds
+    static float timeScale() { return S().timeScale; }
+    static void SetTimeScale(float scale) { S().timeScale = scale < 0 ? 0 : scale; }
+    static double time() { return S().time; }                  // scaled seconds since start
+    static double unscaledTime() { return S().unscaledTime; }  // real seconds since start
+    static long long frameCount() { return S().frameCount; }
 
     // Starts a new frame that lasted `unscaledSeconds` of real time.
     static void Advance(float unscaledSeconds);
-    // Back to the state of a fresh process (tests).
-    static void Reset();
+    // Back to the state of a fresh context.
+    static void Reset() { S() = TimeState{}; }
 
 private:
-    static inline float s_deltaTime = 0;
-    static inline float s_unscaledDeltaTime = 0;
-    static inline float s_timeScale = 1;
-    static inline double s_time = 0;
-    static inline double s_unscaledTime = 0;
-    static inline long long s_frameCount = 0;
+    static TimeState& S() { return EngineContext::Current().time(); }
 };
 
 }  // namespace engine

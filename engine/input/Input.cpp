@@ -1,7 +1,7 @@
 // Input: the event queue, the per-frame touch and key state, and the
 // synthetic pinch made from wheel and trackpad events.
 //
-//   state        - InputState, the one instance
+//   state        - the InputState of the current engine context
 //   queue        - Feed... functions
 //   frame        - BeginFrame and the Apply step of each event kind
 //   queries      - touches, keys, pointer, pinch
@@ -9,66 +9,28 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
-#include "engine/input/AutoFrameHook.h"
+#include "engine/input/InputState.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int64_t kMouseDevice = std::numeric_limits<int64_t>::min();
-constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 
 // ------------------------------------------------------------------ state
 
-struct RawEvent {
-    enum class Kind { TouchDown, TouchMove, TouchUp, TouchCancel, Wheel, Pinch, Key, FocusLost };
-    RawEvent(Kind k, int64_t d = 0, Vector2 p = {}) : kind(k), device(d), position(p) {}
-    Kind kind;
-    int64_t device = 0;
-    Vector2 position;
-    float value = 0;
-    KeyCode key = KeyCode::None;
-    bool down = false;
-};
+using RawEvent = RawInputEvent;
+constexpr int kKeyCount = InputState::kKeyCount;
 
-struct InputState {
-    std::deque<RawEvent> queue;
-    std::vector<Touch> touches;  // sorted by fingerId
-    std::map<int64_t, int> deviceToFinger;
-    bool held[kKeyCount] = {};
-    bool pressed[kKeyCount] = {};
-    bool released[kKeyCount] = {};
-    Vector2 pointer{360, 640};
-    bool mouseHeld = false;
-    bool mouseSeen = false;
-
-    bool pinchActive = false;
-    Vector2 pinchCenter;
-    float pinchDistance = 0;
-    float pinchIdle = 0;
-    float pinchDeltaFrame = 0;
-    bool pinchEventThisFrame = false;
-
-    long long lastFrame = -1;
-    // Touch ids that began during the frame being built.
-    std::vector<int> beganThisFrame;
-};
-
+// The input of the current engine context.
 InputState& S() {
-    static InputState state;
-    return state;
-}
-
-AutoFrameHook& Hook() {
-    static AutoFrameHook hook(FrameStage::Input, [] { Input::BeginFrame(); });
-    return hook;
+    return EngineContext::Current().input();
 }
 
 void Push(RawEvent e) {
-    Input::EnsureInstalled();
     S().queue.push_back(e);
 }
 
@@ -398,17 +360,6 @@ float Input::pinchDelta() {
     const float before =
         Vector2::Distance(two[0]->position - two[0]->deltaPosition, two[1]->position - two[1]->deltaPosition);
     return now - before;
-}
-
-void Input::EnsureInstalled() {
-    bool hadOne = false;
-    if (Hook().Ensure(&hadOne) && hadOne) {
-        // Engine::Reset dropped the hook: the frame count restarted, and
-        // whatever was held belongs to the previous run.
-        auto queue = std::move(S().queue);
-        Reset();
-        S().queue = std::move(queue);
-    }
 }
 
 void Input::Reset() {

@@ -3,7 +3,8 @@
 //
 // The platform layer feeds raw events as they arrive (Feed...); at the input
 // stage of every frame BeginFrame turns the queue into this frame's state,
-// which the event system, the camera and the window framework read.
+// which the event system, the camera and the window framework read. The
+// state belongs to the current engine context (EngineContext).
 //
 //   touches     - SDL touch fingers, and the left mouse button as one more
 //                 touch; ids are the lowest free numbers from 0, so the mouse
@@ -158,9 +159,7 @@ public:
     static constexpr float kPinchMinDistance = 20.0f;
     static constexpr float kPinchIdleSeconds = 0.2f;
 
-    // Makes sure the input-stage hook that runs BeginFrame is installed.
-    static void EnsureInstalled();
-    // A fresh state with nothing queued (tests).
+    // A fresh state with nothing queued (a fresh engine context starts so).
     static void Reset();
 };
 

@@ -2,7 +2,8 @@
 //
 //   format helpers  - UTF-8 check, hex, checksum
 //   Encode / Decode - header line + JSON body (docs/saves.md)
-//   Open            - prefs.dat, else prefs.dat.bak, else empty
+//   Open            - prefs.dat, else prefs.dat.bak, else empty; a save this
+//                     build cannot read is left alone
 //   Flush           - tmp, sync, backup, rename, sync folder
 #include "engine/prefs/FilePreferenceStore.h"
 
@@ -267,6 +268,17 @@ bool FilePreferenceStore::Decode(std::string_view text, std::map<std::string, Va
     return true;
 }
 
+int FilePreferenceStore::FormatVersion(std::string_view text) {
+    const std::string_view magic = kMagic;
+    if (text.size() <= magic.size() || text.substr(0, magic.size()) != magic || text[magic.size()] != ' ')
+        return 0;
+    const std::string_view rest = text.substr(magic.size() + 1);
+    int version = 0;
+    auto r = std::from_chars(rest.data(), rest.data() + rest.size(), version);
+    if (r.ec != std::errc() || r.ptr == rest.data() + rest.size() || *r.ptr != ' ') return 0;
+    return version;
+}
+
 // --------------------------------------------------------------------- Open
 
 FilePreferenceStore::FilePreferenceStore(std::filesystem::path dataDir, FileSystem* fs)
@@ -325,9 +337,52 @@ void FilePreferenceStore::DeleteAll() {
     m_dirty = true;
 }
 
-FilePreferenceStore::~FilePreferenceStore() {
-    if (m_dirty) Flush();
+FilePreferenceStore::~FilePreferenceStore() = default;
+
+namespace {
+
+// What opening makes of one of the two files.
+struct FileVerdict {
+    enum Kind { Good, Missing, Damaged, LeftAlone };
+    Kind kind = Missing;
+    StoreProblem problem = StoreProblem::None;  // why it is left alone
+    std::string reason;                         // for the log: "is bad: checksum mismatch"
+};
+
+FileVerdict Judge(FileSystem& fs, const std::filesystem::path& path,
+                  std::map<std::string, PrefValue>& values) {
+    std::string text, error;
+    FileVerdict v;
+    switch (fs.Read(path, text)) {
+        case FileSystem::ReadStatus::Ok:
+            if (FilePreferenceStore::Decode(text, values, error)) {
+                v.kind = FileVerdict::Good;
+            } else if (FilePreferenceStore::FormatVersion(text) > FilePreferenceStore::kFormatVersion) {
+                // Not damaged: written by a newer build, which must find it as it left it.
+                v = {FileVerdict::LeftAlone, StoreProblem::Newer, "is from a newer version: " + error};
+            } else {
+                v = {FileVerdict::Damaged, StoreProblem::None, "is bad: " + error};
+            }
+            break;
+        case FileSystem::ReadStatus::Missing:
+            v = {FileVerdict::Missing, StoreProblem::None, "is missing"};
+            break;
+        case FileSystem::ReadStatus::Error:
+            // May well be intact (left owned by another user, say): never replaced.
+            v = {FileVerdict::LeftAlone, StoreProblem::Unreadable, "cannot be read"};
+            break;
+        case FileSystem::ReadStatus::NotRegular:
+            v = {FileVerdict::Damaged, StoreProblem::None, "is not a regular file"};
+            break;
+        case FileSystem::ReadStatus::TooLarge:
+            v = {FileVerdict::Damaged, StoreProblem::None,
+                 "is larger than " + std::to_string(FileSystem::kMaxReadBytes) + " bytes"};
+            break;
+    }
+    return v;
 }
+
+}  // namespace
 
 void FilePreferenceStore::Open() {
     if (!m_fs->CreateDirectories(m_dir))
@@ -337,50 +392,81 @@ void FilePreferenceStore::Open() {
     const std::filesystem::path backupPath = m_dir / kBackupName;
 
     std::map<std::string, Value> values;
-    std::string text, error;
-    const FileSystem::ReadStatus mainStatus = m_fs->Read(mainPath, text);
-    std::string mainProblem;
-    if (mainStatus == FileSystem::ReadStatus::Ok) {
-        if (Decode(text, values, error)) {
-            m_values->ReplaceAll(std::move(values));
-            m_source = Source::Main;
-            return;
-        }
-        mainProblem = error;
-    } else if (mainStatus == FileSystem::ReadStatus::Error) {
-        mainProblem = "cannot be read";
+    const FileVerdict main = Judge(*m_fs, mainPath, values);
+    if (main.kind == FileVerdict::Good) {
+        m_values->ReplaceAll(std::move(values));
+        m_source = Source::Main;
+        return;
     }
-
-    const FileSystem::ReadStatus backupStatus = m_fs->Read(backupPath, text);
-    if (mainStatus == FileSystem::ReadStatus::Missing && backupStatus == FileSystem::ReadStatus::Missing) {
+    const FileVerdict backup = Judge(*m_fs, backupPath, values);
+    if (main.kind == FileVerdict::Missing && backup.kind == FileVerdict::Missing) {
         m_source = Source::Fresh;  // first run
         return;
     }
-    if (mainProblem.empty()) mainProblem = "is missing";
-    Log::Error("Preferences: " + mainPath.string() + " " +
-               (mainStatus == FileSystem::ReadStatus::Ok ? "is bad: " : "") + mainProblem +
-               "; reading the backup " + backupPath.string());
-    std::string backupProblem;
-    if (backupStatus == FileSystem::ReadStatus::Ok) {
-        if (Decode(text, values, error)) {
+
+    if (main.kind == FileVerdict::LeftAlone) {
+        // The backup is one save older; play may go on from it, but nothing is
+        // saved, or the next flushes would replace both files.
+        m_leftAlone = main.problem;
+        Log::Error("Preferences: " + mainPath.string() + " " + main.reason +
+                   "; it is left as it is and nothing will be saved");
+        if (backup.kind == FileVerdict::Good) {
             m_values->ReplaceAll(std::move(values));
             m_source = Source::Backup;
-            m_dirty = true;  // the next Flush repairs prefs.dat
-            return;
+            Log::Info("Preferences: playing on from the backup " + backupPath.string());
+        } else {
+            m_source = Source::Empty;
         }
-        backupProblem = "is bad: " + error;
-    } else {
-        backupProblem = backupStatus == FileSystem::ReadStatus::Missing ? "is missing" : "cannot be read";
+        return;
     }
-    Log::Error("Preferences: the backup " + backupPath.string() + " " + backupProblem +
+
+    Log::Error("Preferences: " + mainPath.string() + " " + main.reason + "; reading the backup " +
+               backupPath.string());
+    if (backup.kind == FileVerdict::Good) {
+        m_values->ReplaceAll(std::move(values));
+        m_source = Source::Backup;
+        m_dirty = true;  // the next Flush repairs prefs.dat
+        return;
+    }
+    if (backup.kind == FileVerdict::LeftAlone) {
+        // The backup may hold everything: writing prefs.dat twice would replace it.
+        m_leftAlone = backup.problem;
+        Log::Error("Preferences: the backup " + backupPath.string() + " " + backup.reason +
+                   "; it is left as it is, nothing will be saved, and play starts with empty preferences");
+        m_source = Source::Empty;
+        return;
+    }
+    Log::Error("Preferences: the backup " + backupPath.string() + " " + backup.reason +
                "; starting with empty preferences");
     m_source = Source::Empty;
+}
+
+StoreProblem FilePreferenceStore::Problem() const {
+    if (m_leftAlone != StoreProblem::None) return m_leftAlone;
+    return m_failedFlushes >= kFailuresReported ? StoreProblem::CannotWrite : StoreProblem::None;
 }
 
 // -------------------------------------------------------------------- Flush
 
 bool FilePreferenceStore::Flush() {
     if (!m_dirty) return true;
+    if (m_leftAlone != StoreProblem::None) {
+        if (!m_refusalLogged)
+            Log::Warning("Preferences: not saving, so that the files in " + m_dir.string() +
+                         " stay as they are");
+        m_refusalLogged = true;
+        return false;
+    }
+    if (!WriteFiles()) {
+        ++m_failedFlushes;
+        return false;
+    }
+    m_failedFlushes = 0;
+    m_dirty = false;
+    return true;
+}
+
+bool FilePreferenceStore::WriteFiles() {
     const std::filesystem::path mainPath = m_dir / kFileName;
     const std::filesystem::path tempPath = m_dir / kTempName;
     const std::filesystem::path backupPath = m_dir / kBackupName;
@@ -392,7 +478,12 @@ bool FilePreferenceStore::Flush() {
 
     if (!m_fs->CreateDirectories(m_dir)) return fail("cannot create the data folder " + m_dir.string());
     const std::string text = Encode(m_values->Entries());
-    if (!m_fs->Write(tempPath, text)) return fail("cannot write " + tempPath.string());
+    if (!m_fs->Write(tempPath, text)) {
+        // Something stale in the temporary's place (an empty folder, a FIFO, a
+        // symlink) blocks it: clear it away and write once more.
+        if (!m_fs->Remove(tempPath) || !m_fs->Write(tempPath, text))
+            return fail("cannot write " + tempPath.string());
+    }
     if (!m_fs->Sync(tempPath)) return fail("cannot sync " + tempPath.string());
 
     // Keep the current file as the backup, but only if it checks out: a bad
@@ -415,7 +506,6 @@ bool FilePreferenceStore::Flush() {
         Log::Error("Preferences: cannot sync the data folder " + m_dir.string());
         return false;
     }
-    m_dirty = false;
     return true;
 }
 

@@ -16,26 +16,54 @@ class PosixFileSystem final : public FileSystem {
 public:
     ReadStatus Read(const std::filesystem::path& path, std::string& out) override {
         out.clear();
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Error;
+        // O_NONBLOCK: opening a FIFO for reading must not wait for a writer.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Error;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) {
+            ::close(fd);
+            return ReadStatus::Error;
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return ReadStatus::NotRegular;
+        }
+        if (static_cast<uint64_t>(st.st_size) > kMaxReadBytes) {
+            ::close(fd);
+            return ReadStatus::TooLarge;
+        }
+        out.reserve(static_cast<size_t>(st.st_size));
         char buf[65536];
         for (;;) {
             ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 ::close(fd);
+                out.clear();
                 return ReadStatus::Error;
             }
             if (n == 0) break;
             out.append(buf, static_cast<size_t>(n));
+            if (out.size() > kMaxReadBytes) {  // it grew while being read
+                ::close(fd);
+                out.clear();
+                return ReadStatus::TooLarge;
+            }
         }
         ::close(fd);
         return ReadStatus::Ok;
     }
 
     bool Write(const std::filesystem::path& path, std::string_view data) override {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        // Never through a symlink, and never blocking on a FIFO left at the name.
+        int fd =
+            ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
         size_t done = 0;
         while (done < data.size()) {
             ssize_t n = ::write(fd, data.data() + done, data.size() - done);
@@ -63,7 +91,10 @@ public:
     }
 
     bool Remove(const std::filesystem::path& path) override {
-        return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+        // A folder in the file's place: removed when it is empty, never its contents.
+        if (errno == EISDIR || errno == EPERM) return ::rmdir(path.c_str()) == 0 || errno == ENOENT;
+        return false;
     }
 
     bool Exists(const std::filesystem::path& path) override {

@@ -19,6 +19,18 @@
 namespace engine {
 
 enum class PrefType { None = 0, Int = 1, Float = 2, String = 3 };
+// Why changes are not reaching the disk, for the player to be told.
+enum class StoreProblem {
+    None = 0,
+    // The saved file exists but cannot be read (permissions, an I/O error):
+    // it is left as it is and nothing is written for the rest of the run.
+    Unreadable = 1,
+    // The saved file was written by a newer version: left alone the same way.
+    Newer = 2,
+    // Saving keeps failing (the folder is not writable or is full, a folder
+    // sits where the file goes). The values stay in memory; every flush retries.
+    CannotWrite = 3,
+};
 // One stored value.
 using PrefValue = std::variant<int32_t, float, std::string>;
 
@@ -41,6 +53,8 @@ public:
     virtual bool Flush() = 0;
     // All keys, sorted.
     virtual std::vector<std::string> Keys() const = 0;
+    // What keeps the values from being saved; None for a store that saves.
+    virtual StoreProblem Problem() const { return StoreProblem::None; }
 };
 
 class Prefs {

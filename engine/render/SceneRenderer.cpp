@@ -29,7 +29,7 @@ void SceneRenderer::Collect(Scene& scene) {
     const IntSize viewport = m_renderer.Viewport();
     const float aspect = viewport.height > 0 ? float(viewport.width) / float(viewport.height)
                                              : float(Screen::width()) / float(Screen::height());
-    if (Camera* cam = scene.FindObjectOfType<Camera>()) {
+    if (Camera* cam = Camera::Main(scene)) {
         const Transform& t = cam->gameObject()->transform();
         m_world.camera = RenderCamera::Perspective(t.position(), t.rotation(), cam->fieldOfView, aspect,
                                                    cam->nearClip, cam->farClip);
@@ -39,8 +39,10 @@ void SceneRenderer::Collect(Scene& scene) {
         m_world.fog.color = cam->backgroundColor;
         m_clear = cam->backgroundColor;
     }
-    for (MeshRenderer* mr : scene.FindObjectsOfType<MeshRenderer>()) {
-        if (!mr->enabled()) continue;
+    // The scene's lists, in creation order; a listed component is enabled, but
+    // its object may be marked destroyed and waiting for the end of the frame.
+    for (MeshRenderer* mr : scene.renderables().meshes()) {
+        if (!mr->isActiveAndEnabled()) continue;
         const Transform& t = mr->gameObject()->transform();
         m_world.AddMesh(mr->mesh, t.localToWorldMatrix(), mr->color);
         if (mr->shadowRadius > 0) {
@@ -53,7 +55,7 @@ void SceneRenderer::Collect(Scene& scene) {
     // Layout is current: every root canvas lays itself out in LateUpdate.
     m_screenCount = 0;
     size_t worldCount = 0;
-    for (Canvas* canvas : Canvas::SortingGroupsInDrawOrder()) {
+    for (Canvas* canvas : Canvas::SortingGroupsInDrawOrder(scene)) {
         if (canvas->effectiveRenderMode() == RenderMode::WorldSpace) {
             if (worldCount == m_worldCanvases.size())
                 m_worldCanvases.push_back(std::make_unique<UiDrawList>());

@@ -1,7 +1,9 @@
 #pragma once
 // Draws the running scene: collects the camera, MeshRenderers and canvases
-// into draw lists each frame and hands them to the Renderer. The scene and
-// the widgets stay GPU-free; this is the one place that reads them for drawing.
+// from the scene's lists of renderables (Renderables.h; nothing scans the
+// scene's components) into draw lists each frame and hands them to the
+// Renderer. The scene and the widgets stay GPU-free; this is the one place
+// that reads them for drawing.
 // It skips what a full-screen window hides, and on single-sampled targets it
 // puts back a kept copy of what did not change since the frame before
 // (docs/rendering.md, "Kept frames").

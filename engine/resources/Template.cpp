@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -22,17 +23,6 @@ using nlohmann::json;
 namespace {
 
 // ------------------------------------------------------ cache and loading
-
-struct TemplateCache {
-    std::map<std::string, std::unique_ptr<Template>, std::less<>> loaded;
-    // Templates dropped by ClearCache stay alive: pools may still point at them.
-    std::vector<std::unique_ptr<Template>> retired;
-};
-
-TemplateCache& Cache() {
-    static TemplateCache cache;
-    return cache;
-}
 
 void Report(std::vector<std::string>* problems, std::string text) {
     if (problems)
@@ -205,8 +195,8 @@ GameObject* BuildTree(const Template& tpl, Scene& scene, Transform* parent,
 }  // namespace
 
 const Template* Template::Load(std::string_view name) {
-    TemplateCache& cache = Cache();
-    if (auto it = cache.loaded.find(name); it != cache.loaded.end()) return it->second.get();
+    TemplateCache& cache = EngineContext::Current().templates();
+    if (auto it = cache.m_loaded.find(name); it != cache.m_loaded.end()) return it->second.get();
     const std::filesystem::path path = Resources::Find(name);
     std::optional<std::string> text = path.empty() ? std::nullopt : Resources::LoadText(name);
     if (!text) {
@@ -218,7 +208,7 @@ const Template* Template::Load(std::string_view name) {
         Parse(std::string(name), *text, std::string(name) + path.extension().string());
     if (!tpl) return nullptr;
     const Template* raw = tpl.get();
-    cache.loaded.emplace(std::string(name), std::move(tpl));
+    cache.m_loaded.emplace(std::string(name), std::move(tpl));
     return raw;
 }
 
@@ -246,9 +236,9 @@ std::unique_ptr<Template> Template::Parse(std::string name, std::string_view tex
 }
 
 void Template::ClearCache() {
-    TemplateCache& cache = Cache();
-    for (auto& [name, tpl] : cache.loaded) cache.retired.push_back(std::move(tpl));
-    cache.loaded.clear();
+    TemplateCache& cache = EngineContext::Current().templates();
+    for (auto& [name, tpl] : cache.m_loaded) cache.m_retired.push_back(std::move(tpl));
+    cache.m_loaded.clear();
 }
 
 GameObject* Template::Instantiate(Transform* parent) const {

@@ -16,6 +16,7 @@
 // is logged and skipped while the rest of the tree is built.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,12 +41,14 @@ public:
 
     // The cached template `name`, loaded on first use; nullptr (logged) when
     // the file is missing or broken. Failures are not cached, so a fixed file
-    // loads on the next call.
+    // loads on the next call. The cache is the current engine context's: a
+    // template lives as long as that context (or until it is reset).
     static const Template* Load(std::string_view name);
     // Parses template text. `file` names it in messages. nullptr when broken;
     // each problem is appended to `problems` when given, else logged.
     static std::unique_ptr<Template> Parse(std::string name, std::string_view text, std::string file,
                                            std::vector<std::string>* problems = nullptr);
+    // Makes the next Load read the files again (templates loaded so far stay valid).
     static void ClearCache();
 
     const std::string& name() const { return m_name; }
@@ -76,6 +79,15 @@ private:
 
 // Looks at the tree a TemplateCheck built and appends what is wrong with it.
 using TemplateInspector = std::function<void(GameObject& root, std::vector<std::string>& problems)>;
+
+// The templates one engine context has loaded (EngineContext::templates).
+class TemplateCache {
+private:
+    friend class Template;
+    std::map<std::string, std::unique_ptr<Template>, std::less<>> m_loaded;
+    // Templates dropped by ClearCache stay alive: pools may still point at them.
+    std::vector<std::unique_ptr<Template>> m_retired;
+};
 
 // Loads template `name` without caching it and returns every problem found:
 // malformed JSON, bad node structure, unknown component types, bad or unknown

@@ -40,6 +40,8 @@ public:
     bool isActiveAndEnabled() const;
     // True once RemoveComponent or Destroy of its object has been asked for.
     bool destroyed() const;
+    // Rank of this component in its scene's creation order (later components rank higher).
+    uint64_t creationIndex() const { return m_creationIndex; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -60,6 +62,7 @@ private:
     bool m_started = false;
     bool m_removed = false;  // RemoveComponent asked; freed at the end of the frame
     size_t m_slot = 0;       // index in the scene's creation-order list
+    uint64_t m_creationIndex = 0;
 };
 
 }  // namespace engine

@@ -5,8 +5,31 @@
 
 namespace engine {
 
+void MeshRenderer::OnEnable() {
+    gameObject()->scene()->renderables().Join(this);
+}
+
+void MeshRenderer::OnDisable() {
+    gameObject()->scene()->renderables().Leave(this);
+}
+
+void Camera::OnEnable() {
+    gameObject()->scene()->renderables().Join(this);
+}
+
+void Camera::OnDisable() {
+    gameObject()->scene()->renderables().Leave(this);
+}
+
 Camera* Camera::Main() {
-    return Scene::Current().FindObjectOfType<Camera>();
+    return Main(Scene::Current());
+}
+
+Camera* Camera::Main(const Scene& scene) {
+    // Listed means enabled; an object marked destroyed stays listed until the end of the frame.
+    for (Camera* c : scene.renderables().cameras())
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
 }
 
 void RegisterWorldComponents() {

@@ -8,19 +8,21 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
 
 namespace {
-uint64_t g_nextObjectId = 1;  // process-wide so ids never repeat across scenes or Clear
+uint64_t g_nextObjectId = 1;  // process-wide so ids never repeat across scenes, contexts or Clear
 }
 
 Scene::Scene() = default;
 
 Scene::~Scene() {
     // No callbacks here: at process exit other systems may already be gone.
+    m_renderables.Clear();
     m_roots.clear();
     m_components.clear();
     m_pendingStart.clear();
@@ -28,8 +30,7 @@ Scene::~Scene() {
 }
 
 Scene& Scene::Current() {
-    static Scene scene;
-    return scene;
+    return EngineContext::Current().scene();
 }
 
 // ---------------------------------------------------- creation and lookup
@@ -84,6 +85,7 @@ GameObject* Scene::FindById(uint64_t id) const {
 }
 
 void Scene::RegisterComponent(Component* c) {
+    c->m_creationIndex = m_nextCreationIndex++;
     c->m_slot = m_components.size();
     m_components.push_back(c);
     m_pendingStart.push_back(c);
@@ -282,6 +284,7 @@ void Scene::Clear() {
     }
     m_destroyQueue.clear();
     m_removeQueue.clear();
+    m_renderables.Clear();  // what the rounds above did not reach is freed without OnDisable
     m_roots.clear();
     m_components.clear();
     m_pendingStart.clear();

@@ -1,7 +1,9 @@
 #pragma once
 // Scene: owns every GameObject, keeps the ordered list of roots, runs the
 // per-frame component callbacks and frees destroyed objects at the end of a
-// frame. The game uses one scene, Scene::Current(); tests may make their own.
+// frame, and holds the lists of renderables its components join (see
+// Renderables.h). The game uses one scene, Scene::Current(): the scene of the
+// current engine context. A scratch scene may be made on its own.
 //
 // Frame use (see Engine::Tick): RunStart, RunUpdate, ..., RunLateUpdate, ...,
 // FlushDestroyed.
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Renderables.h"
 
 namespace engine {
 
@@ -25,6 +28,7 @@ public:
     // Frees what is left without calling any component callback.
     ~Scene();
 
+    // The scene of the current engine context.
     static Scene& Current();
 
     // A new active object, the last child of `parent` (or the last root).
@@ -65,6 +69,10 @@ public:
         return out;
     }
 
+    // Cameras, meshes and canvases that are active and enabled, for the renderer.
+    Renderables& renderables() { return m_renderables; }
+    const Renderables& renderables() const { return m_renderables; }
+
     // Destroys everything at once: OnDisable and OnDestroy of every component,
     // then frees all objects. For tests and shutdown.
     void Clear();
@@ -98,6 +106,8 @@ private:
     std::vector<Component*> m_pendingStart;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<std::pair<GameObject*, Component*>> m_removeQueue;
+    Renderables m_renderables;
+    uint64_t m_nextCreationIndex = 1;
     int m_freedSlots = 0;
     bool m_clearing = false;
 };

@@ -1,30 +1,20 @@
-// TweenManager: the update loop, completion and killing, the frame hook.
+// TweenManager: the update loop, completion and killing.
 #include "engine/tween/TweenManager.h"
 
 #include <vector>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
-#include "engine/input/AutoFrameHook.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 
 TweenManager& TweenManager::Get() {
-    static TweenManager manager;
-    return manager;
-}
-
-void TweenManager::EnsureHook() {
-    static AutoFrameHook hook(
-        FrameStage::Tween, [] { TweenManager::Get().Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
-    bool hadOne = false;
-    // Engine::Reset dropped the hook: the tweens left belong to the previous run.
-    if (hook.Ensure(&hadOne) && hadOne && m_updating == 0) m_entries.clear();
+    return EngineContext::Current().tweens();
 }
 
 Tween TweenManager::Add(std::unique_ptr<Entry> entry) {
-    EnsureHook();
     entry->id = m_nextId++;
     entry->createdFrame = Time::frameCount();
     const uint64_t id = entry->id;

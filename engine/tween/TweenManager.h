@@ -1,6 +1,6 @@
 #pragma once
 // TweenManager: every running tween, advanced once per frame at the tween
-// stage of Engine::Tick (the hook installs itself with the first tween).
+// stage of Engine::Tick. Each engine context has its own (Get: the current one's).
 //
 // Per update a tween first checks its target: a tween whose object was
 // destroyed (or whose component was removed) is killed without completing.
@@ -48,7 +48,7 @@ public:
 
     static TweenManager& Get();
 
-    // Adds a tween (and makes sure the frame hook runs). The entry's id is set here.
+    // Adds a tween. The entry's id is set here.
     Tween Add(std::unique_ptr<Entry> entry);
     Entry* Find(uint64_t id);
 
@@ -66,7 +66,6 @@ public:
 private:
     bool TargetAlive(const Entry& e) const;
     void Finish(Entry& e);
-    void EnsureHook();
 
     std::map<uint64_t, std::unique_ptr<Entry>> m_entries;  // creation order
     uint64_t m_nextId = 1;

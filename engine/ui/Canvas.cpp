@@ -1,7 +1,7 @@
-// Canvas: the registry of canvases, screen placement, sorting groups, the
+// Canvas: the list of canvases, screen placement, sorting groups, the
 // layout pass and the draw list.
 //
-//   registry         - All, OnEnable/OnDisable
+//   list             - All, OnEnable/OnDisable (the scene's renderables)
 //   hierarchy        - root canvas, sorting group, scale, spaces
 //   screen placement - ApplyScreen
 //   sorting          - SortingGroupsInDrawOrder
@@ -14,9 +14,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/Mask.h"
@@ -25,18 +25,9 @@
 
 namespace engine {
 
-// ----------------------------------------------------------------- registry
+// --------------------------------------------------------------------- list
 
 namespace {
-
-std::vector<Canvas*>& Registry() {
-    static std::vector<Canvas*> all;
-    return all;
-}
-
-void Unregister(Canvas* c) {
-    std::erase(Registry(), c);
-}
 
 // Sibling indices from the scene root down: the order of the hierarchy.
 std::vector<int> HierarchyKey(const Transform* t) {
@@ -48,21 +39,16 @@ std::vector<int> HierarchyKey(const Transform* t) {
 
 }  // namespace
 
-Canvas::~Canvas() {
-    Unregister(this);
-}
-
 void Canvas::Awake() {
     gameObject()->GetOrAddComponent<RectTransform>();
 }
 
 void Canvas::OnEnable() {
-    if (std::find(Registry().begin(), Registry().end(), this) == Registry().end()) Registry().push_back(this);
-    EventSystem::EnsureInstalled();
+    gameObject()->scene()->renderables().Join(this);
 }
 
 void Canvas::OnDisable() {
-    Unregister(this);
+    gameObject()->scene()->renderables().Leave(this);
 }
 
 void Canvas::LateUpdate() {
@@ -73,7 +59,7 @@ void Canvas::LateUpdate() {
 }
 
 const std::vector<Canvas*>& Canvas::All() {
-    return Registry();
+    return Scene::Current().renderables().canvases();
 }
 
 // ---------------------------------------------------------------- hierarchy
@@ -171,6 +157,10 @@ void Canvas::ApplyScreen() {
 // ------------------------------------------------------------------ sorting
 
 std::vector<Canvas*> Canvas::SortingGroupsInDrawOrder() {
+    return SortingGroupsInDrawOrder(Scene::Current());
+}
+
+std::vector<Canvas*> Canvas::SortingGroupsInDrawOrder(const Scene& scene) {
     struct Entry {
         Canvas* canvas;
         bool screen;
@@ -178,7 +168,7 @@ std::vector<Canvas*> Canvas::SortingGroupsInDrawOrder() {
         std::vector<int> key;
     };
     std::vector<Entry> groups;
-    for (Canvas* c : Registry()) {
+    for (Canvas* c : scene.renderables().canvases()) {
         if (!c->isActiveAndEnabled() || c->sortingGroup() != c) continue;
         groups.push_back({c, c->effectiveRenderMode() == RenderMode::ScreenSpace, c->sortingOrder,
                           HierarchyKey(&c->gameObject()->transform())});
@@ -226,7 +216,7 @@ void Canvas::UpdateLayout() {
 }
 
 void Canvas::UpdateAllLayouts() {
-    const std::vector<Canvas*> all = Registry();
+    const std::vector<Canvas*> all = All();
     for (Canvas* c : all)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) c->UpdateLayout();
 }

@@ -28,6 +28,7 @@
 namespace engine {
 
 class RectTransform;
+class Scene;
 
 enum class RenderMode { ScreenSpace = 0, WorldSpace = 1 };
 
@@ -40,7 +41,6 @@ public:
     // World space: view-projection matrix (GL clip space) of the camera.
     std::function<Matrix4()> worldCamera;
 
-    ~Canvas() override;
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -69,11 +69,15 @@ public:
     // unless its LateUpdate already did in this frame.
     void BuildDrawList(UiDrawList& out);
 
-    // Every enabled canvas, in the order they were enabled.
+    // Every enabled canvas of the current scene, in the order they were
+    // enabled (the scene's renderables: a canvas joins in OnEnable and leaves
+    // in OnDisable).
     static const std::vector<Canvas*>& All();
-    // Sorting groups bottom to top: world space first, then screen space.
+    // Sorting groups bottom to top: world space first, then screen space; of
+    // the current scene, or of `scene`.
     static std::vector<Canvas*> SortingGroupsInDrawOrder();
-    // Layout pass of every root canvas.
+    static std::vector<Canvas*> SortingGroupsInDrawOrder(const Scene& scene);
+    // Layout pass of every root canvas of the current scene.
     static void UpdateAllLayouts();
 
 private:

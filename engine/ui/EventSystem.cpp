@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
-#include "engine/input/AutoFrameHook.h"
 #include "engine/input/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -27,14 +27,6 @@
 namespace engine {
 
 namespace {
-
-AutoFrameHook& Hook() {
-    static AutoFrameHook hook(FrameStage::Input, [] {
-        Input::BeginFrame();
-        EventSystem::Current().Process();
-    });
-    return hook;
-}
 
 // ----------------------------------------------------------------- handlers
 
@@ -132,14 +124,7 @@ void Collect(GameObject* go, Canvas* group, Vector2 sp, bool blocks, std::vector
 }  // namespace
 
 EventSystem& EventSystem::Current() {
-    static EventSystem system;
-    return system;
-}
-
-void EventSystem::EnsureInstalled() {
-    Input::EnsureInstalled();
-    bool hadOne = false;
-    if (Hook().Ensure(&hadOne) && hadOne) Current().Reset();
+    return EngineContext::Current().events();
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 sp) {

@@ -21,9 +21,9 @@
 //          EndDrag when dragging.
 // Objects that died or went inactive meanwhile are skipped.
 //
-// The event system runs at the input stage of every frame, after Input's
-// BeginFrame; synthetic pinch touches (wheel, trackpad) are gestures and are
-// not routed.
+// The event system runs at the input stage of every frame, right after
+// Input's BeginFrame (Engine::Tick); synthetic pinch touches (wheel,
+// trackpad) are gestures and are not routed.
 #include <map>
 #include <string_view>
 #include <vector>
@@ -45,9 +45,8 @@ struct RaycastResult {
 
 class EventSystem {
 public:
+    // The event system of the current engine context.
     static EventSystem& Current();
-    // Installs the input-stage hook (Input::BeginFrame, then Process).
-    static void EnsureInstalled();
 
     float dragThreshold = 10.0f;  // pixels
 
@@ -62,7 +61,7 @@ public:
     bool IsPointerOverUI(int fingerId);
     bool IsPointerOverUI(Vector2 screenPoint);
 
-    // Routes this frame's touches (see above). Called by the input-stage hook.
+    // Routes this frame's touches (see above). Called at the input stage of every frame.
     void Process();
 
     // Pointer events from code, routed like a touch; `pointerId` must not be

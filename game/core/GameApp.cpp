@@ -10,7 +10,16 @@
 #include "game/core/Launch.h"
 #include "game/save/JsonDic.h"
 
+namespace {
+uint64_t g_bootCount = 0;
+}
+
+uint64_t GameApp::BootCount() {
+    return g_bootCount;
+}
+
 Launch* GameApp::Boot(const BootOptions& options) {
+    ++g_bootCount;
     // Without a data folder the store already installed is used (in memory
     // unless the caller put another there).
     if (!options.dataDir.empty()) {
@@ -41,6 +50,12 @@ void GameApp::Quit() {
 bool GameApp::Started() {
     const Launch* launch = Launch::TryInstance();
     return launch && launch->Started();
+}
+
+void GameApp::CloseStore() {
+    const bool wiped = Launch::HasInstance() && Launch::Instance()->IsDeleteKey;
+    std::unique_ptr<engine::PreferenceStore> store = engine::Prefs::Release();
+    if (store && !wiped) store->Flush();
 }
 
 void GameApp::Shutdown() {

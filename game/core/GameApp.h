@@ -19,12 +19,20 @@ class GameApp {
 public:
     // Creates the start-up object; the start-up routine runs from the first frame.
     static Launch* Boot(const BootOptions& options);
+    // Counts the boots of this process; a handle to one game compares it to
+    // tell whether a later boot has replaced the game it started.
+    static uint64_t BootCount();
     // One frame of `unscaledSeconds` real time through the engine's fixed frame order.
     static void Frame(float unscaledSeconds);
     static void FocusChanged(bool focus);
     static void Quit();
     // True once start-up has reached Main.
     static bool Started();
+    // The last save of every exit, after focus loss and quit: flushes what is
+    // left (unless the store was wiped) and destroys the installed store while
+    // the log still works. Nothing is written after it: no store may flush
+    // from a static destructor, when the log it reports to is already gone.
+    static void CloseStore();
     // Frees the scene and every singleton so the next Boot starts like a new process (tests).
     static void Shutdown();
 };

@@ -63,6 +63,7 @@ void HeadlessGame::Create() {
     boot.dataDir = m_options.dataDir;
     boot.seed = m_options.seed;
     GameApp::Boot(boot);
+    m_bootNumber = GameApp::BootCount();
     m_frames = 0;
     m_shutDown = false;
 }
@@ -102,7 +103,17 @@ void HeadlessGame::Leave() {
 
 bool HeadlessGame::Restart(double awaySeconds) {
     Leave();
-    RestartProcess();
+    if (m_options.dataDir.empty()) {
+        // An in-memory store survives the restart by being handed over.
+        RestartProcess();
+    } else {
+        // The game's own exit: the last flush and the end of the store; the
+        // next boot opens the files on disk again.
+        const std::optional<int> language = SystemLanguageOverride();
+        GameApp::CloseStore();
+        GameApp::Shutdown();
+        if (language) SetSystemLanguageOverride(language);
+    }
     m_clock->AdvanceSeconds(awaySeconds);
     Create();
     return RunUntilStarted(m_options.startFrames);
@@ -111,6 +122,8 @@ bool HeadlessGame::Restart(double awaySeconds) {
 void HeadlessGame::Shutdown() {
     if (m_shutDown) return;
     m_shutDown = true;
+    // A game booted after this one (by another handle) is not this handle's to end.
+    if (m_bootNumber != GameApp::BootCount()) return;
     GameApp::Shutdown();
     if (!m_previousContent.empty()) {
         engine::Resources::SetRoot(m_previousContent);

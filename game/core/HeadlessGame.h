@@ -112,5 +112,6 @@ private:
     engine::FakeClock* m_clock = nullptr;
     int64_t m_frames = 0;
     bool m_shutDown = false;
+    uint64_t m_bootNumber = 0;  // GameApp::BootCount() when this handle booted
     std::filesystem::path m_previousContent;
 };

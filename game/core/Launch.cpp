@@ -122,7 +122,9 @@ void Launch::SaveData() {
 }
 
 void Launch::OnApplicationFocus(bool focus) {
-    OfflineMgr::Instance().OnPause(!focus);
+    // A wiped store gets nothing back: no leave or return stamp, no records
+    // (SaveMgr reads the flag too) and no flush.
+    if (!IsDeleteKey) OfflineMgr::Instance().OnPause(!focus);
     if (focus)
         Send::SendMsg<SendType::FocusOn>();
     else
@@ -133,7 +135,8 @@ void Launch::OnApplicationFocus(bool focus) {
 }
 
 void Launch::OnApplicationQuit() {
+    if (IsDeleteKey) return;
     OfflineMgr::Instance().OnPause(true);
     SaveData();
-    if (!IsDeleteKey) LocalSave::SaveAll();
+    LocalSave::SaveAll();
 }

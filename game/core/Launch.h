@@ -33,7 +33,9 @@ public:
     static std::span<const InitStep> InitSteps();
 
     // Set by the debug tools right after they wipe the store, so the wiped
-    // store is not written again while the process runs.
+    // store is not written again while the process runs: focus changes and
+    // quitting then write nothing (no stamps, no records, no flush), SaveMgr
+    // saves nothing and the exit does not flush (GameApp::CloseStore).
     bool IsDeleteKey = false;
 
     void Awake() override;

@@ -151,6 +151,8 @@ QS_MSG_SIG(RefreshShowADCar);
 QS_MSG_SIG(CollectFreeDiamond);
 QS_MSG_SIG(RefreshShowFarmBtn);
 QS_MSG_SIG(RefreshLeftPanelLayout);
+// Our own id after the fixed ones: the save cannot keep progress.
+QS_MSG_SIG(SaveProblem, int);  // engine::StoreProblem
 
 #undef QS_MSG_SIG
 

@@ -218,6 +218,8 @@ std::string_view SendTypeName(SendType type) {
             return "RefreshShowFarmBtn";
         case SendType::RefreshLeftPanelLayout:
             return "RefreshLeftPanelLayout";
+        case SendType::SaveProblem:
+            return "SaveProblem";
     }
     return "";
 }

@@ -112,8 +112,11 @@ enum class SendType : int32_t {
     CollectFreeDiamond = 106,
     RefreshShowFarmBtn = 107,
     RefreshLeftPanelLayout = 108,
+    // [int engine::StoreProblem]: the preference store cannot keep progress; the player is told once per
+    // kind.
+    SaveProblem = 109,
 };
 
-// The id's declared name ("GoldChange"), or "" for a value outside 1..108.
+// The id's declared name ("GoldChange"), or "" for a value outside 1..109.
 std::string_view SendTypeName(SendType type);
-constexpr int kSendTypeCount = 108;
+constexpr int kSendTypeCount = 109;

@@ -20,18 +20,31 @@ void TimeMgr::Init() {
         engine::Log::Error("LAST_DATE_TIME is not a date: " + text);
         m_lastDateTime = yesterday;
     }
+    m_hasInit = true;
     DayInterval = DaysSinceLast();
+    if (DayInterval < 0) ReplaceFutureDate();
+}
+
+void TimeMgr::ReplaceFutureDate() {
+    // A date after today was written under a clock set ahead. Kept, it would
+    // hold the daily cycle back until that day came; today takes its place,
+    // without a daily reset.
+    engine::Log::Warning("LAST_DATE_TIME " + FormatDate(m_lastDateTime) +
+                         " lies after today; today is recorded instead, with no daily reset");
+    SetLastDateTime(Today());
+    DayInterval = 0;
 }
 
 void TimeMgr::CommitStartupDay() {
-    if (DayInterval == 0) return;
-    // A clock set back keeps its stored date: the daily reset waits until the date passes it again.
-    if (DayInterval < 0) return;
+    if (DayInterval < 1) return;
     SetLastDateTime(Today());
     DayInterval = 0;
 }
 
 void TimeMgr::Update() {
+    // Until Init has read the saved date there is nothing to count against:
+    // a day check now would compare today with 1970.
+    if (!m_hasInit) return;
     const float dt = engine::Time::deltaTime();
     secondTime += dt;
     if (secondTime >= 1.0f) {
@@ -85,7 +98,9 @@ std::string TimeMgr::GetNexDayIntervalDes() {
 }
 
 bool TimeMgr::IsDayInterval() {
+    if (!m_hasInit) return false;
     DayInterval = DaysSinceLast();
+    if (DayInterval < 0) ReplaceFutureDate();
     if (DayInterval < 1) return false;
     Send::SendMsg<SendType::RefreshDaily>();
     SetLastDateTime(Today());

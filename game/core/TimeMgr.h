@@ -12,8 +12,10 @@ public:
     static constexpr const char* COUNT_MINUTE_KEY = "CountMinute";
     static constexpr const char* LAST_DATE_TIME = "LAST_DATE_TIME";
 
+    // Reads the saved counters. A saved date after today (a clock that was set
+    // ahead) is replaced by today, with no daily reset.
     void Init();
-    // One frame of game time (scaled frame time).
+    // One frame of game time (scaled frame time). Does nothing before Init.
     void Update();
 
     // Whole UTC seconds (bflag) or milliseconds since 1970-01-01.
@@ -26,6 +28,7 @@ public:
     // "hh:mm:ss" left until the next day; "00:00:00" once the day has changed.
     std::string GetNexDayIntervalDes();
     // The day check: true (and RefreshDaily sent, the new date stored) when a day has passed.
+    // False before Init; a stored date after today is replaced by today.
     bool IsDayInterval();
     // Start-up has let every manager read DayInterval; record today so the daily cycle runs.
     void CommitStartupDay();
@@ -47,7 +50,9 @@ public:
 
 private:
     int DaysSinceLast() const;
+    void ReplaceFutureDate();
 
+    bool m_hasInit = false;
     int m_countMinute = 0;
     engine::LocalDateTime m_lastDateTime;
 };

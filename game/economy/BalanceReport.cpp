@@ -6,6 +6,7 @@
 //   checks ............ the bounds the tables must keep
 //   Markdown, Svg ..... the two documents
 #include "game/economy/BalanceReport.h"
+#include "game/economy/EconomyLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,8 @@
 namespace {
 
 constexpr double kMax = std::numeric_limits<double>::max();
-constexpr int kLevels[3] = {1, 10, 25};
+constexpr int kTop = EconomyLimits::MAX_FLOOR_LEVEL;
+constexpr int kLevels[3] = {1, 10, kTop};
 constexpr double kTimeLimit = 10.0 * 365 * 86400;  // a run that needs longer than ten years is stuck
 constexpr int kStepLimit = 200000;
 
@@ -97,9 +99,9 @@ void FillTableValues(BalanceData& data, const RefWorld* world) {
                 row.gain[i] = floor->GainAtLevel(kLevels[i], 1.0);
                 row.income[i] = floor->IncomeAtLevel(kLevels[i], 1.0);
             }
-            for (int level = 1; level <= 24; ++level)
+            for (int level = 1; level < kTop; ++level)
                 row.upgradeCost.push_back(floor->UpgradeCostAtLevel(level, 1.0));
-            row.upgradePayback.assign(24, -1);
+            row.upgradePayback.assign(kTop - 1, -1);
             data.floors.push_back(std::move(row));
         }
     }
@@ -245,8 +247,8 @@ public:
         auto& ceos = CEOMgr::Instance();
         if (ceos.HasCEOLock() && ceos.CanHire(0) && ceos.GetHireCost(0) == 0) {
             const double before = Income();
-            if (CEOInfo* hired = ceos.RandomHire(false))
-                Record("hire", 0, hired->GetRefCEO().Index, hired->Lv(), 0, before, 0);
+            if (const HireResult hire = ceos.RandomHire(false); hire.hired)
+                Record("hire", 0, hire.hired->GetRefCEO().Index, hire.hired->Lv(), 0, before, 0);
         }
         for (int guard = 0; guard < kStepLimit && m_time < kTimeLimit; ++guard) {
             if (WorldDone(m_world)) {
@@ -308,9 +310,10 @@ private:
         switch (c.kind) {
             case Candidate::Unlock: {
                 const bool confirm = c.floor->State == FloorState::CompleteCutDown;
-                if (c.floor->TryUnlock(false, false))
+                const ActionResult result = c.floor->TryUnlock(false, false);
+                if (result.IsDone())
                     RecordUnlock(confirm ? "confirm" : "unlock", c.floor, c.cost, before);
-                else if (c.floor->State == FloorState::WaitCutDown)
+                else if (result.outcome == ActionOutcome::CountdownStarted)
                     Record("countdown", c.factory->FactoryID, c.floor->FloorID(), 0, c.cost, before,
                            2 * c.cost / c.gain);
                 else
@@ -329,8 +332,7 @@ private:
                 }
                 break;
             case Candidate::Research:
-                if (c.research->CanUpgrade()) {
-                    c.research->Upgrade(false);
+                if (c.research->Upgrade(false)) {
                     Record("research", c.factory->FactoryID, c.research->GetRefUpgrade().Index,
                            c.research->Lv(), c.cost, before, c.cost / c.gain);
                 } else {
@@ -395,9 +397,9 @@ void CheckFinite(BalanceData& data) {
         for (const auto& floor : factory->FloorDic()) {
             const double prestige = floor->GetPrestigeProfit(floor->GetFloorID());
             const double values[] = {
-                floor->GetUnlockCost(), floor->UpgradeCostAtLevel(24, prestige),
-                floor->GainAtLevel(25, prestige) * boostAll,
-                floor->IncomeAtLevel(25, prestige) * boostAll * FloorInfo::INCOME_BOOST_MUL};
+                floor->GetUnlockCost(), floor->UpgradeCostAtLevel(kTop - 1, prestige),
+                floor->GainAtLevel(kTop, prestige) * boostAll,
+                floor->IncomeAtLevel(kTop, prestige) * boostAll * FloorInfo::INCOME_BOOST_MUL};
             for (double v : values)
                 if (!(std::fabs(v) < kMax)) {
                     data.problems.push_back(

@@ -16,14 +16,20 @@ void BoostInfo::SetBoostBackpack(int value) {
     Send::SendMsg<SendType::BoostBackpackChange>();
 }
 
-bool BoostInfo::Use(int count) {
-    if (count < 0 || m_boostBackpack - count < 0) {
+ActionResult BoostInfo::CanUse(int count) const {
+    if (count < 0 || m_boostBackpack - count < 0) return ActionResult::Refuse(ActionReason::NoBoostsLeft);
+    return ActionResult::Done();
+}
+
+ActionResult BoostInfo::Use(int count) {
+    const ActionResult check = CanUse(count);
+    if (!check) {
         engine::Log::Error("Not much boost_" + std::to_string(index));
-        return false;
+        return check;
     }
     SetBoostBackpack(m_boostBackpack - count);
     BoostMgr::Instance().AddTime(refBoost->BoostType, static_cast<int64_t>(refBoost->Time) * count);
-    return true;
+    return check;
 }
 
 void BoostInfo::Add(bool showTip) {

@@ -1,6 +1,7 @@
 #pragma once
 // The stock of one boost row: items bought or won and not used yet. Using an
 // item adds its time to the wall-clock timer of its kind.
+#include "game/core/ActionResult.h"
 #include "game/data/RefEnums.h"
 
 class RefBoost;
@@ -15,8 +16,11 @@ public:
     int BoostBackpack() const { return m_boostBackpack; }
     // Stores, saves and sends BoostBackpackChange.
     void SetBoostBackpack(int value);
-    // Uses `count` items: false (and logged "Not much boost_" + index) when the stock is short.
-    bool Use(int count);
+    // What Use(count) would answer: refused "No boosts left" when the stock is short.
+    ActionResult CanUse(int count) const;
+    // Uses `count` items, adding their time to the timer of the row's kind.
+    // Refused (and logged "Not much boost_" + index) when the stock is short.
+    ActionResult Use(int count);
     // One more item in stock (showTip is not used).
     void Add(bool showTip);
 

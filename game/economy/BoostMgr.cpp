@@ -86,7 +86,7 @@ BoostTimer* BoostMgr::GetTimer(BoostType _type) const {
 std::vector<std::pair<float, int64_t>> BoostMgr::GetUseTimeDic() const {
     std::vector<std::pair<float, int64_t>> entries;
     for (const auto& timer : timerList) {
-        if (timer->LastTime() == 0) continue;
+        if (!timer->Started() || timer->LastTime() == 0) continue;
         const int64_t left = timer->TotalTime() - timer->LastTime();
         if (left >= 1) entries.emplace_back(timer->multiple, left);
     }

@@ -1,5 +1,9 @@
 #include "game/economy/BoostTimer.h"
 
+#include <limits>
+
+#include "engine/core/Clock.h"
+
 #include "game/core/Send.h"
 #include "game/core/TimeMgr.h"
 #include "game/data/RefBoost.h"
@@ -10,6 +14,12 @@ namespace {
 int64_t LoadStamp(const std::string& key) {
     int64_t value = 0;
     return LocalSave::TryParseLong(LocalSave::GetString(key, "0"), value) ? value : 0;
+}
+// a + b, held at the ends of the 64-bit range instead of overflowing.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b < 0 ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
 }
 }  // namespace
 
@@ -26,7 +36,24 @@ BoostTimer::BoostTimer(BoostType _type) : type(_type) {
     }
     m_totalTime = LoadStamp(TOTAL_TIME_KEY + TypeName());
     m_lastTime = LoadStamp(LAST_TIME_KEY + TypeName());
+    // The last save is the latest moment this timer is known to have seen.
+    m_seenTime = m_lastTime != 0 ? engine::Clock::ClampUtcSeconds(m_lastTime) : TimeMgr::GetTimeStamp();
     CountTime();
+}
+
+void BoostTimer::FollowClock(int64_t now) {
+    if (now >= m_seenTime) {
+        m_seenTime = now;
+        return;
+    }
+    // The clock went back. Moving both stamps back by as much leaves the boost
+    // the time it had left at the latest moment seen, so turning the clock
+    // back neither lengthens a running boost nor revives an ended one.
+    const int64_t back = now - m_seenTime;
+    m_seenTime = now;
+    if (!Started()) return;
+    SetTotalTime(SaturatingAdd(m_totalTime, back));
+    if (m_lastTime != 0) SetLastTime(SaturatingAdd(m_lastTime, back));
 }
 
 std::string BoostTimer::TypeName() const {
@@ -45,7 +72,9 @@ void BoostTimer::SetLastTime(int64_t value) {
 
 void BoostTimer::CountTime() {
     const int64_t now = TimeMgr::GetTimeStamp();
-    if (m_totalTime > now) {
+    FollowClock(now);
+    // An end stamp of 0 means never used, also under a clock before 1970.
+    if (Started() && m_totalTime > now) {
         inUse = true;
     } else if (inUse) {
         inUse = false;
@@ -57,7 +86,8 @@ void BoostTimer::CountTime() {
 
 void BoostTimer::AddTime(int64_t addTime) {
     const int64_t now = TimeMgr::GetTimeStamp();
-    if (m_totalTime <= now) {
+    FollowClock(now);
+    if (!Started() || m_totalTime <= now) {
         SetTotalTime(now);
         SetLastTime(now);
     }
@@ -67,7 +97,9 @@ void BoostTimer::AddTime(int64_t addTime) {
 }
 
 void BoostTimer::QuitGame() {
-    SetLastTime(TimeMgr::GetTimeStamp());
+    const int64_t now = TimeMgr::GetTimeStamp();
+    FollowClock(now);
+    SetLastTime(now);
 }
 
 void BoostTimer::Update(float deltaTime) {

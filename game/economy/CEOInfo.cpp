@@ -60,14 +60,23 @@ bool CEOInfo::CanUpgrade() const {
     return CurrencyMgr::Instance().Diamond() >= GetCost();
 }
 
-bool CEOInfo::Upgrade(bool free) {
-    if (!CanUpgrade() && !free) return false;
+ActionResult CEOInfo::CanTryUpgrade(bool free) const {
     // Level 5 is the top: a further level (even a free one) would raise the skills past their table range.
-    if (IsMax()) return false;
-    if (!free) CurrencyMgr::Instance().AddDiamond(-GetCost());
+    if (IsMax()) return ActionResult::Refuse(ActionReason::Max, 0, CurrencyType::Diamond);
+    if (free) return ActionResult::Done(0, CurrencyType::Diamond);
+    if (m_lv < 1) return ActionResult::Refuse(ActionReason::HireThisCEOFirst, 0, CurrencyType::Diamond);
+    return CurrencyMgr::Instance().CanSpend(CurrencyType::Diamond, GetCost());
+}
+
+ActionResult CEOInfo::Upgrade(bool free) {
+    const ActionResult check = CanTryUpgrade(free);
+    if (!check) return check;
+    if (!free) {
+        if (ActionResult paid = CurrencyMgr::Instance().MinusDiamond(check.cost); !paid) return paid;
+    }
     SetLv(m_lv + 1);
     Send::SendMsg<SendType::CEOUpgrade>();
-    return true;
+    return check;
 }
 
 float CEOInfo::GetSkillAddition(const RefCEOSkill& refSkill) const {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ActionResult.h"
 #include "game/data/RefEnums.h"
+#include "game/economy/EconomyLimits.h"
 
 class RefCEO;
 class RefCEOSkill;
@@ -22,11 +24,15 @@ public:
     void SetLv(int value);
     // Diamonds for the next level: Cost + 2 x level - 2.
     double GetCost() const;
+    // The diamonds cover GetCost() (the level-up button and the CEO badge).
     bool CanUpgrade() const;
-    bool IsMax() const { return m_lv > 4; }
-    // Pays unless free, gains a level and sends CEOUpgrade. Refused (false)
-    // when not free and unaffordable, or at the top level.
-    bool Upgrade(bool free);
+    bool IsMax() const { return m_lv >= EconomyLimits::CEO_MAX_LEVEL; }
+    // What Upgrade(free) would answer: refused at level 5 ("Max", also when
+    // free), and, when paid, for a CEO not hired yet ("Hire this CEO first")
+    // or when the diamonds are short. A free level of an unhired CEO is the hire.
+    ActionResult CanTryUpgrade(bool free) const;
+    // Pays unless free, gains a level and sends CEOUpgrade.
+    ActionResult Upgrade(bool free);
     float GetSkillAddition(const RefCEOSkill& refSkill) const;
     const std::string& GetName() const;
     const std::string& GetCEOIcon() const;

@@ -39,8 +39,15 @@ bool CEOMgr::CanHire(int buidingID) const {
     return CurrencyMgr::Instance().Diamond() >= GetHireCost(buidingID);
 }
 
-CEOInfo* CEOMgr::RandomHire(bool fix) {
-    if (!CanHire(0) && !fix) return nullptr;
+ActionResult CEOMgr::CanTryHire(bool fix) const {
+    if (!HasCEOLock()) return ActionResult::Refuse(ActionReason::EveryCEOHired, 0, CurrencyType::Diamond);
+    if (fix) return ActionResult::Done(0, CurrencyType::Diamond);
+    return CurrencyMgr::Instance().CanSpend(CurrencyType::Diamond, GetHireCost(0));
+}
+
+HireResult CEOMgr::RandomHire(bool fix) {
+    HireResult result{CanTryHire(fix)};
+    if (!result) return result;
     std::vector<CEOInfo*> candidates;
     int weightSum = 0;
     for (const auto& info : infoList)
@@ -48,9 +55,8 @@ CEOInfo* CEOMgr::RandomHire(bool fix) {
             candidates.push_back(info.get());
             weightSum += std::max(0, info->GetRefCEO().Probability);
         }
-    if (candidates.empty()) return nullptr;
     if (!fix) {
-        CurrencyMgr::Instance().AddDiamond(-GetHireCost(0));
+        if (ActionResult paid = CurrencyMgr::Instance().MinusDiamond(result.cost); !paid) return {paid};
         SetHireCount(m_hireCount + 1);
     }
     CEOInfo* chosen = nullptr;
@@ -72,7 +78,8 @@ CEOInfo* CEOMgr::RandomHire(bool fix) {
         if (!chosen) chosen = candidates.back();
     }
     chosen->Upgrade(true);
-    return chosen;
+    result.hired = chosen;
+    return result;
 }
 
 bool CEOMgr::HasCEOLock() const {

@@ -10,6 +10,11 @@
 #include "game/data/RefEnums.h"
 #include "game/economy/CEOInfo.h"
 
+// What a hire answers: the result, and the CEO hired (null when refused).
+struct HireResult : ActionResult {
+    CEOInfo* hired = nullptr;
+};
+
 class CEOMgr : public Singleton<CEOMgr> {
 public:
     static constexpr const char* HIRE_CEO_COUNT_KEY = "HireCEOCount";
@@ -25,9 +30,13 @@ public:
     // 20 x n diamonds, n = buidingID, or the hire count when buidingID is 0.
     double GetHireCost(int buidingID) const;
     bool CanHire(int buidingID) const;
+    // What RandomHire would answer: refused when every CEO is hired ("Every
+    // CEO is hired") or, unless fix, when the diamonds do not cover the next
+    // hire ("Not much diamonds"); otherwise Done with the price.
+    ActionResult CanTryHire(bool fix) const;
     // Hires an unhired CEO at random, weighted by Probability; the very first
-    // hire is always the table's first CEO. Returns the CEO hired, or null.
-    CEOInfo* RandomHire(bool fix);
+    // hire is always the table's first CEO. fix: a free hire.
+    HireResult RandomHire(bool fix);
     bool HasCEOLock() const;
     bool CanUnlockOrUpgrade() const;
     // The CEO with table Index `index`, or null.

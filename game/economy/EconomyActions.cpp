@@ -1,6 +1,7 @@
 // The scripted player of quayside-sim and its state dump.
 //
 //   parsing ........... words and numbers of one action
+//   answers ........... the driver's own refusals and the model's results
 //   floor actions ..... unlock, upgrade, prestige, earn
 //   factory actions ... collect, switch
 //   spending .......... research, hire, ceo-upgrade, boost
@@ -27,7 +28,6 @@
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
 #include "game/save/LocalSave.h"
-#include "game/save/SaveMgr.h"
 
 namespace {
 
@@ -47,14 +47,16 @@ bool ToInt(const std::string& text, int& value) {
     return true;
 }
 
-bool Refuse(std::string& message, std::string text) {
+// The driver's own refusal: words it cannot read. No reason key; the message says why.
+ActionResult Usage(std::string& message, std::string text) {
     message = std::move(text);
-    return false;
+    return ActionResult::Refuse({});
 }
 
-bool Accept(std::string& message, std::string text) {
-    message = std::move(text);
-    return true;
+// The model's answer: a refusal shows its reason key, an accepted action `text`.
+ActionResult Answer(const ActionResult& result, std::string& message, std::string text) {
+    message = result.IsRefused() ? result.reasonKey : std::move(text);
+    return result;
 }
 
 std::string Amount(double value) {
@@ -90,174 +92,146 @@ FloorInfo* ShownFloor(const std::string& word, std::string& message) {
 
 // ---------------------------------------------------------------- floor actions
 
-bool Unlock(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: unlock FLOOR");
+ActionResult Unlock(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: unlock FLOOR");
     FloorInfo* floor = ShownFloor(w[1], message);
-    if (!floor) return false;
-    if (floor->State == FloorState::Unlock) return Refuse(message, "Already unlocked");
-    // The lock panel offers one floor: the first of the factory still to unlock.
-    if (floor->GetFactoryInfo()->GetLastFloor(false) != floor)
-        return Refuse(message, "Unlock the floors below first");
-    if (!floor->CanUnlock()) return Refuse(message, "Not much cash");
-    const bool unlocked = floor->TryUnlock(false, false);
-    if (unlocked) return Accept(message, "unlocked floor " + w[1]);
-    if (floor->State == FloorState::WaitCutDown)
-        return Accept(message, "countdown started: " +
-                                   std::to_string(static_cast<int>(floor->TotalUnlockTime)) + " min");
-    return Refuse(message, "Not much cash");
+    if (!floor) return ActionResult::Refuse({});
+    const ActionResult result = floor->TryUnlock(false, false);
+    if (result.outcome == ActionOutcome::CountdownStarted)
+        return Answer(
+            result, message,
+            "countdown started: " + std::to_string(static_cast<int>(floor->TotalUnlockTime)) + " min");
+    return Answer(result, message, "unlocked floor " + w[1]);
 }
 
-bool Upgrade(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2 && w.size() != 3) return Refuse(message, "usage: upgrade FLOOR [N]");
+ActionResult Upgrade(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2 && w.size() != 3) return Usage(message, "usage: upgrade FLOOR [N]");
     FloorInfo* floor = ShownFloor(w[1], message);
-    if (!floor) return false;
+    if (!floor) return ActionResult::Refuse({});
     int times = 1;
     if (w.size() == 3 && (!ToInt(w[2], times) || times < 1))
-        return Refuse(message, "N must be a positive number");
-    if (floor->State != FloorState::Unlock) return Refuse(message, "Floor locked");
+        return Usage(message, "N must be a positive number");
     int done = 0;
-    std::string stop;
+    double paid = 0;
+    ActionResult last;
     for (; done < times; ++done) {
-        if (floor->IsMax()) {
-            stop = "Max";
-            break;
-        }
-        if (!floor->TryUpgrade()) {
-            stop = "Not much cash";
-            break;
-        }
+        last = floor->TryUpgrade();
+        if (!last) break;
+        paid += last.cost;
     }
-    if (done == 0) return Refuse(message, stop);
+    if (done == 0) return Answer(last, message, {});
     message = "level " + std::to_string(floor->Level());
-    if (!stop.empty())
-        message += " (" + std::to_string(done) + " of " + std::to_string(times) + ": " + stop + ")";
-    return true;
+    if (done < times)
+        message += " (" + std::to_string(done) + " of " + std::to_string(times) + ": " + last.reasonKey + ")";
+    return ActionResult::Done(paid);
 }
 
-bool Prestige(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: prestige FLOOR");
+ActionResult Prestige(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: prestige FLOOR");
     FloorInfo* floor = ShownFloor(w[1], message);
-    if (!floor) return false;
-    // The floor panel offers prestige only at the top level and below the floor's last stage.
-    if (!floor->IsMax()) return Refuse(message, "Not max level");
-    if (floor->IsPrestigeMax()) return Refuse(message, "Prestige max");
-    floor->PrestigeUpgrade();
-    return Accept(message, "stage " + std::to_string(floor->PrestigeLv()));
+    if (!floor) return ActionResult::Refuse({});
+    const ActionResult result = floor->PrestigeUpgrade();
+    return Answer(result, message, "stage " + std::to_string(floor->PrestigeLv()));
 }
 
-bool Earn(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2 && w.size() != 3) return Refuse(message, "usage: earn N [FLOOR]");
+// Containers landed by a crane: the simulation's doing, not a player action.
+ActionResult Earn(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2 && w.size() != 3) return Usage(message, "usage: earn N [FLOOR]");
     int count = 0;
-    if (!ToInt(w[1], count) || count < 0) return Refuse(message, "N must be a number of containers");
+    if (!ToInt(w[1], count) || count < 0) return Usage(message, "N must be a number of containers");
     FloorInfo* floor = nullptr;
     if (w.size() == 3) {
         floor = ShownFloor(w[2], message);
-        if (!floor) return false;
+        if (!floor) return ActionResult::Refuse({});
     } else if (FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory()) {
         floor = factory->GetLastFloor(true);
     }
-    if (!floor || floor->State != FloorState::Unlock) return Refuse(message, "Floor locked");
+    if (!floor || floor->State != FloorState::Unlock) return Usage(message, "Floor locked");
     for (int i = 0; i < count; ++i) floor->AddCoin();
-    return Accept(message, "pile " + Amount(floor->GetFactoryInfo()->Coin()));
+    message = "pile " + Amount(floor->GetFactoryInfo()->Coin());
+    return ActionResult::Done();
 }
 
 // ---------------------------------------------------------------- factory actions
 
-bool Collect(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 1) return Refuse(message, "usage: collect");
+ActionResult Collect(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 1) return Usage(message, "usage: collect");
     FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory();
-    if (!factory) return Refuse(message, "No current factory");
+    if (!factory) return Usage(message, "No current factory");
     const double pile = factory->Coin();
-    factory->CollectCoin();
-    return Accept(message, "collected " + Amount(pile));
+    return Answer(factory->CollectCoin(), message, "collected " + Amount(pile));
 }
 
-// One arrow tap: the views save the records and switch the current factory.
-bool Step(bool isNext) {
-    auto& factories = FactoryMgr::Instance();
-    const int id = factories.GetNextFactoryID(isNext);
-    if (id == 0 || !factories.FindFactory(id)) return false;
-    SaveMgr::Instance()->CoSaveData();
-    factories.SetCurFactoryID(id);
-    return true;
-}
-
-bool Switch(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: switch next|prev|FACTORY");
+ActionResult Switch(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: switch next|prev|FACTORY");
     auto& factories = FactoryMgr::Instance();
     if (w[1] == "next" || w[1] == "prev") {
-        if (!Step(w[1] == "next")) return Refuse(message, "No factory that way");
-        return Accept(message, "factory " + std::to_string(factories.CurFactoryID()));
+        const ActionResult result = factories.TrySwitchFactory(w[1] == "next");
+        return Answer(result, message, "factory " + std::to_string(factories.CurFactoryID()));
     }
     int target = 0;
-    if (!ToInt(w[1], target)) return Refuse(message, "FACTORY must be next, prev or a factory id");
-    if (!factories.FindFactory(target)) return Refuse(message, "No factory " + w[1]);
+    if (!ToInt(w[1], target)) return Usage(message, "FACTORY must be next, prev or a factory id");
+    if (!factories.FindFactory(target)) return Usage(message, "No factory " + w[1]);
+    // One arrow tap at a time, as the player walks there.
     const int start = factories.CurFactoryID();
     while (factories.CurFactoryID() != target) {
-        if (!Step(target > factories.CurFactoryID())) {
+        const ActionResult step = factories.TrySwitchFactory(target > factories.CurFactoryID());
+        if (!step) {
             const int reached = factories.CurFactoryID();
-            if (reached == start) return Refuse(message, "Factory " + w[1] + " is not reachable");
-            return Refuse(message,
-                          "Stopped at factory " + std::to_string(reached) + ": the next one is locked");
+            Answer(step, message, {});
+            if (reached != start) message = "stopped at factory " + std::to_string(reached) + ": " + message;
+            return step;
         }
     }
-    return Accept(message, "factory " + std::to_string(target));
+    message = "factory " + std::to_string(target);
+    return ActionResult::Done();
 }
 
 // ---------------------------------------------------------------- spending
 
-bool Research(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: research INDEX");
+ActionResult Research(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: research INDEX");
     int index = 0;
-    if (!ToInt(w[1], index)) return Refuse(message, "INDEX must be a research row");
+    if (!ToInt(w[1], index)) return Usage(message, "INDEX must be a research row");
     UpgradeInfo* info = UpgradeMgr::Instance().Find(index, FactoryMgr::Instance().CurFactoryID());
-    if (!info) return Refuse(message, "No research " + w[1] + " in this factory");
-    if (info->IsMax()) return Refuse(message, "Max");
-    if (!info->CanUpgrade())
-        return Refuse(message, info->GetRefUpgrade().UpgradeType == UpgradeType::Epic ? "Not much diamonds"
-                                                                                      : "Not much cash");
-    info->Upgrade(false);
-    return Accept(message, "research " + w[1] + " level " + std::to_string(info->Lv()));
+    if (!info) return Usage(message, "No research " + w[1] + " in this factory");
+    const ActionResult result = info->Upgrade(false);
+    return Answer(result, message, "research " + w[1] + " level " + std::to_string(info->Lv()));
 }
 
-bool Hire(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 1) return Refuse(message, "usage: hire");
-    auto& ceos = CEOMgr::Instance();
-    if (!ceos.HasCEOLock()) return Refuse(message, "Every CEO is hired");
-    if (!ceos.CanHire(0)) return Refuse(message, "Not much diamonds");
-    CEOInfo* hired = ceos.RandomHire(false);
-    if (!hired) return Refuse(message, "Every CEO is hired");
-    return Accept(message, "hired CEO " + std::to_string(hired->GetRefCEO().Index));
+ActionResult Hire(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 1) return Usage(message, "usage: hire");
+    const HireResult result = CEOMgr::Instance().RandomHire(false);
+    return Answer(result, message,
+                  result.hired ? "hired CEO " + std::to_string(result.hired->GetRefCEO().Index) : "");
 }
 
-bool CeoUpgrade(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: ceo-upgrade INDEX");
+ActionResult CeoUpgrade(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: ceo-upgrade INDEX");
     int index = 0;
-    if (!ToInt(w[1], index)) return Refuse(message, "INDEX must be a CEO row");
+    if (!ToInt(w[1], index)) return Usage(message, "INDEX must be a CEO row");
     CEOInfo* info = CEOMgr::Instance().GetInfo(index);
-    if (!info) return Refuse(message, "No CEO " + w[1]);
-    if (info->Lv() < 1) return Refuse(message, "CEO not hired");
-    if (info->IsMax()) return Refuse(message, "Max");
-    if (!info->CanUpgrade()) return Refuse(message, "Not much diamonds");
-    info->Upgrade(false);
-    return Accept(message, "CEO " + w[1] + " level " + std::to_string(info->Lv()));
+    if (!info) return Usage(message, "No CEO " + w[1]);
+    const ActionResult result = info->Upgrade(false);
+    return Answer(result, message, "CEO " + w[1] + " level " + std::to_string(info->Lv()));
 }
 
-bool Boost(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: boost INDEX");
+ActionResult Boost(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: boost INDEX");
     int index = 0;
-    if (!ToInt(w[1], index)) return Refuse(message, "INDEX must be a boost row");
+    if (!ToInt(w[1], index)) return Usage(message, "INDEX must be a boost row");
     BoostInfo* info = BoostMgr::Instance().GetInfo(index);
-    if (!info) return Refuse(message, "No boost " + w[1]);
-    if (!info->Use(1)) return Refuse(message, "Not much boost_" + w[1]);
-    return Accept(message, "boost x" + LocalSave::FormatDouble(BoostMgr::Instance().GetTotalMul()));
+    if (!info) return Usage(message, "No boost " + w[1]);
+    const ActionResult result = info->Use(1);
+    return Answer(result, message, "boost x" + LocalSave::FormatDouble(BoostMgr::Instance().GetTotalMul()));
 }
 
 // ---------------------------------------------------------------- rewards
 
-bool Reward(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: reward speed|autocollect|adforklift|adtruck");
-    // The flying reward window sends these after its rewarded video.
+ActionResult Reward(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: reward speed|autocollect|adforklift|adtruck");
+    // The flying reward window sends these after its rewarded video; the
+    // timed rewards are never refused (a running one starts again).
     if (w[1] == "speed")
         Send::SendMsg<SendType::OpenBoost>();
     else if (w[1] == "autocollect")
@@ -267,24 +241,25 @@ bool Reward(const std::vector<std::string>& w, std::string& message) {
     else if (w[1] == "adtruck")
         Send::SendMsg<SendType::OpenADTruck>();
     else
-        return Refuse(message, "No reward " + w[1]);
-    return Accept(message, "started " + w[1]);
+        return Usage(message, "No reward " + w[1]);
+    message = "started " + w[1];
+    return ActionResult::Done();
 }
 
-bool Offline(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Refuse(message, "usage: offline once|video|diamond");
+ActionResult Offline(const std::vector<std::string>& w, std::string& message) {
+    if (w.size() != 2) return Usage(message, "usage: offline once|video|diamond");
     OfflineOffer& offer = OfflineMgr::Instance().Offer();
-    if (!offer.Available()) return Refuse(message, "No offline reward");
     const double reward = offer.reward;
+    ActionResult result;
     if (w[1] == "once")
-        offer.CollectOnce();
+        result = offer.CollectOnce();
     else if (w[1] == "video")
-        offer.CollectVideo();
-    else if (w[1] == "diamond") {
-        if (!offer.CollectDiamond(message)) return false;
-    } else
-        return Refuse(message, "usage: offline once|video|diamond");
-    return Accept(message, "collected " + Amount(reward * offer.collectedMul));
+        result = offer.CollectVideo();
+    else if (w[1] == "diamond")
+        result = offer.CollectDiamond();
+    else
+        return Usage(message, "usage: offline once|video|diamond");
+    return Answer(result, message, "collected " + Amount(reward * offer.collectedMul));
 }
 
 // ---------------------------------------------------------------- dump helpers
@@ -322,10 +297,10 @@ nlohmann::json DumpFloor(const FloorInfo& floor) {
 
 }  // namespace
 
-bool ApplyEconomyAction(const std::string& action, std::string& message) {
+ActionResult ApplyEconomyAction(const std::string& action, std::string& message) {
     message.clear();
     const std::vector<std::string> w = Words(action);
-    if (w.empty()) return Refuse(message, "empty action");
+    if (w.empty()) return Usage(message, "empty action");
     const std::string& verb = w[0];
     if (verb == "unlock") return Unlock(w, message);
     if (verb == "upgrade") return Upgrade(w, message);
@@ -339,7 +314,7 @@ bool ApplyEconomyAction(const std::string& action, std::string& message) {
     if (verb == "boost") return Boost(w, message);
     if (verb == "reward") return Reward(w, message);
     if (verb == "offline") return Offline(w, message);
-    return Refuse(message, "unknown action: " + verb);
+    return Usage(message, "unknown action: " + verb);
 }
 
 nlohmann::json DumpEconomy() {

@@ -17,13 +17,19 @@
 //   earn N [FLOOR]          N containers landed by FLOOR's crane (default: the
 //                           highest unlocked floor of the current factory)
 //
-// A refused action returns false and the text a window would show ("Not much
-// cash", "Not much diamonds", "Max"), or a plain reason where a window has none.
+// The model does the checks: each action calls one model operation and
+// answers its ActionResult. A refused action's message is the model's reason
+// key, the text a window shows in its tip ("Not much cash", "Max", "Unlock the
+// floors below first"). Words the driver cannot read (a bad number, a floor
+// that does not exist or is not shown) are refused by the driver itself: the
+// result then has no reason key and the message says what is wrong.
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-bool ApplyEconomyAction(const std::string& action, std::string& message);
+#include "game/core/ActionResult.h"
+
+ActionResult ApplyEconomyAction(const std::string& action, std::string& message);
 
 // Every floor (state, level, prestige, gain, cycle time, income per second,
 // unlock and upgrade cost, countdown progress), every pile, the timed rewards,

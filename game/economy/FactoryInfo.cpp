@@ -93,10 +93,11 @@ void FactoryInfo::AddCoin(double gain) {
     SetCoin(EconomyMath::Finite(m_coin + gain * mul, "factory pile"));
 }
 
-void FactoryInfo::CollectCoin() {
+ActionResult FactoryInfo::CollectCoin() {
     CurrencyMgr::Instance().AddCoin(m_coin);
     SetCoin(0);
     SaveData();
+    return ActionResult::Done();
 }
 
 void FactoryInfo::OffTimeGain(int64_t offTime) {
@@ -145,7 +146,7 @@ int FactoryInfo::UnlockFloorCount() const {
 int FactoryInfo::GetCanUpgradeCount() const {
     int n = 0;
     for (const auto& floor : floorDic)
-        if (floor->Level() <= 24 && (floor->CanUnlock() || floor->CanUpgrade())) ++n;
+        if (floor->Level() < MAX_FLOOR_LEVEL && (floor->CanUnlock() || floor->CanUpgrade())) ++n;
     return n;
 }
 
@@ -166,8 +167,8 @@ void FactoryInfo::UnlockAll() {
 
 void FactoryInfo::UnlockAllAndMax() {
     for (auto& floor : floorDic)
-        if (floor->Level() <= 24) {
-            const int times = 25 - floor->Level();
+        if (floor->Level() < MAX_FLOOR_LEVEL) {
+            const int times = MAX_FLOOR_LEVEL - floor->Level();
             for (int i = 0; i < times; ++i) floor->UpgradeSuccess();
         }
     Send::SendMsg<SendType::UnlockAllView>();

@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/ActionResult.h"
+#include "game/economy/EconomyLimits.h"
 #include "game/economy/FloorInfo.h"
 #include "game/economy/ProductInfo.h"
 
@@ -22,7 +24,7 @@ class RefFloor;
 class FactoryInfo {
 public:
     static constexpr const char* FACTORY_COIN_KEY = "FACTORY_COIN_KEY";
-    static constexpr int MAX_FLOOR_LEVEL = 25;
+    static constexpr int MAX_FLOOR_LEVEL = EconomyLimits::MAX_FLOOR_LEVEL;
 
     // Restores the pile and builds one floor per row, in list order.
     FactoryInfo(int _factoryID, const std::vector<const RefFloor*>& refFloorList);
@@ -63,8 +65,9 @@ public:
     // Adds gain x the total boost multiplier to the pile.
     void AddCoin(double gain);
     // Moves the pile into the cash balance, then empties it and writes it at
-    // once, so a crash after collecting cannot pay the same pile again.
-    void CollectCoin();
+    // once, so a crash after collecting cannot pay the same pile again. Never
+    // refused: an empty pile collects 0.
+    ActionResult CollectCoin();
     // Offline income for `offTime` seconds away (10 % share, boosts allowed for).
     void OffTimeGain(int64_t offTime);
 
@@ -83,7 +86,7 @@ public:
     void UnlockAllAndMax();
 
     int FactoryID = 0;
-    int MAX_FLOOR_COUNT = 10;
+    int MAX_FLOOR_COUNT = EconomyLimits::FLOORS_PER_FACTORY;
     ItemState State = ItemState::None;
 
 private:

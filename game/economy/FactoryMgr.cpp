@@ -12,6 +12,7 @@
 #include "game/economy/EconomyMath.h"
 #include "game/economy/UpgradeMgr.h"
 #include "game/save/LocalSave.h"
+#include "game/save/SaveMgr.h"
 
 // ---------------------------------------------------------------- lifetime
 
@@ -175,6 +176,29 @@ int FactoryMgr::GetNextFactoryID(bool isNext) const {
     return candidate > floor ? candidate : 0;
 }
 
+ActionResult FactoryMgr::CanSwitchFactory(bool isNext) const {
+    const int id = GetNextFactoryID(isNext);
+    if (id != 0 && FindFactory(id)) return ActionResult::Done();
+    if (isNext) {
+        // The neighbour exists in this world but opens with this dock's first floor.
+        const int candidate = m_curFactoryID + 1;
+        const int limit = refWorld ? refWorld->EndFactory : static_cast<int>(factoryDic.size());
+        if (candidate <= limit && FindFactory(candidate))
+            return ActionResult::Refuse(ActionReason::UnlockThisDockFirst);
+    }
+    return ActionResult::Refuse(ActionReason::NoDockThatWay);
+}
+
+ActionResult FactoryMgr::TrySwitchFactory(bool isNext) {
+    const ActionResult check = CanSwitchFactory(isNext);
+    if (!check) return check;
+    const int id = GetNextFactoryID(isNext);
+    // The records of the factory left behind are written as the player leaves it.
+    if (SaveMgr* save = SaveMgr::Instance()) save->CoSaveData();
+    SetCurFactoryID(id);
+    return check;
+}
+
 FactoryInfo* FactoryMgr::GetNextFactory(bool isNext) const {
     return GetFacotryInfoFromID(GetNextFactoryID(isNext));
 }
@@ -237,11 +261,12 @@ void FactoryMgr::TotalCollect() {
     Send::SendMsg<SendType::FactoryCoinChange>(m_curFactoryID);
 }
 
-void FactoryMgr::StartBoost() {
+ActionResult FactoryMgr::StartBoost() {
     BoostOpen = true;
     boostTime = 0;
     RefreshAllSecondIncome();
     Send::SendMsg<SendType::SpeedBoostOpen>(true);
+    return ActionResult::Done();
 }
 
 void FactoryMgr::RefreshAllSecondIncome() {
@@ -249,24 +274,27 @@ void FactoryMgr::RefreshAllSecondIncome() {
     RefreshTotalPerSecondIncome();
 }
 
-void FactoryMgr::StartAutoCollect() {
+ActionResult FactoryMgr::StartAutoCollect() {
     AutoCollect = true;
     autoCollectTime = 0;
     lastCollectIncomeTime = 0;
     TotalCollect();
     Send::SendMsg<SendType::AutoCollectOpen>(true);
+    return ActionResult::Done();
 }
 
-void FactoryMgr::StartADForklift() {
+ActionResult FactoryMgr::StartADForklift() {
     ADForkliftOpen = true;
     adForkliftTime = 0;
     Send::SendMsg<SendType::ADForkliftOpen>(true);
+    return ActionResult::Done();
 }
 
-void FactoryMgr::StartADTruck() {
+ActionResult FactoryMgr::StartADTruck() {
     ADTruckOpen = true;
     adTruckTime = 0;
     Send::SendMsg<SendType::ADTruckOpen>(true);
+    return ActionResult::Done();
 }
 
 // ---------------------------------------------------------------- totals

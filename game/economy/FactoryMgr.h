@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/core/ActionResult.h"
 #include "game/core/Singleton.h"
 #include "game/core/Subscription.h"
 #include "game/economy/FactoryInfo.h"
@@ -69,6 +70,13 @@ public:
     FactoryInfo* GetNextFactory(bool isNext) const;
     // The neighbouring factory the player may move to, or 0.
     int GetNextFactoryID(bool isNext) const;
+    // What TrySwitchFactory would answer: refused "Unlock this dock first"
+    // while the next dock waits for this one's first floor, "No dock that way"
+    // past either end of the world.
+    ActionResult CanSwitchFactory(bool isNext) const;
+    // The dock arrows: saves the shown factory's records and makes the
+    // neighbour current (FactoryChange).
+    ActionResult TrySwitchFactory(bool isNext);
     const RefMap* GetCurrentMap() const;
     const RefMap* GetMapFromID(int id) const;
     int GetUnlcokFloorCount() const;
@@ -109,10 +117,11 @@ public:
     void AllFacotryMax();
 
     // Starting the timed rewards (the handlers of OpenBoost ... OpenADTruck).
-    void StartBoost();
-    void StartAutoCollect();
-    void StartADForklift();
-    void StartADTruck();
+    // Never refused: a reward that is running starts its time again.
+    ActionResult StartBoost();
+    ActionResult StartAutoCollect();
+    ActionResult StartADForklift();
+    ActionResult StartADTruck();
 
     float BoostMul = 3;
     bool BoostOpen = false;

@@ -1,4 +1,5 @@
 #include "game/economy/FloorInfo.h"
+#include "game/economy/EconomyLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,7 +128,8 @@ void FloorInfo::RefreshData() {
 
 float FloorInfo::ProductTimeAtLevel(int level) const {
     if (level < 1) return 0;
-    const float blend = std::clamp(static_cast<float>(level - 1) / 25.0f, 0.0f, 1.0f);
+    const float blend =
+        std::clamp(static_cast<float>(level - 1) / EconomyLimits::MAX_FLOOR_LEVEL, 0.0f, 1.0f);
     const float speed = BASE_SPEED + (MAX_SPEED - BASE_SPEED) * blend;
     const float base = GetFloorIndex() >= 8 ? 6.0f : 4.0f;
     return base / speed + SHIP_INTERVAL_TIME;
@@ -135,7 +137,8 @@ float FloorInfo::ProductTimeAtLevel(int level) const {
 
 float FloorInfo::GetSpeed() {
     if (m_level < 1) return 1;
-    const float blend = std::clamp(static_cast<float>(m_level - 1) / 25.0f, 0.0f, 1.0f);
+    const float blend =
+        std::clamp(static_cast<float>(m_level - 1) / EconomyLimits::MAX_FLOOR_LEVEL, 0.0f, 1.0f);
     const float speed = BASE_SPEED + (MAX_SPEED - BASE_SPEED) * blend;
     productTime = ProductTimeAtLevel(m_level);
     return speed * efficiencyMul;
@@ -238,43 +241,69 @@ float FloorInfo::GetStepProgress() const {
 }
 
 bool FloorInfo::CanUnlock() const {
-    if (m_level > 24) return false;
+    if (m_level >= EconomyLimits::MAX_FLOOR_LEVEL) return false;
     return CurrencyMgr::Instance().Gold() >= GetUnlockCost();
 }
 
 bool FloorInfo::CanUpgrade() const {
-    if (m_level > 24) return false;
+    if (m_level >= EconomyLimits::MAX_FLOOR_LEVEL) return false;
     return CurrencyMgr::Instance().Gold() >= GetUpgradeCost();
 }
 
 // ---------------------------------------------------------------- actions
 
-bool FloorInfo::TryUpgrade() {
-    if (!CanUpgrade() || State != FloorState::Unlock) return false;
-    CurrencyMgr::Instance().MinusCoin(GetUpgradeCost());
-    UpgradeSuccess();
-    return true;
+ActionResult FloorInfo::CanTryUpgrade() const {
+    if (State != FloorState::Unlock) return ActionResult::Refuse(ActionReason::UnlockThisFloorFirst);
+    if (IsMax()) return ActionResult::Refuse(ActionReason::Max);
+    return CurrencyMgr::Instance().CanSpend(CurrencyType::Cash, GetUpgradeCost());
 }
 
-bool FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock) {
-    if (!CanUnlock() || State == FloorState::Unlock) return false;
+ActionResult FloorInfo::TryUpgrade() {
+    const ActionResult check = CanTryUpgrade();
+    if (!check) return check;
+    if (ActionResult paid = CurrencyMgr::Instance().MinusCoin(check.cost); !paid) return paid;
+    UpgradeSuccess();
+    return check;
+}
+
+ActionResult FloorInfo::CanTryUnlock(bool skipTime) const {
+    if (State == FloorState::Unlock) return ActionResult::Refuse(ActionReason::AlreadyUnlocked);
+    // The lock panel offers one floor: the first of its factory still to unlock.
+    if (m_factoryInfo && m_factoryInfo->GetLastFloor(false) != this)
+        return ActionResult::Refuse(ActionReason::UnlockFloorsBelowFirst);
+    // A floor that is not unlocked is at level 0, so only the cash can stand in the way now.
+    const ActionResult pay = CurrencyMgr::Instance().CanSpend(CurrencyType::Cash, GetUnlockCost());
+    if (!pay) return pay;
+    if (TotalUnlockTime > 0 && !skipTime && State == FloorState::Lock)
+        return ActionResult::CountdownStarted(pay.cost);
+    return pay;
+}
+
+ActionResult FloorInfo::TryUnlock(bool skipTime, bool _isAdUnlock) {
+    const ActionResult check = CanTryUnlock(skipTime);
+    if (!check) return check;
     IsAdUnlock = _isAdUnlock;
-    CurrencyMgr::Instance().MinusCoin(GetUnlockCost());
+    if (ActionResult paid = CurrencyMgr::Instance().MinusCoin(check.cost); !paid) return paid;
     if (TotalUnlockTime > 0 && !skipTime) {
         if (State == FloorState::Lock) {
             State = FloorState::WaitCutDown;
             SetUnlockTime(TimeMgr::GetTimeStamp());
             Send::SendMsg<SendType::RefreshFloorView>();
-            return false;
+            return check;
         }
         SetUnlockTime(0);
     }
     UpgradeSuccess();
     if (IsCurrentFactory()) Send::SendMsg<SendType::FloorUnlock>();
-    return true;
+    return check;
 }
 
 void FloorInfo::UpgradeSuccess() {
+    if (m_level >= FactoryInfo::MAX_FLOOR_LEVEL) {
+        engine::Log::Error("floor " + std::to_string(FloorID()) + " is at level " + std::to_string(m_level) +
+                           ": no level is gained past the top");
+        return;
+    }
     State = FloorState::Unlock;
     SetLevel(m_level + 1);
     RefreshData();
@@ -299,14 +328,24 @@ void FloorInfo::UpgradeSuccess() {
                                                  factoryID);
         engine::Analytics::Report("production", {factoryID, FloorID()});
     }
-    if (m_level >= 25 && m_prestigeLv >= GetFloorID()) FactoryMgr::Instance().CheckAllComplete();
+    if (m_level >= EconomyLimits::MAX_FLOOR_LEVEL && m_prestigeLv >= GetFloorID())
+        FactoryMgr::Instance().CheckAllComplete();
     if (factoryID == 1 && m_prestigeLv <= 0 && m_factoryInfo) {
         const FloorInfo* second = m_factoryInfo->GetFloorInfoFromID(2);
         if (second && second->Level() == 0) Send::SendMsg<SendType::ShowRate>(FloorID(), m_level);
     }
 }
 
-void FloorInfo::PrestigeUpgrade() {
+ActionResult FloorInfo::CanPrestige() const {
+    if (State != FloorState::Unlock) return ActionResult::Refuse(ActionReason::UnlockThisFloorFirst);
+    if (!IsMax()) return ActionResult::Refuse(ActionReason::ReachTopLevelFirst);
+    if (IsPrestigeMax()) return ActionResult::Refuse(ActionReason::Max);
+    return ActionResult::Done();  // paid by watching a rewarded video
+}
+
+ActionResult FloorInfo::PrestigeUpgrade() {
+    const ActionResult check = CanPrestige();
+    if (!check) return check;
     SetPrestigeLv(m_prestigeLv + 1);
     SetLevel(1);
     RefreshData();
@@ -315,10 +354,11 @@ void FloorInfo::PrestigeUpgrade() {
     Send::SendMsg<SendType::FloorPrestigeUpgrade>();
     engine::Analytics::Report("PrestigeUp", {FloorID(), m_prestigeLv});
     PreStepLevel = ShowStepOf(1);
+    return check;
 }
 
 void FloorInfo::CheatMax() {
-    SetLevel(25);
+    SetLevel(EconomyLimits::MAX_FLOOR_LEVEL);
     SetPrestigeLv(GetFloorID());
 }
 
@@ -353,8 +393,9 @@ void FloorInfo::CheckUnlockTimeProgress() {
         return;
     }
     if (IsFreeFloor()) {
-        // A factory's first floor confirms itself once the cash suffices.
-        TryUnlock(false, false);
+        // A factory's first floor confirms itself once the cash suffices; while
+        // it does not, the refusal changes nothing and the check repeats.
+        (void)TryUnlock(false, false);
     } else {
         State = FloorState::CompleteCutDown;
     }
@@ -382,8 +423,9 @@ int FloorInfo::ContainerCount() const {
 }
 
 void FloorInfo::ContainersChanged() {
-    // The view redraws its stack; it listens on the bus, the model never calls it.
-    if (View && IsCurrentFactory()) Send::SendMsg<SendType::RefreshShowContainer>(FloorID());
+    // The shown factory's floor view redraws its stack from the message; the
+    // model neither calls nor looks at it.
+    if (IsCurrentFactory()) Send::SendMsg<SendType::RefreshShowContainer>(FloorID());
 }
 
 void FloorInfo::SetContainerCount(int count) {

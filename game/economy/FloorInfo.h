@@ -7,7 +7,8 @@
 //     economy values ...... GetGain, GetSpeed (cycle time), GetPerSecondIncome,
 //                           GetUnlockTime, GetUnlockCost, GetUpgradeCost
 //     actions ............. TryUnlock (with its countdown), TryUpgrade,
-//                           UpgradeSuccess, PrestigeUpgrade, AddCoin
+//                           PrestigeUpgrade, each with the Can… that answers
+//                           the same result without acting; UpgradeSuccess, AddCoin
 //     containers .......... the stack at the crane and the promised deliveries
 //     products ............ the product records of FactoryInfo
 //
@@ -19,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "game/core/ActionResult.h"
 #include "game/data/RefEnums.h"
+#include "game/economy/EconomyLimits.h"
 
 class FactoryInfo;
 class FloorInfoSaveData;
@@ -41,7 +44,7 @@ public:
     static constexpr int LAST_STEP_Level = 15;
     static constexpr float INCOME_BOOST_MUL = 3.0f;
     static constexpr float INCOME_NORMAL_MUL = 1.0f;
-    static constexpr int MAX_FLOOR_COUNT = 10;
+    static constexpr int MAX_FLOOR_COUNT = EconomyLimits::FLOORS_PER_FACTORY;
     static constexpr float REFRESH_TIME = 1.0f;
     static constexpr int MAX_CONTAINER_COUNT = 6;
     static constexpr float NEW_BALANCE_MUL = 3.0f;
@@ -84,7 +87,7 @@ public:
     int GetProductID() const;
     // "{base}_{FloorID}_{Factory}", e.g. FLOOR_LEVEL_12_2.
     std::string GetSaveKey(const std::string& key) const;
-    bool IsMax() const { return m_level > 24; }
+    bool IsMax() const { return m_level >= EconomyLimits::MAX_FLOOR_LEVEL; }
 
     // Cash one delivered container earns (before the boost multiplier).
     double GetGain() const;
@@ -111,6 +114,8 @@ public:
     int GetShowStep() const;
     float GetStepProgress() const;
 
+    // The affordability questions of the panels and counters: below the top
+    // level and the cash covers the price (whatever the floor's state).
     bool CanUnlock() const;
     bool CanUpgrade() const;
     // The first floor of a factory (floor number 1).
@@ -119,15 +124,28 @@ public:
     bool IsFreeCost() const;
     bool IsPrestigeMax() const { return m_prestigeLv >= GetFloorID(); }
 
-    // Pays the unlock and unlocks, or starts the countdown (then false). A floor
-    // with a countdown is paid when it starts and again when it is confirmed.
-    bool TryUnlock(bool skipTime, bool _isAdUnlock);
-    // Pays and gains one level; false (nothing changed) when unaffordable, maxed or locked.
-    bool TryUpgrade();
-    // The single place a level is gained.
+    // What TryUnlock would answer now, without acting: refused when the floor is
+    // unlocked already ("Already unlocked"), when it is not the first floor of
+    // its factory still to unlock ("Unlock the floors below first") or when the
+    // cash is short ("Not much cash"); otherwise Done, or CountdownStarted for a
+    // locked floor with a countdown (unless skipTime).
+    ActionResult CanTryUnlock(bool skipTime) const;
+    // Pays the unlock and unlocks (Done), or pays and starts the countdown
+    // (CountdownStarted). A floor with a countdown is paid when it starts and
+    // again when it is confirmed. Refused: nothing changed.
+    ActionResult TryUnlock(bool skipTime, bool _isAdUnlock);
+    // What TryUpgrade would answer: refused for a locked floor ("Unlock this
+    // floor first"), at the top level ("Max") or when the cash is short.
+    ActionResult CanTryUpgrade() const;
+    // Pays and gains one level.
+    ActionResult TryUpgrade();
+    // The single place a level is gained; never past the top level (logged).
     void UpgradeSuccess();
-    // Next prestige stage: level back to 1, gain and upgrade price x4.
-    void PrestigeUpgrade();
+    // What PrestigeUpgrade would answer: refused for a locked floor, below the
+    // top level ("Reach the top level first") or after the floor's last stage ("Max").
+    ActionResult CanPrestige() const;
+    // Next prestige stage (after its rewarded video): level back to 1, gain and upgrade price x4.
+    ActionResult PrestigeUpgrade();
     // Debug: level 25 and prestige up to the floor number.
     void CheatMax();
 
@@ -172,7 +190,7 @@ public:
     bool IsOpenUpgradeUI = true;
     FloorInfoSaveData* saveData = nullptr;  // owned by SaveMgr
     int PreStepLevel = 1;
-    FloorView* View = nullptr;  // the floor's view while its factory is shown
+    FloorView* View = nullptr;  // the floor's view while its factory is shown; the model never uses it
 
 private:
     void SetStepLevel() { CurStepLevel = m_level % 5 + 1; }

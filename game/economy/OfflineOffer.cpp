@@ -10,24 +10,29 @@ void OfflineOffer::Open(int64_t _offTime, double incomePerSecond) {
     m_open = reward > 0;
 }
 
-bool OfflineOffer::Collect(int mul) {
-    if (!Available()) return false;
+ActionResult OfflineOffer::CanCollect() const {
+    if (!Available()) return ActionResult::Refuse(ActionReason::NothingToCollect);
+    return ActionResult::Done();
+}
+
+ActionResult OfflineOffer::Collect(int mul) {
+    const ActionResult check = CanCollect();
+    if (!check) return check;
     m_open = false;
     collectedMul = mul;
     CurrencyMgr::Instance().AddCoin(EconomyMath::Finite(reward * mul, "offline reward"));
-    return true;
+    return check;
 }
 
-bool OfflineOffer::CollectDiamond(std::string& message) {
-    if (!Available()) {
-        message = "Nothing to collect";
-        return false;
-    }
-    auto& currency = CurrencyMgr::Instance();
-    if (currency.Diamond() < diamondCost) {
-        message = "Not much diamonds";
-        return false;
-    }
-    currency.AddDiamond(-static_cast<double>(diamondCost));
-    return Collect(3);
+ActionResult OfflineOffer::CanCollectDiamond() const {
+    if (ActionResult open = CanCollect(); !open) return open;
+    return CurrencyMgr::Instance().CanSpend(CurrencyType::Diamond, static_cast<double>(diamondCost));
+}
+
+ActionResult OfflineOffer::CollectDiamond() {
+    const ActionResult check = CanCollectDiamond();
+    if (!check) return check;
+    if (ActionResult paid = CurrencyMgr::Instance().MinusDiamond(check.cost); !paid) return paid;
+    Collect(3);
+    return check;
 }

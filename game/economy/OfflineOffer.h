@@ -4,7 +4,8 @@
 // a rewarded video) or three times (for diamonds). An offer pays once; after
 // that, or when a new absence replaces it, collecting again pays nothing.
 #include <cstdint>
-#include <string>
+
+#include "game/core/ActionResult.h"
 
 class OfflineOffer {
 public:
@@ -14,14 +15,18 @@ public:
     // A new offer for `offTime` seconds at `incomePerSecond`; Available() when it is worth anything.
     void Open(int64_t offTime, double incomePerSecond);
     bool Available() const { return m_open && reward > 0; }
-    // Pays reward x mul into the cash balance and closes the offer; false when nothing is on offer.
-    bool Collect(int mul);
-    bool CollectOnce() { return Collect(1); }
+    // Refused "Nothing to collect" unless an offer is open.
+    ActionResult CanCollect() const;
+    // Pays reward x mul into the cash balance and closes the offer.
+    ActionResult Collect(int mul);
+    ActionResult CollectOnce() { return Collect(1); }
     // Call from the rewarded video's success callback.
-    bool CollectVideo() { return Collect(2); }
-    // Pays diamondCost and collects three times; false with "Not much diamonds" in
-    // `message` when the balance is short (the offer stays open).
-    bool CollectDiamond(std::string& message);
+    ActionResult CollectVideo() { return Collect(2); }
+    // What CollectDiamond would answer: CanCollect, then refused "Not much
+    // diamonds" (the price in the result) when the balance is short.
+    ActionResult CanCollectDiamond() const;
+    // Pays diamondCost and collects three times; when refused the offer stays open.
+    ActionResult CollectDiamond();
     void Close() { m_open = false; }
 
     int64_t offTime = 0;

@@ -57,11 +57,14 @@ bool UpgradeInfo::IsUnLock() const {
     return FactoryMgr::Instance().CurWorldID() == refUpgrade->WorldID;
 }
 
-bool UpgradeInfo::CanUpgrade() const {
-    if (IsMax()) return false;
-    auto& currency = CurrencyMgr::Instance();
-    if (refUpgrade->UpgradeType == UpgradeType::Epic) return currency.Diamond() >= GetCost();
-    return currency.Gold() >= GetCost();
+CurrencyType UpgradeInfo::Currency() const {
+    return refUpgrade->UpgradeType == UpgradeType::Epic ? CurrencyType::Diamond : CurrencyType::Cash;
+}
+
+ActionResult UpgradeInfo::CanTryUpgrade(bool isFree) const {
+    if (IsMax()) return ActionResult::Refuse(ActionReason::Max, 0, Currency());
+    if (isFree) return ActionResult::Done(0, Currency());
+    return CurrencyMgr::Instance().CanSpend(Currency(), GetCost());
 }
 
 double UpgradeInfo::CostAtLevel(int lv) const {
@@ -106,16 +109,18 @@ std::string UpgradeInfo::GetProfitStr(int _lv) const {
     return "";
 }
 
-void UpgradeInfo::Upgrade(bool isFree) {
+ActionResult UpgradeInfo::Upgrade(bool isFree) {
+    const ActionResult check = CanTryUpgrade(isFree);
+    if (!check) return check;
     if (!isFree) {
-        const double cost = GetCost();
-        if (refUpgrade->UpgradeType == UpgradeType::Epic)
-            CurrencyMgr::Instance().MinusDiamond(cost);
-        else
-            CurrencyMgr::Instance().MinusCoin(cost);
+        auto& currency = CurrencyMgr::Instance();
+        const ActionResult paid = Currency() == CurrencyType::Diamond ? currency.MinusDiamond(check.cost)
+                                                                      : currency.MinusCoin(check.cost);
+        if (!paid) return paid;
     }
     SetLv(m_Lv + 1);
     Send::SendMsg<SendType::ResearchRefresh>();
+    return check;
 }
 
 bool UpgradeInfo::CanFreeUpgradeCount() const {

@@ -4,6 +4,7 @@
 // diamonds). The level is saved under "{Index}_{factory}_UpgradeLv".
 #include <string>
 
+#include "game/core/ActionResult.h"
 #include "game/data/RefEnums.h"
 
 class RefUpgrade;
@@ -27,7 +28,13 @@ public:
     // Row valid everywhere (WorldID 0) or in the current world.
     bool IsUnLock() const;
     // Below Max and the matching balance covers GetCost().
-    bool CanUpgrade() const;
+    bool CanUpgrade() const { return static_cast<bool>(CanTryUpgrade(false)); }
+    // What Upgrade(isFree) would answer: refused at Max ("Max", also when
+    // free) and, when paid, when the balance is short ("Not much cash" for
+    // common rows, "Not much diamonds" for epic ones).
+    ActionResult CanTryUpgrade(bool isFree) const;
+    // Cash for common rows, diamonds for epic ones.
+    CurrencyType Currency() const;
     // Diamonds for epic rows, cash for common ones (with the ResearchCost discount).
     double GetCost() const { return CostAtLevel(m_Lv); }
     // The price of the level after `lv` (balance work and previews).
@@ -35,9 +42,8 @@ public:
     // Profit x (lv, or the current level when lv is 0).
     float GetProfit(int _lv) const;
     std::string GetProfitStr(int _lv) const;
-    // Pays unless free (no affordability check: callers ask CanUpgrade first),
-    // gains a level and sends ResearchRefresh.
-    void Upgrade(bool isFree);
+    // Pays unless free, gains a level and sends ResearchRefresh.
+    ActionResult Upgrade(bool isFree);
     // A free level for a rewarded video is on offer.
     bool CanFreeUpgradeCount() const;
 

@@ -3,7 +3,7 @@
 // class (MsgTipWindow, VqMsgTipWindow); each closes itself by its own class.
 //
 // ShowTip sets the text (a language key with arguments) and opens the
-// window. 1.5 s after opening the animator on "Root/imgBG" gets the trigger
+// window. 1.5 s (or the time asked for) after opening the animator on "Root/imgBG" gets the trigger
 // "Close" and the window closes 0.5 s later; the close button skips the rest
 // of the wait. A tip shown while one is open only replaces the text. All of
 // it runs on unscaled time, so a toast also closes while the game is paused.
@@ -27,13 +27,16 @@ public:
     Control<engine::Text> txtTitle{this, "Root/imgBG/txtTitle"};
     Control<engine::Animator> m_anim{this, "Root/imgBG"};
     Control<engine::Button> btnClose{this, "Root/btnClose"};
+    static constexpr float kShowTime = 1.5f;
     float curTime = 0;
-    float closeTime = 1.5f;
+    float closeTime = kShowTime;
     // The running close routine, empty when none.
     engine::RoutineHandle coDelay;
 
-    // Shows language key `titleStr` formatted with `objs`, opening the tip.
-    void ShowTip(const std::string& titleStr, const FormatArgs& objs = {}) {
+    // Shows language key `titleStr` formatted with `objs`, opening the tip,
+    // for `showSeconds` before it starts closing (longer for a sentence).
+    void ShowTip(const std::string& titleStr, const FormatArgs& objs = {}, float showSeconds = kShowTime) {
+        closeTime = showSeconds;
         Util::SetTextFormat(txtTitle, titleStr, objs);
         WindowMgr::Instance().OpenWindow<T>();
     }

@@ -12,7 +12,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/LocalAssetMgr.h"
 #include "game/ui/BaseWindow.h"
@@ -75,8 +74,6 @@ void UIRootTwoD::Awake() {
     normalCanvasRT =
         normalCanvas ? normalCanvas->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     ApplyScalers();
-    // Taps reach the interface through the event system's input-stage hook.
-    engine::EventSystem::EnsureInstalled();
 }
 
 float UIRootTwoD::MatchFor(float screenWidth, float screenHeight) {

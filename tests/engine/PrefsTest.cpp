@@ -1,6 +1,7 @@
 // Preference store: typed values, the file format, recovery from damaged
 // files, and a crash or I/O error at every step of a flush.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
@@ -18,89 +20,11 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/FileSystem.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "support/FakeFileSystem.h"
 
 using namespace engine;
 
 namespace {
-
-// An in-memory file system that can fail one chosen operation, or "crash":
-// from a chosen operation on nothing more happens. After a crash, Reboot can
-// tear every file whose data was never synced, as a power cut would.
-class FakeFileSystem : public FileSystem {
-public:
-    struct File {
-        std::string data;
-        bool synced = false;
-    };
-    std::map<std::string, File> files;
-    int ops = 0;
-    int crashAt = -1;  // operations from this index on do nothing and fail
-    int failAt = -1;   // this one operation fails, the rest work
-    std::vector<std::string> trace;
-
-    void Reboot(bool powerCut) {
-        crashAt = -1;
-        failAt = -1;
-        if (powerCut)
-            for (auto& [path, f] : files)
-                if (!f.synced) f.data.resize(f.data.size() / 2);
-    }
-
-    ReadStatus Read(const std::filesystem::path& p, std::string& out) override {
-        if (!Step("read " + p.filename().string())) return ReadStatus::Error;
-        auto it = files.find(p.string());
-        if (it == files.end()) return ReadStatus::Missing;
-        out = it->second.data;
-        return ReadStatus::Ok;
-    }
-    bool Write(const std::filesystem::path& p, std::string_view data) override {
-        if (!Step("write " + p.filename().string())) return false;
-        files[p.string()] = File{std::string(data), false};
-        return true;
-    }
-    bool Sync(const std::filesystem::path& p) override {
-        if (!Step("sync " + p.filename().string())) return false;
-        auto it = files.find(p.string());
-        if (it == files.end()) return false;
-        it->second.synced = true;
-        return true;
-    }
-    bool SyncDir(const std::filesystem::path&) override { return Step("syncdir"); }
-    bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        if (!Step("rename " + from.filename().string())) return false;
-        auto it = files.find(from.string());
-        if (it == files.end()) return false;
-        File f = it->second;
-        files.erase(it);
-        files[to.string()] = f;
-        return true;
-    }
-    bool Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
-        if (!Step("link " + to.filename().string())) return false;
-        auto it = files.find(from.string());
-        if (it == files.end() || files.count(to.string())) return false;
-        files[to.string()] = it->second;
-        return true;
-    }
-    bool Remove(const std::filesystem::path& p) override {
-        if (!Step("remove " + p.filename().string())) return false;
-        files.erase(p.string());
-        return true;
-    }
-    bool Exists(const std::filesystem::path& p) override { return Step("exists") && files.count(p.string()); }
-    bool CreateDirectories(const std::filesystem::path&) override { return Step("mkdir"); }
-
-    std::string& Data(const std::string& name) { return files["/data/" + name].data; }
-    bool Has(const std::string& name) const { return files.count("/data/" + name) != 0; }
-
-private:
-    bool Step(std::string what) {
-        if (crashAt >= 0 && ops >= crashAt) return false;
-        const int n = ops++;
-        trace.push_back(std::move(what));
-        return n != failAt;
-    }
-};
 
 const std::filesystem::path kDir = "/data";
 
@@ -449,10 +373,12 @@ TEST_F(PrefsTest, RealFilesOnDiskRoundTripAndLeaveNoTemporaryFile) {
     {
         FilePreferenceStore s(dir);
         s.SetString("JsonSave", "{\"a\":[1,2,3]}");
+        s.SetInt("CurLanguage", 20);
+        ASSERT_TRUE(s.Flush());
         s.SetInt("CurLanguage", 36);
         ASSERT_TRUE(s.Flush());
         s.SetInt("CurLanguage", 10);
-        // Left dirty: the destructor flushes.
+        // Left dirty: the destructor writes nothing (the owner flushes before exit).
     }
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.dat"));
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.dat.bak"));
@@ -462,7 +388,7 @@ TEST_F(PrefsTest, RealFilesOnDiskRoundTripAndLeaveNoTemporaryFile) {
     std::getline(in, header);
     EXPECT_EQ(header.rfind("QUAYSIDE-PREFS 1 ", 0), 0u);
     FilePreferenceStore s(dir);
-    EXPECT_EQ(s.GetInt("CurLanguage"), 10);
+    EXPECT_EQ(s.GetInt("CurLanguage"), 36);
     EXPECT_EQ(s.GetString("JsonSave"), "{\"a\":[1,2,3]}");
     std::filesystem::remove_all(dir.parent_path());
 }
@@ -485,4 +411,282 @@ TEST_F(PrefsTest, DataDirFollowsXdgDataHomeThenHome) {
         ::setenv("HOME", home->c_str(), 1);
     else
         ::unsetenv("HOME");
+}
+
+// ------------------------------------------------------------ files the store must not trust
+
+namespace {
+
+std::string GoodFile(int gold) {
+    return FilePreferenceStore::Encode({{"Gold", gold}});
+}
+std::string NewerFile(int gold) {
+    std::string text = GoodFile(gold);
+    text.replace(text.find(" 1 "), 3, " 2 ");
+    return text;
+}
+// Every file's bytes, to show that nothing was touched.
+std::map<std::string, std::string> Contents(const FakeFileSystem& disk) {
+    std::map<std::string, std::string> out;
+    for (const auto& [path, file] : disk.files) out[path] = file.data;
+    return out;
+}
+
+// A folder of its own under the system's temporary folder, removed at the end.
+class RealFolder {
+public:
+    RealFolder() : m_dir(DataDir::MakeTemporary("qs-prefs-")) {}
+    ~RealFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    const std::filesystem::path& dir() const { return m_dir; }
+    std::filesystem::path operator/(const char* name) const { return m_dir / name; }
+    void Put(const char* name, const std::string& text) const { std::ofstream(m_dir / name) << text; }
+    std::string Get(const char* name) const {
+        std::ifstream in(m_dir / name);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+private:
+    std::filesystem::path m_dir;
+};
+
+}  // namespace
+
+// A save can be unreadable without being damaged: left without permission by
+// a run under another user, or written by a newer version. The store must not
+// replace it (nor the backup, which two flushes would): it plays on from the
+// backup when that reads, else empty, and writes nothing.
+TEST_F(PrefsTest, SaveThatCannotBeReadIsNeverWrittenOver) {
+    using RS = FileSystem::ReadStatus;
+    struct Case {
+        const char* name;
+        std::optional<std::string> main, backup;  // absent when nullopt
+        std::optional<RS> mainReadsAs, backupReadsAs;
+        StoreProblem problem;
+        int gold;  // what play starts with; 0 when empty
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"prefs.dat without permission",
+         GoodFile(2),
+         GoodFile(1),
+         RS::Error,
+         {},
+         StoreProblem::Unreadable,
+         1,
+         "prefs.dat cannot be read; it is left as it is"},
+        {"prefs.dat from a newer version",
+         NewerFile(2),
+         GoodFile(1),
+         {},
+         {},
+         StoreProblem::Newer,
+         1,
+         "prefs.dat is from a newer version: format version 2 is newer"},
+        {"both files from a newer version",
+         NewerFile(2),
+         NewerFile(1),
+         {},
+         {},
+         StoreProblem::Newer,
+         0,
+         "prefs.dat is from a newer version"},
+        {"both without permission", GoodFile(2), GoodFile(1), RS::Error, RS::Error, StoreProblem::Unreadable,
+         0, "prefs.dat cannot be read"},
+        {"no prefs.dat, backup from a newer version",
+         std::nullopt,
+         NewerFile(1),
+         {},
+         {},
+         StoreProblem::Newer,
+         0,
+         "the backup /data/prefs.dat.bak is from a newer version"},
+        {"damaged prefs.dat, backup without permission",
+         std::string("garbage"),
+         GoodFile(1),
+         {},
+         RS::Error,
+         StoreProblem::Unreadable,
+         0,
+         "the backup /data/prefs.dat.bak cannot be read; it is left as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem disk;
+        if (c.main) disk.Data("prefs.dat") = *c.main;
+        if (c.backup) disk.Data("prefs.dat.bak") = *c.backup;
+        if (c.mainReadsAs) disk.readAs["/data/prefs.dat"] = *c.mainReadsAs;
+        if (c.backupReadsAs) disk.readAs["/data/prefs.dat.bak"] = *c.backupReadsAs;
+        const auto before = Contents(disk);
+        Log::Clear();
+        for (int session = 0; session < 2; ++session) {
+            FilePreferenceStore s(kDir, &disk);
+            EXPECT_EQ(s.Problem(), c.problem);
+            EXPECT_EQ(s.GetInt("Gold"), c.gold);
+            EXPECT_TRUE(Log::Contains(LogLevel::Error, c.logged));
+            s.SetInt("Gold", 50 + session);
+            EXPECT_FALSE(s.Flush());
+            EXPECT_FALSE(s.Flush());
+        }
+        EXPECT_EQ(Contents(disk), before);
+        for (const std::string& op : disk.trace)
+            EXPECT_TRUE(op.rfind("read ", 0) == 0 || op == "mkdir") << "wrote: " << op;
+    }
+}
+
+// Damage (and files that are no save at all) is what the backup is for: play
+// goes on from it and the next flush puts a good prefs.dat in place.
+TEST_F(PrefsTest, DamagedOrSpecialPrefsFileFallsBackToTheBackupAndIsReplaced) {
+    using RS = FileSystem::ReadStatus;
+    std::string flipped = GoodFile(2);
+    flipped[flipped.size() - 4] ^= 0x01;
+    struct Case {
+        const char* name;
+        std::string main;
+        std::optional<RS> readsAs;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"truncated", GoodFile(2).substr(0, 30), {}, "prefs.dat is bad: truncated"},
+        {"bad checksum", flipped, {}, "prefs.dat is bad: checksum mismatch"},
+        {"a FIFO or a device", "", RS::NotRegular, "prefs.dat is not a regular file"},
+        {"far too large", "", RS::TooLarge, "prefs.dat is larger than 33554432 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem disk;
+        disk.Data("prefs.dat") = c.main;
+        disk.Data("prefs.dat.bak") = GoodFile(1);
+        if (c.readsAs) disk.readAs["/data/prefs.dat"] = *c.readsAs;
+        Log::Clear();
+        FilePreferenceStore s(kDir, &disk);
+        EXPECT_EQ(s.source(), FilePreferenceStore::Source::Backup);
+        EXPECT_EQ(s.Problem(), StoreProblem::None);
+        EXPECT_EQ(s.GetInt("Gold"), 1);
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, c.logged));
+        ASSERT_TRUE(s.Flush());
+        EXPECT_EQ(disk.Data("prefs.dat.bak"), GoodFile(1));
+        FilePreferenceStore repaired(kDir, &disk);
+        EXPECT_EQ(repaired.source(), FilePreferenceStore::Source::Main);
+        EXPECT_EQ(repaired.GetInt("Gold"), 1);
+    }
+}
+
+// A failure that persists is reported through Problem(); one that passes is not.
+TEST_F(PrefsTest, FlushesFailingInARowReportCannotWriteUntilOneSucceeds) {
+    FakeFileSystem disk;
+    FilePreferenceStore s(kDir, &disk);
+    disk.stuck.insert("/data/prefs.dat");  // a folder with files where the file goes: renames fail
+    for (int attempt = 1; attempt <= FilePreferenceStore::kFailuresReported + 1; ++attempt) {
+        s.SetInt("Gold", attempt);
+        EXPECT_FALSE(s.Flush());
+        EXPECT_EQ(s.Problem(), attempt >= FilePreferenceStore::kFailuresReported ? StoreProblem::CannotWrite
+                                                                                 : StoreProblem::None)
+            << "attempt " << attempt;
+        EXPECT_FALSE(disk.Has("prefs.dat.tmp"));
+    }
+    disk.stuck.clear();
+    EXPECT_TRUE(s.Flush());
+    EXPECT_EQ(s.Problem(), StoreProblem::None);
+
+    // A single failure between good flushes is no persisting problem.
+    s.SetInt("Gold", 10);
+    disk.failAt = disk.ops + 1;  // the write of the temporary; clearing it and writing again works
+    EXPECT_TRUE(s.Flush());
+    s.SetInt("Gold", 11);
+    disk.failAt = disk.ops + 2;  // the sync of the temporary
+    EXPECT_FALSE(s.Flush());
+    EXPECT_EQ(s.Problem(), StoreProblem::None);
+    EXPECT_TRUE(s.Flush());
+}
+
+// The same on the real file system: special files where prefs.dat belongs
+// never hang, exhaust memory or get followed; stale temporaries are cleared.
+TEST_F(PrefsTest, SpecialFilesOnDiskAreNeitherReadNorFollowed) {
+    struct Case {
+        const char* name;
+        std::function<void(const RealFolder&)> make;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const RealFolder& f) { ASSERT_EQ(::mkfifo((f / "prefs.dat").c_str(), 0600), 0); },
+         "is not a regular file"},
+        {"a symlink to /dev/zero",
+         [](const RealFolder& f) { std::filesystem::create_symlink("/dev/zero", f / "prefs.dat"); },
+         "is not a regular file"},
+        {"a 3 GB sparse file",
+         [](const RealFolder& f) {
+             f.Put("prefs.dat", "");
+             std::filesystem::resize_file(f / "prefs.dat", uintmax_t{3} << 30);
+         },
+         "is larger than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealFolder folder;
+        ASSERT_FALSE(folder.dir().empty());
+        folder.Put("prefs.dat.bak", GoodFile(1));
+        c.make(folder);
+        Log::Clear();
+        FilePreferenceStore s(folder.dir());
+        EXPECT_EQ(s.source(), FilePreferenceStore::Source::Backup);
+        EXPECT_EQ(s.GetInt("Gold"), 1);
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, c.logged));
+        ASSERT_TRUE(s.Flush());
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder / "prefs.dat")));
+        EXPECT_EQ(FilePreferenceStore(folder.dir()).source(), FilePreferenceStore::Source::Main);
+    }
+}
+
+TEST_F(PrefsTest, StaleTemporaryIsClearedAwayAndNothingIsWrittenThroughIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const RealFolder&)> make;
+    };
+    const Case cases[] = {
+        {"an empty folder",
+         [](const RealFolder& f) { std::filesystem::create_directory(f / "prefs.dat.tmp"); }},
+        {"a FIFO", [](const RealFolder& f) { ASSERT_EQ(::mkfifo((f / "prefs.dat.tmp").c_str(), 0600), 0); }},
+        {"a symlink to another file",
+         [](const RealFolder& f) {
+             f.Put("victim", "keep me");
+             std::filesystem::create_symlink(f / "victim", f / "prefs.dat.tmp");
+         }},
+        {"a symlink to /dev/zero",
+         [](const RealFolder& f) { std::filesystem::create_symlink("/dev/zero", f / "prefs.dat.tmp"); }},
+        {"a file left by a crash", [](const RealFolder& f) { f.Put("prefs.dat.tmp", "half a fil"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RealFolder folder;
+        ASSERT_FALSE(folder.dir().empty());
+        c.make(folder);
+        FilePreferenceStore s(folder.dir());
+        s.SetInt("Gold", 5);
+        EXPECT_TRUE(s.Flush());
+        EXPECT_EQ(s.Problem(), StoreProblem::None);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(folder / "prefs.dat.tmp")));
+        EXPECT_EQ(FilePreferenceStore(folder.dir()).GetInt("Gold"), 5);
+        if (std::filesystem::exists(folder / "victim")) {
+            EXPECT_EQ(folder.Get("victim"), "keep me");
+        }
+    }
+
+    // A folder with files in it is not ours to delete: saving fails and says so.
+    RealFolder folder;
+    folder.Put("prefs.dat", GoodFile(1));
+    std::filesystem::create_directories(folder / "prefs.dat.tmp");
+    folder.Put("prefs.dat.tmp/keep", "x");
+    FilePreferenceStore s(folder.dir());
+    Log::Clear();
+    for (int i = 0; i < FilePreferenceStore::kFailuresReported; ++i) {
+        s.SetInt("Gold", 2 + i);
+        EXPECT_FALSE(s.Flush());
+    }
+    EXPECT_EQ(s.Problem(), StoreProblem::CannotWrite);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "cannot write"));
+    EXPECT_EQ(folder.Get("prefs.dat"), GoodFile(1));
+    EXPECT_EQ(folder.Get("prefs.dat.tmp/keep"), "x");
 }

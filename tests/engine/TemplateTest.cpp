@@ -66,11 +66,9 @@ protected:
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         Resources::SetRoot(m_dir);
-        Template::ClearCache();
     }
     void TearDown() override {
         Engine::Get().Reset();
-        Template::ClearCache();
         Resources::SetRoot(m_oldRoot);
         std::filesystem::remove_all(m_dir);
     }

@@ -8,8 +8,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
@@ -34,9 +32,6 @@ protected:
     void SetUp() override {
         Log::SetEchoLevel(LogLevel::Error);
         Engine::Get().Reset();
-        Screen::Reset();
-        Input::Reset();
-        EventSystem::Current().Reset();
         Log::Clear();
         RegisterUiComponents();
         RegisterAnimComponents();
@@ -169,7 +164,6 @@ TEST_F(UiDraw, RecycleListClonesARowAuthoredInsideAWindowTemplate) {
     };
     list->SetCount(50);
     Resources::SetRoot(oldRoot);
-    Template::ClearCache();
 
     EXPECT_FALSE(win->Find("Scroll/Content/row")->activeSelf());  // the authored pattern is hidden
     const auto rows = list->VisibleItems();

@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -30,15 +29,9 @@ protected:
     void SetUp() override {
         Log::SetEchoLevel(LogLevel::Error);
         Engine::Get().Reset();
-        Screen::Reset();
-        Input::Reset();
-        EventSystem::Current().Reset();
         Log::Clear();
     }
-    void TearDown() override {
-        Engine::Get().Reset();
-        Input::Reset();
-    }
+    void TearDown() override { Engine::Get().Reset(); }
 
     static Canvas* MakeCanvas(const char* name, int order = 0) {
         auto* c = Scene::Current().CreateGameObject(name)->AddComponent<Canvas>();

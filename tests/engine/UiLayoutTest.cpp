@@ -6,7 +6,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -28,13 +27,10 @@ protected:
     void SetUp() override {
         Log::SetEchoLevel(LogLevel::Error);
         Engine::Get().Reset();
-        Screen::Reset();
-        Input::Reset();
         Log::Clear();
     }
     void TearDown() override {
         Engine::Get().Reset();
-        Screen::Reset();
         Text::SetMeasure({});
     }
 

@@ -7,8 +7,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/input/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -29,9 +27,6 @@ protected:
     void SetUp() override {
         Log::SetEchoLevel(LogLevel::Error);
         Engine::Get().Reset();
-        Screen::Reset();
-        Input::Reset();
-        EventSystem::Current().Reset();
         Log::Clear();
         canvas = Scene::Current().CreateGameObject("Canvas")->AddComponent<Canvas>();
         GameObject* v = Scene::Current().CreateGameObject("Scroll", &canvas->gameObject()->transform());

@@ -276,8 +276,9 @@ static_assert(!Subscribable<SendType::GoldChange, decltype([](auto, auto) {})>);
 TEST(SendTypeTest, EveryIdHasItsName) {
     int named = 0;
     for (int id = 1; id <= kSendTypeCount; ++id) named += !SendTypeName(static_cast<SendType>(id)).empty();
-    EXPECT_EQ(named, 108);
+    EXPECT_EQ(named, 109);
     EXPECT_EQ(SendTypeName(SendType::RefreshLeftPanelLayout), "RefreshLeftPanelLayout");
+    EXPECT_EQ(SendTypeName(SendType::SaveProblem), "SaveProblem");
     EXPECT_EQ(static_cast<int>(SendType::SaveGame), 44);
     EXPECT_EQ(SendTypeName(static_cast<SendType>(0)), "");
 }

@@ -16,16 +16,22 @@ TEST_F(CEOMgrTest, FirstHireIsFreeAndAlwaysTheFirstCEO) {
     auto& ceos = CEOMgr::Instance();
     EXPECT_EQ(ceos.GetHireCost(0), 0);
     EXPECT_TRUE(ceos.CanHire(0));
-    CEOInfo* first = ceos.RandomHire(false);
+    const HireResult hire = ceos.RandomHire(false);
+    ASSERT_TRUE(hire.IsDone());
+    CEOInfo* first = hire.hired;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetRefCEO().Index, 1);
     EXPECT_EQ(first->Lv(), 1);
     EXPECT_EQ(ceos.HireCount(), 1);
     EXPECT_EQ(ceos.GetHireCost(0), 20);
     EXPECT_FALSE(ceos.CanHire(0));
-    EXPECT_EQ(ceos.RandomHire(false), nullptr);  // no diamonds: nothing happens
+    const HireResult poor = ceos.RandomHire(false);  // no diamonds: nothing happens
+    EXPECT_EQ(poor.hired, nullptr);
+    EXPECT_EQ(poor.reasonKey, "Not much diamonds");
+    EXPECT_EQ(poor.cost, 20);
+    EXPECT_EQ(ceos.HireCount(), 1);
     CurrencyMgr::Instance().SetDiamond(25);
-    ASSERT_NE(ceos.RandomHire(false), nullptr);
+    ASSERT_NE(ceos.RandomHire(false).hired, nullptr);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 5);
     EXPECT_EQ(ceos.GetHireCost(0), 40);
     EXPECT_EQ(LocalSave::GetInt("HireCEOCount", 0), 2);
@@ -42,7 +48,7 @@ TEST_F(CEOMgrTest, LevelsCostTheBasePlusTwoPerLevel) {
     }
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 100 - 52);
     EXPECT_TRUE(ceo->IsMax());
-    EXPECT_FALSE(ceo->Upgrade(true));  // level 5 is the top
+    EXPECT_EQ(ceo->Upgrade(true).reasonKey, "Max");  // level 5 is the top, even for a free level
     EXPECT_EQ(ceo->Lv(), 5);
     EXPECT_EQ(LocalSave::GetInt("CEOLv_1", 0), 5);
 }
@@ -69,7 +75,7 @@ TEST_F(CEOMgrTest, LaterHiresFollowTheWeights) {
         CEOMgr::Instance().GetInfo(1)->SetLv(1);  // the free first hire
         CEOMgr::Instance().SetHireCount(1);
         CurrencyMgr::Instance().SetDiamond(20);
-        CEOInfo* second = CEOMgr::Instance().RandomHire(false);
+        CEOInfo* second = CEOMgr::Instance().RandomHire(false).hired;
         ASSERT_NE(second, nullptr);
         ++chosen[second->GetRefCEO().Index];
     }
@@ -85,7 +91,9 @@ TEST_F(CEOMgrTest, HiringWithNoCEOLeftCostsNothing) {
     CEOMgr::Instance().SetHireCount(3);
     CurrencyMgr::Instance().SetDiamond(100);
     EXPECT_FALSE(CEOMgr::Instance().HasCEOLock());
-    EXPECT_EQ(CEOMgr::Instance().RandomHire(false), nullptr);
+    const HireResult none = CEOMgr::Instance().RandomHire(false);
+    EXPECT_EQ(none.hired, nullptr);
+    EXPECT_EQ(none.reasonKey, "Every CEO is hired");
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 100);
     EXPECT_EQ(CEOMgr::Instance().HireCount(), 3);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/core/ActionResult.h"
 #include "game/data/RefAchievement.h"
 #include "game/data/RefBoost.h"
 #include "game/data/RefCEO.h"
@@ -109,6 +110,9 @@ const char* const kCodeKeys[] = {
     "Cloud Save",
     "Not much cash",
     "Not much diamonds",
+    "Your saved game cannot be read, so progress will not be kept",
+    "Your saved game is from a newer version, so progress will not be kept",
+    "The game cannot save, so progress will not be kept",
     "Please wait AD count reset!",
     "Not AD Ready,Please Wait!",
     "Get {0} Cash!",
@@ -404,6 +408,9 @@ TEST_F(ContentTables, EveryKeyTheTablesAndTheCodeUseIsTranslated) {
     for (const auto& [key, where] : TableKeys())
         EXPECT_NE(RefLanguage::cacheMap.Find(key), nullptr) << where << ": " << key;
     for (const char* key : kCodeKeys) EXPECT_NE(RefLanguage::cacheMap.Find(key), nullptr) << key;
+    // Every reason a refused action can give is shown in a tip.
+    for (const char* key : ActionReason::All)
+        EXPECT_NE(RefLanguage::cacheMap.Find(key), nullptr) << "refusal reason: " << key;
 }
 
 TEST_F(ContentTables, ProductSpeedsFollowTheLevels) {

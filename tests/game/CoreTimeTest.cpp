@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "game/core/GameApp.h"
 #include "game/core/Send.h"
 #include "game/core/StateMachine.h"
 #include "game/core/TimeDelayCtrl.h"
@@ -78,16 +82,60 @@ TEST_F(TimeMgrTest, CrossingMidnightSendsRefreshDailyExactlyOnce) {
     EXPECT_EQ(countdowns.back(), "23:59:59");
 }
 
-TEST_F(TimeMgrTest, ClockSetBackWaitsForTheStoredDate) {
-    LocalSave::SetString("LAST_DATE_TIME", "1/5/2026 12:00:00 AM");
-    auto& time = TimeMgr::Instance();
-    time.Init();
-    EXPECT_EQ(time.DayInterval, -4);
-    time.CommitStartupDay();
-    EXPECT_EQ(LocalSave::GetString("LAST_DATE_TIME"), "1/5/2026 12:00:00 AM");
+// A stored date after today was written under a clock set ahead. Kept, it
+// would hold the daily cycle back until that day comes (for good after a run
+// a century ahead): today replaces it, and no daily reset is paid for it.
+TEST_F(TimeMgrTest, StoredDateAfterTodayIsReplacedByTodayWithoutADailyReset) {
+    struct Case {
+        const char* name;
+        const char* stored;  // at start-up; empty: stored today, then the clock goes back while playing
+        int64_t clockBack;   // seconds the clock goes back while playing
+        const char* today;
+    };
+    const Case cases[] = {
+        {"four days ahead", "1/5/2026 12:00:00 AM", 0, "1/1/2026 12:00:00 AM"},
+        {"a century ahead", "1/1/2126 12:00:00 AM", 0, "1/1/2026 12:00:00 AM"},
+        {"the clock set back two days while playing", "", 2 * 86400, "12/30/2025 12:00:00 AM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameApp::Shutdown();
+        LocalSave::DeleteAll();
+        clock().SetUtcSeconds(1767268800);  // 2026-01-01 12:00
+        dailies = 0;
+        countdowns.clear();
+        if (*c.stored) LocalSave::SetString("LAST_DATE_TIME", c.stored);
+        auto& time = TimeMgr::Instance();
+        time.Init();
+        time.CommitStartupDay();
+        Listen();
+        Tick(1.0f);
+        clock().SetUtcSeconds(clock().UtcSeconds() - c.clockBack);
+        Tick(1.0f);
+        EXPECT_EQ(dailies, 0);
+        EXPECT_EQ(time.DayInterval, 0);
+        EXPECT_EQ(LocalSave::GetString("LAST_DATE_TIME"), c.today);
+        EXPECT_EQ(countdowns.back(), "12:00:00") << "the countdown runs to the next midnight";
+        // The daily cycle runs on from today: the next midnight resets once.
+        clock().AdvanceSeconds(12 * 3600);
+        Tick(1.0f);
+        Tick(1.0f);
+        EXPECT_EQ(dailies, 1);
+    }
+}
+
+// The time service has no saved date to count against before Init (the
+// loading screen runs for a few frames first): no day check, no countdown.
+TEST_F(TimeMgrTest, NothingIsCheckedBeforeInit) {
+    LocalSave::SetString("LAST_DATE_TIME", "12/25/2025 12:00:00 AM");
     Listen();
-    Tick(1.0f);
+    for (int i = 0; i < 5; ++i) Tick(1.0f);
     EXPECT_EQ(dailies, 0);
+    EXPECT_TRUE(countdowns.empty());
+    EXPECT_FALSE(TimeMgr::Instance().IsDayInterval());
+    EXPECT_EQ(LocalSave::GetString("LAST_DATE_TIME"), "12/25/2025 12:00:00 AM");
+    TimeMgr::Instance().Init();
+    EXPECT_EQ(TimeMgr::Instance().DayInterval, 7) << "the days away are still there for the managers' Init";
 }
 
 TEST_F(TimeMgrTest, SecondTickDropsTheRemainder) {
@@ -167,3 +215,59 @@ TEST_F(DelayTest, StoppedCallNeverRunsAndIntervalGateOpensOnSchedule) {
 }
 
 }  // namespace
+
+// The wall clock of tests and of the simulator: steps shorter than a
+// millisecond are carried, so simulated time and wall time agree.
+TEST(FakeClockTest, StepsAreCarriedNotTruncated) {
+    for (const double step : {1.0 / 30, 1.0 / 60, 1.0 / 7, 0.0004, 0.25}) {
+        engine::FakeClock clock(1767268800);
+        const long steps = std::lround(1000 / step);
+        for (long i = 0; i < steps; ++i) clock.AdvanceSeconds(step);
+        EXPECT_NEAR(static_cast<double>(clock.UtcMilliseconds() - 1767268800000), steps * step * 1000, 1.0)
+            << "step " << step;
+    }
+    engine::FakeClock clock(100);
+    clock.AdvanceSeconds(-0.0005);
+    clock.AdvanceSeconds(-0.0005);
+    EXPECT_EQ(clock.UtcMilliseconds(), 99999) << "backwards steps carry too";
+}
+
+// Every clock value stays within years 1 to 9999: stamps fit in
+// milliseconds, sums of stamps cannot overflow, date text reads back.
+TEST(FakeClockTest, ValuesOutsideTheSupportedSpanAreClamped) {
+    using engine::Clock;
+    struct Case {
+        const char* name;
+        std::function<void(engine::FakeClock&)> move;
+        int64_t seconds;
+    };
+    const Case cases[] = {
+        {"set to the largest 64-bit value", [](engine::FakeClock& c) { c.SetUtcSeconds(INT64_MAX); },
+         Clock::kMaxUtcSeconds},
+        {"set to the smallest", [](engine::FakeClock& c) { c.SetUtcSeconds(INT64_MIN); },
+         Clock::kMinUtcSeconds},
+        {"advanced by 1e19 s", [](engine::FakeClock& c) { c.AdvanceSeconds(1e19); }, Clock::kMaxUtcSeconds},
+        {"advanced by -inf", [](engine::FakeClock& c) { c.AdvanceSeconds(-INFINITY); },
+         Clock::kMinUtcSeconds},
+        {"advanced by NaN", [](engine::FakeClock& c) { c.AdvanceSeconds(NAN); }, 1767268800},
+        {"a century ahead, then 1e15 s more",
+         [](engine::FakeClock& c) {
+             c.SetUtcSeconds(4923000000);
+             c.AdvanceSeconds(1e15);
+         },
+         Clock::kMaxUtcSeconds},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::FakeClock clock(1767268800, 14 * 3600);
+        c.move(clock);
+        EXPECT_EQ(clock.UtcSeconds(), c.seconds);
+        const engine::LocalDateTime local = clock.LocalNow();
+        EXPECT_GE(local.year, 1);
+        EXPECT_LE(local.year, 9999);
+        engine::LocalDateTime back;
+        EXPECT_TRUE(TimeMgr::ParseDate(TimeMgr::FormatDate(local), back));
+    }
+    EXPECT_EQ(engine::FakeClock(static_cast<int64_t>(1e17)).UtcSeconds(), Clock::kMaxUtcSeconds);
+    EXPECT_EQ(engine::FakeClock(0, INT64_MAX).LocalOffsetSeconds(), Clock::kMaxOffsetSeconds);
+}

@@ -18,7 +18,7 @@ TEST_F(EconomyRestartTest, EveryValueSurvivesARestart) {
     SetGold(1e6 + 0.5);
     CurrencyMgr::Instance().SetDiamond(42);
     ASSERT_TRUE(Floor(1).TryUpgrade());
-    ASSERT_TRUE(Floor(2).TryUnlock(false, false) == false);  // countdown started
+    ASSERT_EQ(Floor(2).TryUnlock(false, false).outcome, ActionOutcome::CountdownStarted);
     Floor(3).SetPrestigeLv(2);
     Floor(3).SetLevel(7);
     Floor(1).SetContainerCount(3);

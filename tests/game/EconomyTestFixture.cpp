@@ -98,8 +98,9 @@ void EconomyTest::Relaunch(double awaySeconds) {
 void EconomyTest::Restart(double awaySeconds, bool saveOnLeave) {
     OfflineMgr::Instance().OnPause(true);
     if (saveOnLeave) {
+        // The game's own focus-loss save: the SaveGame handlers, then the records.
         Send::SendMsg<SendType::SaveGame>();
-        SaveMgr::Instance()->SaveData(true);
+        SaveMgr::Instance()->OnApplicationFocus(false);
     }
     Relaunch(awaySeconds);
 }

@@ -84,7 +84,9 @@ TEST_F(FloorInfoTest, CountdownIsPaidTwiceAndCompletesOnTheWallClock) {
     Listen<SendType::RefreshFloorView>();
     FloorInfo& floor = Floor(2);
     EXPECT_FLOAT_EQ(floor.TotalUnlockTime, 10);
-    EXPECT_FALSE(floor.TryUnlock(false, false));  // the countdown has started
+    const ActionResult started = floor.TryUnlock(false, false);
+    EXPECT_EQ(started.outcome, ActionOutcome::CountdownStarted);
+    EXPECT_EQ(started.cost, 8000);
     EXPECT_EQ(floor.State, FloorState::WaitCutDown);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 12000);
     EXPECT_EQ(floor.UnlockTime(), clock().UtcSeconds());
@@ -99,7 +101,9 @@ TEST_F(FloorInfoTest, CountdownIsPaidTwiceAndCompletesOnTheWallClock) {
     EXPECT_EQ(floor.Level(), 0);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 12000);
 
-    ASSERT_TRUE(floor.TryUnlock(false, false));  // paid again
+    const ActionResult confirmed = floor.TryUnlock(false, false);  // paid again
+    EXPECT_EQ(confirmed.outcome, ActionOutcome::Done);
+    EXPECT_EQ(confirmed.cost, 8000);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 4000);
     EXPECT_EQ(floor.Level(), 1);
     EXPECT_EQ(floor.UnlockTime(), 0);
@@ -139,7 +143,7 @@ TEST_F(FloorInfoTest, FirstFloorOfAFactoryConfirmsItselfWhenCashSuffices) {
     Boot();
     FloorInfo& floor = Floor(11);
     SetGold(8e12);
-    EXPECT_FALSE(floor.TryUnlock(false, false));
+    EXPECT_EQ(floor.TryUnlock(false, false).outcome, ActionOutcome::CountdownStarted);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
     Run(301);
     EXPECT_EQ(floor.State, FloorState::WaitCutDown);  // no cash: it keeps checking
@@ -159,8 +163,11 @@ TEST_F(FloorInfoTest, TopLevelCannotBeUpgradedOrUnlockedButStillHasAPrice) {
     EXPECT_TRUE(floor.IsMax());
     EXPECT_FALSE(floor.CanUpgrade());
     EXPECT_FALSE(floor.CanUnlock());
-    EXPECT_FALSE(floor.TryUpgrade());
+    EXPECT_EQ(floor.TryUpgrade().reasonKey, "Max");
     EXPECT_DOUBLE_EQ(floor.GetUpgradeCost(), 1000.0 * 12 * 25);
+    floor.UpgradeSuccess();  // the single place a level is gained stops at the top too
+    EXPECT_EQ(floor.Level(), 25);
+    EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "past the top"));
 }
 
 TEST_F(FloorInfoTest, EachPrestigeResetsToLevelOneAndMultipliesByFour) {
@@ -206,12 +213,19 @@ TEST_F(FloorInfoTest, UnaffordableActionsChangeNothing) {
     Boot();
     ASSERT_TRUE(Floor(1).TryUnlock(false, false));
     SetGold(100);
-    EXPECT_FALSE(Floor(1).TryUpgrade());
-    EXPECT_FALSE(Floor(2).TryUnlock(false, false));
+    Listen<SendType::GoldChange>();
+    const ActionResult upgrade = Floor(1).TryUpgrade();
+    EXPECT_EQ(upgrade.reasonKey, "Not much cash");
+    EXPECT_EQ(upgrade.cost, 120);  // the price asked
+    const ActionResult unlock = Floor(2).TryUnlock(false, false);
+    EXPECT_EQ(unlock.reasonKey, "Not much cash");
+    EXPECT_EQ(unlock.cost, 8000);
     EXPECT_EQ(Floor(1).Level(), 1);
     EXPECT_EQ(Floor(2).State, FloorState::Lock);
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 100);
-    EXPECT_FALSE(Floor(3).TryUpgrade());  // locked floors cannot be upgraded even when affordable
+    // Locked floors cannot be upgraded even when affordable (level 0 costs 0).
+    EXPECT_EQ(Floor(3).TryUpgrade().reasonKey, "Unlock this floor first");
+    EXPECT_TRUE(Heard<SendType::GoldChange>().empty());
 }
 
 TEST_F(FloorInfoTest, ContainerStackNeverGoesBelowZero) {

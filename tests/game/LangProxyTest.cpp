@@ -39,9 +39,6 @@ class LangProxyTest : public FreshProcess {
 protected:
     void SetUp() override {
         FreshProcess::SetUp();
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        engine::EventSystem::Current().Reset();
         SetSystemLanguageOverride(Language::English);
         GameUiComponents::Register();
         RefDataMgr::LoadAllNow();

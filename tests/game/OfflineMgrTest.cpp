@@ -134,17 +134,17 @@ TEST_F(OfflineMgrTest, OfferPaysOnceTwiceOrThreeTimesAndOnlyOnce) {
         SetGold(0);
         CurrencyMgr::Instance().SetDiamond(10);
         offer.Open(300, 4);
-        std::string message;
-        bool ok = false;
+        ActionResult taken;
         if (c.mul == 1)
-            ok = offer.CollectOnce();
+            taken = offer.CollectOnce();
         else if (c.mul == 2)
-            ok = offer.CollectVideo();
+            taken = offer.CollectVideo();
         else
-            ok = offer.CollectDiamond(message);
-        EXPECT_TRUE(ok) << c.how;
+            taken = offer.CollectDiamond();
+        EXPECT_TRUE(taken.IsDone()) << c.how;
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), 1200 * c.mul) << c.how;
-        EXPECT_FALSE(offer.CollectOnce()) << c.how;  // the same absence is never paid twice
+        // The same absence is never paid twice.
+        EXPECT_EQ(offer.CollectOnce().reasonKey, "Nothing to collect") << c.how;
         EXPECT_EQ(CurrencyMgr::Instance().Gold(), 1200 * c.mul) << c.how;
     }
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 0);
@@ -154,9 +154,11 @@ TEST_F(OfflineMgrTest, DiamondCollectionNeedsTheDiamonds) {
     OfflineOffer offer;
     offer.Open(300, 4);
     CurrencyMgr::Instance().SetDiamond(3);
-    std::string message;
-    EXPECT_FALSE(offer.CollectDiamond(message));
-    EXPECT_EQ(message, "Not much diamonds");
+    const ActionResult refused = offer.CollectDiamond();
+    EXPECT_TRUE(refused.IsRefused());
+    EXPECT_EQ(refused.reasonKey, "Not much diamonds");
+    EXPECT_EQ(refused.cost, offer.diamondCost);
+    EXPECT_EQ(refused.currency, CurrencyType::Diamond);
     EXPECT_TRUE(offer.Available());
     EXPECT_EQ(CurrencyMgr::Instance().Gold(), 0);
     EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 3);

@@ -72,6 +72,30 @@ TEST_F(UpgradeMgrTest, BuyingPaysInTheRightCurrencyAndAnnounces) {
     common->SetLv(10);
     EXPECT_TRUE(common->IsMax());
     EXPECT_FALSE(common->CanUpgrade());
+    // No level past Max, not even a free one after a rewarded video.
+    SetGold(1e30);
+    EXPECT_EQ(common->Upgrade(true).reasonKey, "Max");
+    EXPECT_EQ(common->Upgrade(false).reasonKey, "Max");
+    EXPECT_EQ(common->Lv(), 10);
+    EXPECT_EQ(Heard<SendType::ResearchRefresh>().size(), 2u);
+}
+
+TEST_F(UpgradeMgrTest, AShortBalanceRefusesWithThePriceInTheRightCurrency) {
+    Boot();
+    SetGold(185);
+    CurrencyMgr::Instance().SetDiamond(4);
+    const ActionResult common = UpgradeMgr::Instance().Find(1, 1)->Upgrade(false);
+    EXPECT_EQ(common.reasonKey, "Not much cash");
+    EXPECT_NEAR(common.cost / 186, 1.0, 1e-6);
+    EXPECT_EQ(common.currency, CurrencyType::Cash);
+    const ActionResult epic = UpgradeMgr::Instance().Find(3, 0)->Upgrade(false);
+    EXPECT_EQ(epic.reasonKey, "Not much diamonds");
+    EXPECT_EQ(epic.cost, 5);
+    EXPECT_EQ(epic.currency, CurrencyType::Diamond);
+    EXPECT_EQ(CurrencyMgr::Instance().Gold(), 185);
+    EXPECT_EQ(CurrencyMgr::Instance().Diamond(), 4);
+    EXPECT_TRUE(UpgradeMgr::Instance().Find(1, 1)->Upgrade(true).IsDone());  // a free level needs no cash
+    EXPECT_EQ(UpgradeMgr::Instance().Find(1, 1)->Lv(), 1);
 }
 
 TEST_F(UpgradeMgrTest, ProfitTexts) {

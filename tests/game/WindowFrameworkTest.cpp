@@ -82,9 +82,6 @@ class WindowFrameworkTest : public FreshProcess {
 protected:
     void SetUp() override {
         FreshProcess::SetUp();
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        engine::EventSystem::Current().Reset();
         m_oldRoot = engine::Resources::Root();
         m_dir = std::filesystem::temp_directory_path() / ("qs-windows-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_dir);
@@ -106,7 +103,6 @@ protected:
         engine::Resources::SetRoot(m_oldRoot);
         engine::Template::ClearCache();
         std::filesystem::remove_all(m_dir);
-        engine::Time::SetTimeScale(1);
         FreshProcess::TearDown();
     }
 

@@ -42,17 +42,9 @@ class WindowStandardTest : public FreshProcess {
 protected:
     void SetUp() override {
         FreshProcess::SetUp();
-        engine::Screen::Reset();
-        engine::Input::Reset();
-        engine::EventSystem::Current().Reset();
         GameUiComponents::Register();
         RefDataMgr::LoadAllNow();
         SettingsMgr::Instance().Init();
-    }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        engine::Input::Reset();
-        FreshProcess::TearDown();
     }
     void Frames(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += kFrame) engine::Engine::Get().Tick(kFrame);
@@ -139,6 +131,24 @@ TEST_F(WindowStandardTest, ATipTextFollowsTheLanguage) {
     SettingsMgr::Instance().SetCurLang(Language::German);
     EXPECT_EQ(MsgTipWindow::Instance()->txtTitle->text, RefLanguage::GetValue("Not much cash"));
     EXPECT_NE(MsgTipWindow::Instance()->txtTitle->text, "Not much cash");
+}
+
+// A button shows the model's answer: a refusal as a tip with its reason in the
+// player's language, a taken action with no tip at all.
+TEST_F(WindowStandardTest, ARefusedActionShowsItsReasonAsATip) {
+    auto& currency = CurrencyMgr::Instance();
+    currency.SetGold(50);
+    EXPECT_TRUE(MsgTipWindow::ShowRefusal(currency.MinusCoin(20)));
+    EXPECT_FALSE(mgr().IsOpen("MsgTipWindow"));
+    EXPECT_FALSE(MsgTipWindow::ShowRefusal(currency.MinusCoin(100)));
+    EXPECT_TRUE(mgr().IsOpen("MsgTipWindow"));
+    EXPECT_EQ(MsgTipWindow::Instance()->txtTitle->text, "Not much cash");
+    EXPECT_EQ(currency.Gold(), 30);
+    SettingsMgr::Instance().SetCurLang(Language::German);
+    EXPECT_EQ(MsgTipWindow::Instance()->txtTitle->text, "Nicht genug Geld");
+    // A reason of the models' own shows translated too.
+    EXPECT_FALSE(MsgTipWindow::ShowRefusal(ActionResult::Refuse(ActionReason::UnlockFloorsBelowFirst)));
+    EXPECT_EQ(MsgTipWindow::Instance()->txtTitle->text, "Schalte zuerst die unteren Etagen frei");
 }
 
 // ----------------------------------------------------------- screen fade

@@ -38,8 +38,9 @@ void GameHarness::Run(double seconds, float step) {
     m_game->Run(seconds, step);
 }
 
-void GameHarness::Restart() {
-    ASSERT_TRUE(m_game->Restart()) << "start-up did not reach Main after the restart";
+void GameHarness::Restart(int64_t awaySeconds) {
+    ASSERT_TRUE(m_game->Restart(static_cast<double>(awaySeconds)))
+        << "start-up did not reach Main after the restart";
 }
 
 std::filesystem::path GameHarness::TempDir() {

@@ -1,11 +1,14 @@
 #pragma once
 // Fixtures shared by the game tests.
 //
-//   FreshProcess ... every test starts like a new process: an in-memory store,
-//                    a fake clock, no singletons, an empty scene, a clear log.
+//   FreshProcess ... every test starts like a new process: a fresh engine
+//                    context (scene, routines, tweens, events, input, time,
+//                    screen, caches), an in-memory store, a fake clock, no
+//                    singletons, a clear log.
 //   GameHarness .... the whole game booted headless on the real content.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -31,8 +34,9 @@ protected:
     void Boot(const std::filesystem::path& dataDir = {}, int startFrames = 200);
     // Runs frames of `step` seconds (game and wall clock together) for `seconds`.
     void Run(double seconds, float step = HeadlessGame::kStep);
-    // Focus loss and quit, then a fresh process on the same store, booted again.
-    void Restart();
+    // Focus loss and quit, then a fresh process on the same store, booted again
+    // `awaySeconds` later by the wall clock (negative: the clock was set back).
+    void Restart(int64_t awaySeconds = 0);
     std::filesystem::path TempDir();
     HeadlessGame& game() { return *m_game; }
 

@@ -1,0 +1,85 @@
+#pragma once
+// Renderables: a scene's lists of what the renderer draws, kept up to date by
+// the components themselves. A Camera, MeshRenderer or Canvas joins its
+// scene's list in OnEnable and leaves it in OnDisable (which also runs before
+// it is destroyed), so a frame reads these short lists instead of testing
+// every component of the scene. Each scene (so each engine context) has its
+// own lists: two games in one process never see each other's renderables.
+//
+// Cameras and meshes are kept in creation order, the order in which a scan
+// of the scene's components would meet them; canvases in the order they were
+// enabled (Canvas::SortingGroupsInDrawOrder sorts them and keeps that order
+// among equals).
+//
+// Graphics (Image, Text) have no list: a canvas draws its graphics by walking
+// its hierarchy, because sibling order and the clips of masks decide what is
+// drawn over what, which a flat list cannot say.
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/MeshRenderer.h"
+
+namespace engine {
+
+class Canvas;
+
+// Components of one kind, in creation order.
+template <class T>
+class CreationOrderList {
+public:
+    const std::vector<T*>& items() const { return m_items; }
+    // Adds `c` in its place; nothing when it is listed already.
+    void Join(T* c) {
+        auto it = Place(c);
+        if (it != m_items.end() && *it == c) return;
+        m_items.insert(it, c);
+    }
+    void Leave(T* c) {
+        auto it = Place(c);
+        if (it != m_items.end() && *it == c) m_items.erase(it);
+    }
+    void Clear() { m_items.clear(); }
+
+private:
+    typename std::vector<T*>::iterator Place(const T* c) {
+        // Usually a component joins right after it is made: look at the end first.
+        const uint64_t key = Seq(c);
+        if (m_items.empty() || Seq(m_items.back()) < key) return m_items.end();
+        return std::lower_bound(m_items.begin(), m_items.end(), key,
+                                [](const T* a, uint64_t k) { return Seq(a) < k; });
+    }
+    static uint64_t Seq(const T* c) { return static_cast<const Component*>(c)->creationIndex(); }
+
+    std::vector<T*> m_items;
+};
+
+class Renderables {
+public:
+    const std::vector<Camera*>& cameras() const { return m_cameras.items(); }
+    const std::vector<MeshRenderer*>& meshes() const { return m_meshes.items(); }
+    const std::vector<Canvas*>& canvases() const { return m_canvases; }
+
+    void Join(Camera* c) { m_cameras.Join(c); }
+    void Leave(Camera* c) { m_cameras.Leave(c); }
+    void Join(MeshRenderer* m) { m_meshes.Join(m); }
+    void Leave(MeshRenderer* m) { m_meshes.Leave(m); }
+    void Join(Canvas* c) {
+        if (std::find(m_canvases.begin(), m_canvases.end(), c) == m_canvases.end()) m_canvases.push_back(c);
+    }
+    void Leave(Canvas* c) { std::erase(m_canvases, c); }
+
+    // Forgets everything (the scene freed its objects without callbacks).
+    void Clear() {
+        m_cameras.Clear();
+        m_meshes.Clear();
+        m_canvases.clear();
+    }
+
+private:
+    CreationOrderList<Camera> m_cameras;
+    CreationOrderList<MeshRenderer> m_meshes;
+    std::vector<Canvas*> m_canvases;  // in the order they were enabled
+};
+
+}  // namespace engine
