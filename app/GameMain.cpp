@@ -23,7 +23,6 @@
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameApp.h"
 #include "game/core/HeadlessGame.h"
@@ -49,26 +48,6 @@ int Usage(const char* error) {
         "usage: quayside [--data-dir DIR] [--lang N]\n"
         "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n");
     return 2;
-}
-
-// The quay seen behind the interface. The port views of each factory replace it
-// once they exist; until then the windows have a real 3D world under them.
-void BuildBackdrop() {
-    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
-        t->Instantiate(nullptr);
-    else
-        engine::Log::Error("Failed Load_UIPrefab from Prefab/Scene/PortBackdrop");
-}
-
-// What the game does when the platform reports a focus change or closing.
-// Closing saves like losing focus and then quitting: the process may end next.
-void CloseGame() {
-    GameApp::FocusChanged(false);
-    GameApp::Quit();
-}
-
-void InstallLifecycle() {
-    engine::Application::SetLifecycle({[](bool focus) { GameApp::FocusChanged(focus); }, CloseGame});
 }
 
 void ApplyLanguage(int lang) {
@@ -98,7 +77,7 @@ int RunScreenshot(const Options& opt) {
     boot.seed = 1;
     boot.startFrames = 0;  // the backdrop goes in before the first frame
     const std::unique_ptr<HeadlessGame> game = HeadlessGame::Boot(boot);
-    BuildBackdrop();
+    GameApp::BuildBackdrop();
     // The seconds count from the first frame, start-up included: a short run
     // shows the loading window.
     const float step = HeadlessGame::kStep;
@@ -137,8 +116,8 @@ int RunWindow(const Options& opt) {
     engine::Screen::SetRefreshRate(ctx->RefreshRate());
 
     GameApp::Boot({opt.dataDir.empty() ? engine::DataDir::Default() : opt.dataDir, std::nullopt});
-    BuildBackdrop();
-    InstallLifecycle();
+    GameApp::BuildBackdrop();
+    GameApp::FollowPlatformLifecycle();
     bool languageSet = false;
     auto last = std::chrono::steady_clock::now();
     bool firstFrame = true;

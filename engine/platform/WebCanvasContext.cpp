@@ -94,7 +94,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* user) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        ctx->Input().Touch(action, t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
+        ctx->Input().Touch(action, t.identifier, static_cast<float>(t.targetX),
+                           static_cast<float>(t.targetY));
     }
     // Handled here: the browser neither scrolls, zooms nor makes mouse events of it.
     return EM_TRUE;
@@ -123,10 +124,12 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
 }
 
 EM_JS(void, qs_web_listen_page_lifecycle, (), {
-    window.addEventListener('pagehide', function() { Module['_qs_web_page_lifecycle'](0); });
-    window.addEventListener('pageshow', function(e) {
-        if (e.persisted) Module['_qs_web_page_lifecycle'](1);
-    });
+    window.addEventListener(
+        'pagehide', function() { Module['_qs_web_page_lifecycle'](0); });
+    window.addEventListener(
+        'pageshow', function(e) {
+            if (e.persisted) Module['_qs_web_page_lifecycle'](1);
+        });
 });
 
 EM_JS(double, qs_web_canvas_css_size, (const char* selector, double* height), {

@@ -12,7 +12,8 @@ WebStorage* g_storage = nullptr;  // where the transactions' outcomes go
 
 EM_JS(int, qs_storage_loaded_count, (), { return Module.qsStorage.loaded.length; });
 EM_JS(int, qs_storage_loaded_size, (int i), { return Module.qsStorage.loaded[i][1].length; });
-EM_JS(int, qs_storage_loaded_name_size, (int i), { return lengthBytesUTF8(Module.qsStorage.loaded[i][0]) + 1; });
+EM_JS(int, qs_storage_loaded_name_size, (int i),
+      { return lengthBytesUTF8(Module.qsStorage.loaded[i][0]) + 1; });
 EM_JS(void, qs_storage_loaded_copy, (int i, char* name, int nameCapacity, char* data), {
     var entry = Module.qsStorage.loaded[i];
     stringToUTF8(entry[0], name, nameCapacity);
@@ -24,7 +25,7 @@ EM_JS(int, qs_storage_problem, (char* out, int capacity), {
 });
 EM_JS(void, qs_storage_forget_loaded, (), { Module.qsStorage.loaded = []; });
 EM_JS(void, qs_storage_stage, (const char* name, const char* data, int size), {
-    Module.qsStorage.staged.push([UTF8ToString(name), HEAPU8.slice(data, data + size)]);
+    Module.qsStorage.staged.push([ UTF8ToString(name), HEAPU8.slice(data, data + size) ]);
 });
 EM_JS(void, qs_storage_commit, (unsigned sequence), { Module.qsStorage.commit(sequence); });
 
@@ -63,7 +64,8 @@ WebStorage::~WebStorage() {
 }
 
 void WebStorage::Commit(uint64_t sequence, const KeyValueFileSystem::Files& files) {
-    for (const auto& [name, data] : files) qs_storage_stage(name.c_str(), data.data(), static_cast<int>(data.size()));
+    for (const auto& [name, data] : files)
+        qs_storage_stage(name.c_str(), data.data(), static_cast<int>(data.size()));
     qs_storage_commit(static_cast<unsigned>(sequence));
 }
 

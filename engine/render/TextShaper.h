@@ -3,6 +3,7 @@
 //   1. itemise  - script per codepoint (marks and punctuation follow their
 //                 neighbours), a font per codepoint by script with fallback
 //   2. shape    - HarfBuzz, one call per run of one font, script and direction
+//                 (in the browser: its canvas, one glyph per grapheme cluster)
 //   3. break    - greedy lines: at spaces for spaced scripts, between
 //                 characters for Chinese and Japanese (with the common
 //                 line-start and line-end exceptions), between clusters for Thai
@@ -84,13 +85,23 @@ private:
 
     void Shape(std::string_view text, const TextStyle& style, int hanRole, Paragraph& out,
                std::vector<char32_t>& missing);
+    // The platform's part of Shape (TextShaperHarfBuzz.cpp on the desktop,
+    // WebTextShaper.cpp in the browser): the glyphs of the paragraph in
+    // logical order, each with the byte offset of its cluster, and the
+    // codepoints no font has.
+    void ShapeRuns(std::string_view text, const TextStyle& style, int hanRole,
+                   const std::vector<char32_t>& cps, const std::vector<uint32_t>& offsets, Paragraph& out,
+                   std::vector<char32_t>& missing);
+    // The platform shaper's reusable state (a HarfBuzz buffer), or null.
+    static void* NewShapingBuffer();
+    static void FreeShapingBuffer(void* buffer);
     void BreakLines(const Paragraph& p, int index, float maxWidthEm, bool wrap,
                     std::vector<Line>& lines) const;
     TextLayout Run(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale, bool place);
 
     FontSet& m_fonts;
     GlyphAtlas& m_atlas;
-    void* m_buffer = nullptr;  // hb_buffer_t, reused
+    void* m_buffer = nullptr;  // the platform shaper's state (hb_buffer_t), reused
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD. Each codepoint with its byte offset.

@@ -1,10 +1,13 @@
 #include "game/core/GameApp.h"
 
 #include "engine/core/Analytics.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Launch.h"
@@ -45,6 +48,24 @@ void GameApp::FocusChanged(bool focus) {
 
 void GameApp::Quit() {
     if (Launch* launch = Launch::TryInstance()) launch->OnApplicationQuit();
+}
+
+void GameApp::Close() {
+    FocusChanged(false);
+    Quit();
+}
+
+void GameApp::FollowPlatformLifecycle() {
+    engine::Application::SetLifecycle({[](bool focus) { FocusChanged(focus); }, [] { Close(); }});
+}
+
+// The port views of each factory replace it once they exist; until then the
+// windows have a real 3D world under them.
+void GameApp::BuildBackdrop() {
+    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
+        t->Instantiate(nullptr);
+    else
+        engine::Log::Error("Failed Load_UIPrefab from Prefab/Scene/PortBackdrop");
 }
 
 bool GameApp::Started() {
