@@ -31,17 +31,17 @@ EM_JS(int, qs_web_probe_renderer, (int contextHandle, char* out, int capacity), 
         gl = GL.contexts[contextHandle] && GL.contexts[contextHandle].GLctx;
     } else {
         try {
-            gl = document.createElement('canvas').getContext('webgl2');
+            gl = document.createElement("canvas").getContext("webgl2");
         } catch (e) {
             gl = null;
         }
     }
-    var name = '';
+    var name = "";
     if (gl) {
-        var info = gl.getExtension('WEBGL_debug_renderer_info');
-        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+        var info = gl.getExtension("WEBGL_debug_renderer_info");
+        name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
         if (!contextHandle) {
-            var lose = gl.getExtension('WEBGL_lose_context');
+            var lose = gl.getExtension("WEBGL_lose_context");
             if (lose) lose.loseContext();
         }
     }
@@ -125,10 +125,10 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
 
 EM_JS(void, qs_web_listen_page_lifecycle, (), {
     window.addEventListener(
-        'pagehide', function() { Module['_qs_web_page_lifecycle'](0); });
+        "pagehide", function() { Module["_qs_web_page_lifecycle"](0); });
     window.addEventListener(
-        'pageshow', function(e) {
-            if (e.persisted) Module['_qs_web_page_lifecycle'](1);
+        "pageshow", function(e) {
+            if (e.persisted) Module["_qs_web_page_lifecycle"](1);
         });
 });
 

@@ -20,7 +20,7 @@ EM_JS(void, qs_storage_loaded_copy, (int i, char* name, int nameCapacity, char* 
     HEAPU8.set(entry[1], data);
 });
 EM_JS(int, qs_storage_problem, (char* out, int capacity), {
-    stringToUTF8(Module.qsStorage.problem || '', out, capacity);
+    stringToUTF8(Module.qsStorage.problem || "", out, capacity);
     return Module.qsStorage.problem ? 1 : 0;
 });
 EM_JS(void, qs_storage_forget_loaded, (), { Module.qsStorage.loaded = []; });
