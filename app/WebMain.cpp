@@ -64,14 +64,14 @@ EM_JS(void, qs_web_report, (const char* key, double value), {
     var stats = window.quaysideStats = window.quaysideStats || {};
     var name = UTF8ToString(key);
     stats[name] = value;
-    if (name == "firstFrameMs" && typeof Module.onFirstFrame === "function") Module.onFirstFrame(value);
+    if (name == "firstFrameMs" && typeof Module.onFirstFrame == = "function") Module.onFirstFrame(value);
 });
 
 EM_JS(void, qs_web_fail, (const char* message), {
     var text = UTF8ToString(message);
     window.quaysideStats = window.quaysideStats || {};
     window.quaysideStats.error = text;
-    if (typeof Module.onGameError === "function") Module.onGameError(text);
+    if (typeof Module.onGameError == = "function") Module.onGameError(text);
 });
 
 // Installs the store over the browser's save; a store that is not there (a
@@ -107,7 +107,8 @@ bool Frame(double now) {
         // performance.now() counts from the navigation.
         const double ms = emscripten_get_now();
         qs_web_report("firstFrameMs", ms);
-        engine::Log::Info("first frame drawn " + std::to_string(static_cast<int>(ms)) + " ms after navigation");
+        engine::Log::Info("first frame drawn " + std::to_string(static_cast<int>(ms)) +
+                          " ms after navigation");
     }
     return true;
 }
@@ -159,10 +160,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_text(const char* window, co
     return (Answer() = text ? text->text : "").c_str();
 }
 
-// The game's state as quayside-sim dumps it, with "started".
+// The game's state as quayside-sim dumps it, with "started" and where the
+// store's values came from when the page opened ("fresh", "main", "backup",
+// "empty").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_state() {
     nlohmann::json state = GameApp::Started() ? SimDump() : nlohmann::json::object();
     state["started"] = GameApp::Started();
+    if (const auto* store = dynamic_cast<const engine::FilePreferenceStore*>(&engine::Prefs::Get())) {
+        static const char* const kSources[] = {"fresh", "main", "backup", "empty"};
+        state["storeSource"] = kSources[static_cast<int>(store->source())];
+    }
     return (Answer() = state.dump()).c_str();
 }
 

@@ -81,6 +81,9 @@ Module.qsStorage = (function () {
         var store = tx.objectStore(STORE);
         store.clear();
         for (var i = 0; i < files.length; ++i) store.put(files[i][1], files[i][0]);
+        // Committed now rather than when this task ends: a page being closed
+        // or reloaded may not live to the end of it.
+        if (tx.commit) tx.commit();
       } catch (e) {
         if (s.db === db) s.db = null;
         if (tx) try { tx.abort(); } catch (ignored) {}
