@@ -46,7 +46,10 @@ int Usage(const char* error) {
     std::fprintf(
         stderr,
         "usage: quayside [--data-dir DIR] [--lang N]\n"
-        "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n");
+        "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n"
+        "environment:\n"
+        "  QUAYSIDE_CONTENT=DIR  the content folder (tables, templates, sprites); default: \"content\"\n"
+        "                        beside the executable, else the one of the source tree\n");
     return 2;
 }
 

@@ -58,7 +58,10 @@ int Usage(const char* error) {
         "usage: quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC_SECONDS] [--seed N]\n"
         "                    [--lang SYSTEM_LANGUAGE] [--at SECONDS] [--do \"ACTION\"]... [--dump] "
         "[--quiet]\n"
-        "       quayside-sim balance [--out DIR]\n");
+        "       quayside-sim balance [--out DIR]\n"
+        "environment:\n"
+        "  QUAYSIDE_CONTENT=DIR  the content folder (tables, templates, sprites); default: \"content\"\n"
+        "                        beside the executable, else the one of the source tree\n");
     return 2;
 }
 

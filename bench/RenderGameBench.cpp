@@ -116,6 +116,8 @@ void BM_GameMainFrame(benchmark::State& state) {
         f.Draw();
     }
     state.counters["world"] = f.renderer->worldOccluded() ? 0 : 1;
+    state.counters["drawCalls"] = f.renderer->renderer().Stats().drawCalls;
+    state.counters["meshes"] = f.renderer->renderer().Stats().meshDraws;
     CountReuse(state, f);
 }
 BENCHMARK(BM_GameMainFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

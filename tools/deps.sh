@@ -4,10 +4,10 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config git ccache clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev
+  build-essential cmake ninja-build pkg-config git ccache clang-format clang libclang-rt-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libstb-dev libtinygltf-dev
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
-  libfreetype-dev libharfbuzz-dev libfontconfig-dev librsvg2-dev
+  libfreetype-dev libharfbuzz-dev libfontconfig-dev libicu-dev librsvg2-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   xvfb xauth
 )

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds Quayside and runs the whole test suite, in the release and the
-# asan (AddressSanitizer + UndefinedBehaviorSanitizer) presets.
+# asan (AddressSanitizer + UndefinedBehaviorSanitizer) presets, then runs each
+# fuzz target for a short fixed time (tools/fuzz.sh); a crash fails the run.
 # Usage: tools/test.sh [preset...]   (default: release asan)
+#        QS_FUZZ_SECONDS=N tools/test.sh   (seconds per fuzz target, default 20; 0 skips)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
@@ -15,3 +17,8 @@ for preset in "${presets[@]}"; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+fuzz_seconds=${QS_FUZZ_SECONDS:-20}
+if [ "$fuzz_seconds" -gt 0 ]; then
+  echo "== fuzz (${fuzz_seconds} s per target) =="
+  tools/fuzz.sh "$fuzz_seconds"
+fi

@@ -285,7 +285,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Load(std::string_v
     json j;
     try {
         j = json::parse(*text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // parse_error, or out_of_range for a number too large for a double.
         Log::Error("Animator controller \"" + std::string(resourceName) + "\": malformed JSON: " + e.what());
         return nullptr;
     }

@@ -113,6 +113,34 @@ Module.qsText = (function () {
 
   var encoder = new TextEncoder();
 
+  var wordSegmenters = new Map();
+  // 1 at each codepoint of `text` where a word starts (Intl.Segmenter's word
+  // boundaries: dictionary words for Thai, Chinese and Japanese).
+  t.wordStarts = function (lang, text, out, capacity) {
+    var key = lang || '';
+    var s = wordSegmenters.get(key);
+    if (!s) {
+      try {
+        s = new Intl.Segmenter(lang || undefined, { granularity: 'word' });
+      } catch (e) {
+        s = new Intl.Segmenter(undefined, { granularity: 'word' });
+      }
+      wordSegmenters.set(key, s);
+    }
+    // UTF-16 index -> codepoint index.
+    var cpAt = new Int32Array(text.length + 1), cp = 0;
+    for (var i = 0; i < text.length; ++i) {
+      cpAt[i] = cp;
+      var unit = text.charCodeAt(i);
+      if (unit < 0xD800 || unit > 0xDBFF || i + 1 >= text.length) ++cp;
+    }
+    cpAt[text.length] = cp;
+    for (var it = s.segment(text)[Symbol.iterator](), step = it.next(); !step.done; step = it.next()) {
+      var at = cpAt[step.value.index];
+      if (at < capacity) HEAPU8[out + at] = 1;
+    }
+  };
+
   // Grapheme clusters of `text`: for each, its UTF-8 byte offset, advance
   // (em) and glyph id, written to the three arrays. Answers the count.
   t.shape = function (font, lang, text, bytesOut, advancesOut, idsOut, capacity) {

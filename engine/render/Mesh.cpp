@@ -64,6 +64,10 @@ void Mesh::Draw() const {
     glDrawArrays(GL_TRIANGLES, 0, m_vertexCount);
 }
 
+void Mesh::Bind() const {
+    glBindVertexArray(m_vao);
+}
+
 void Mesh::Destroy() {
     if (m_vbo) {
         GLuint b = m_vbo;

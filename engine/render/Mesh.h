@@ -18,6 +18,8 @@ public:
 
     bool Upload(const MeshData& data);
     void Draw() const;
+    // Binds the vertex array (for a caller that adds attributes and draws itself).
+    void Bind() const;
     void Destroy();
     int VertexCount() const { return m_vertexCount; }
     // Distance from the mesh's origin to its farthest vertex.

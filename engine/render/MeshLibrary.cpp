@@ -1,6 +1,7 @@
 #include "engine/render/MeshLibrary.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GltfLoader.h"
 #include "engine/resources/Resources.h"
 
 namespace engine {
@@ -32,6 +33,8 @@ const Mesh* MeshLibrary::Get(std::string_view name) {
         data = MeshData::Cone(), ok = true;
     } else if (key == "Plane") {
         data = MeshData::Plane(), ok = true;
+    } else if (GltfLoader::IsModelPath(key) || GltfLoader::IsModelPath(Resources::Find(key).string())) {
+        ok = GltfLoader::LoadResource(key, data);
     } else if (auto text = Resources::LoadText(key)) {
         ok = MeshData::FromJson(*text, key, data);
     } else {

@@ -1,8 +1,11 @@
 #pragma once
 // Meshes by name, uploaded once: the primitives "Box", "Cylinder", "Cone" and
-// "Plane", and low-poly models from content, named by their resource path
-// ("Mesh/crane" finds content/Mesh/crane.json). A name that cannot be loaded
-// is reported once and then answered with null every time, cheaply.
+// "Plane", and low-poly models from content, named by their resource path:
+// glTF models ("Models/crane.gltf", or "Models/crane" when that finds a .gltf
+// or .glb, see GltfLoader) and meshes in the older JSON face format
+// ("Mesh/crane" finds content/Mesh/crane.json). Each name is loaded once. A
+// name that cannot be loaded is reported once and then answered with null
+// every time, cheaply.
 #include <memory>
 #include <string>
 #include <string_view>

@@ -12,65 +12,6 @@ namespace engine {
 
 namespace {
 
-// Flat shading: every triangle carries its face normal, so lighting computed
-// per vertex is one value per face. Fog is linear in view depth, which (unlike
-// distance) interpolates exactly across a triangle, so the vertex program
-// computes the unclamped fog amount and the fragment program only clamps it.
-// Faces are one colour each (face normals, face colours), so the colour is a
-// flat varying: a software rasteriser then interpolates one value per pixel.
-const char* kMeshVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-uniform vec4 uTint;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uViewDepth;   // world position to view depth: dot(xyz, world) + w
-uniform vec2 uFogRange;    // start, 1 / (end - start); 0 0 disables
-flat out vec4 vColor;  // one colour per face: nothing to interpolate
-out float vFog;
-void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec4 base = aColor * uTint;
-    vColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
-    float depth = dot(uViewDepth.xyz, world.xyz) + uViewDepth.w;
-    vFog = (depth - uFogRange.x) * uFogRange.y;
-    gl_Position = uViewProj * world;
-}
-)";
-
-const char* kMeshFs = R"(#version 300 es
-precision mediump float;
-flat in vec4 vColor;
-in float vFog;
-uniform vec3 uFogColor;
-out vec4 outColor;
-void main() {
-    outColor = vec4(mix(vColor.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vColor.a);
-}
-)";
-
-// The same for meshes wholly nearer than the fog: the colour as it is. The
-// renderer picks it per draw from the mesh's bounding sphere, so the result
-// is identical and the per-pixel fog term is paid only where fog can show.
-const char* kMeshFsClear = R"(#version 300 es
-precision mediump float;
-flat in vec4 vColor;
-in float vFog;
-out vec4 outColor;
-void main() {
-    outColor = vColor;
-}
-)";
-
 // Blob shadows: the soft disc is worked out from the quad's coordinates
 // rather than fetched from a texture (cheaper on a software rasteriser).
 const char* kShadowVs = R"(#version 300 es
@@ -166,15 +107,6 @@ void SetupUiAttributes(GLsizei stride, int posSize, size_t uvOffset, size_t colo
                           reinterpret_cast<const void*>(colorOffset));
 }
 
-// Upper-left 3x3 of the inverse transpose: normals stay perpendicular under non-uniform scale.
-void NormalMatrix(const Matrix4& model, float out[9]) {
-    bool ok = false;
-    const Matrix4 inv = model.Inverse(&ok);
-    const Matrix4 nm = ok ? inv.Transposed() : model;
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r) out[c * 3 + r] = nm.At(r, c);
-}
-
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -195,9 +127,7 @@ bool Renderer::BuildUiShaders() {
 
 bool Renderer::BuildWorldShaders() {
     if (m_worldShaders == 0) {
-        const bool ok = m_meshShader.Build("mesh", kMeshVs, kMeshFs) &&
-                        m_meshShaderClear.Build("mesh-clear", kMeshVs, kMeshFsClear) &&
-                        m_shadowShader.Build("shadow", kShadowVs, kShadowFs);
+        const bool ok = m_meshPass.Build() && m_shadowShader.Build("shadow", kShadowVs, kShadowFs);
         m_worldShaders = ok ? 1 : -1;
         if (!ok) Log::Error("Renderer: the 3D programs do not build; the world is not drawn");
     }
@@ -323,80 +253,18 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    const DirectionalLight& light = scene.light;
-    const Vector3 dir = light.direction.normalized();
-    const Matrix4& view = scene.camera.view;
-    const FogSettings& fog = scene.fog;
-    const float range = fog.end - fog.start;
-    const bool fogOn = fog.enabled && range > 0;
-    struct MeshProgram {
-        ShaderProgram* shader;
-        int model, normal, tint;
-    } programs[2];
-    ShaderProgram* shaders[2] = {&m_meshShader, &m_meshShaderClear};
-    for (int k = 0; k < 2; ++k) {
-        ShaderProgram& sh = *shaders[k];
-        sh.Use();
-        glUniformMatrix4fv(sh.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
-        glUniform3f(sh.Uniform("uLightDir"), dir.x, dir.y, dir.z);
-        glUniform3f(sh.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
-        glUniform3f(sh.Uniform("uAmbientSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
-        glUniform3f(sh.Uniform("uAmbientGround"), light.ambientGround.r, light.ambientGround.g,
-                    light.ambientGround.b);
-        // View depth is the third row of the view matrix (the camera looks along +z).
-        glUniform4f(sh.Uniform("uViewDepth"), view.At(2, 0), view.At(2, 1), view.At(2, 2), view.At(2, 3));
-        glUniform3f(sh.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
-        if (fogOn)
-            glUniform2f(sh.Uniform("uFogRange"), fog.start, 1.0f / range);
-        else
-            glUniform2f(sh.Uniform("uFogRange"), 0, 0);
-        programs[k] = {&sh, sh.Uniform("uModel"), sh.Uniform("uNormalMatrix"), sh.Uniform("uTint")};
-    }
-    // Nearest first, so the depth test rejects hidden pixels of what comes
-    // later (ground and water planes, whose centres are far) before shading.
-    const auto& meshes = scene.Meshes();
-    m_drawOrder.resize(meshes.size());
-    m_drawDepth.resize(meshes.size());
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        m_drawOrder[i] = static_cast<uint32_t>(i);
-        m_drawDepth[i] = view.MultiplyPoint3x4(meshes[i].world.GetTranslation()).z;
-    }
-    std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
-                     [&](uint32_t a, uint32_t b) { return m_drawDepth[a] < m_drawDepth[b]; });
-    int current = -1;
-    for (uint32_t index : m_drawOrder) {
-        const MeshDraw& draw = meshes[index];
-        const Mesh* mesh = m_meshes.Get(draw.mesh);
-        if (!mesh) continue;
-        // The farthest any vertex can be: the bounding sphere under the draw's largest scale.
-        const Matrix4& w = draw.world;
-        const float scale = std::sqrt(
-            std::max({w.At(0, 0) * w.At(0, 0) + w.At(1, 0) * w.At(1, 0) + w.At(2, 0) * w.At(2, 0),
-                      w.At(0, 1) * w.At(0, 1) + w.At(1, 1) * w.At(1, 1) + w.At(2, 1) * w.At(2, 1),
-                      w.At(0, 2) * w.At(0, 2) + w.At(1, 2) * w.At(1, 2) + w.At(2, 2) * w.At(2, 2)}));
-        const bool fogged = fogOn && m_drawDepth[index] + mesh->Radius() * scale > fog.start;
-        const int want = fogged ? 0 : 1;
-        if (want != current) {
-            programs[want].shader->Use();
-            current = want;
-        }
-        float nm[9];
-        NormalMatrix(draw.world, nm);
-        glUniformMatrix4fv(programs[want].model, 1, GL_FALSE, draw.world.data());
-        glUniformMatrix3fv(programs[want].normal, 1, GL_FALSE, nm);
-        glUniform4f(programs[want].tint, draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
-        mesh->Draw();
-        ++m_stats.drawCalls;
-        ++m_stats.meshDraws;
-        m_stats.triangles += mesh->VertexCount() / 3;
-    }
+    m_meshPass.Draw(scene, m_meshes, m_stats);
     glDisable(GL_CULL_FACE);
 
-    // Shadows and world canvases blend over the meshes, depth-tested, not depth-writing.
+    // Shadows, particles and world canvases blend over the meshes, depth-tested, not depth-writing.
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawShadows(scene, viewProj);
+    if (const int triangles = m_particles.Draw(scene)) {
+        ++m_stats.drawCalls;
+        m_stats.triangles += triangles;
+    }
     for (const WorldCanvasDraw& canvas : scene.Canvases()) {
         if (!canvas.list || canvas.list->Empty()) continue;
         m_batcher->Build(*canvas.list, canvas.pixelsPerUnit);

@@ -5,9 +5,10 @@
 //   Prepare / Init      atlas decoding and font lookup (another thread; in the
 //                       browser inside Init), then GL set-up
 //   BeginFrame          clear colour (or not, before a Restore), viewport to the drawable
-//   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours, one
-//                       directional light with hemisphere ambient, linear fog,
-//                       blob shadows, then world-space canvases
+//   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours
+//                       (MeshPass: instanced by mesh), one directional light with
+//                       hemisphere ambient, linear fog, blob shadows, particles
+//                       (ParticlePass), then world-space canvases
 //   DrawCanvas          2D pass: one screen canvas (or a range of its commands),
 //                       batched quads in submission order
 //   Keep / Restore      a copy of the frame so far, put back in a later frame
@@ -23,6 +24,8 @@
 
 #include "engine/platform/GpuContext.h"
 #include "engine/render/MeshLibrary.h"
+#include "engine/render/MeshPass.h"
+#include "engine/render/ParticlePass.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/ShaderProgram.h"
@@ -43,7 +46,9 @@ struct RendererOptions {
 
 struct RenderStats {
     int drawCalls = 0;
-    int meshDraws = 0;
+    int meshDraws = 0;     // mesh instances drawn
+    int meshBatches = 0;   // instanced calls they took
+    int meshesCulled = 0;  // outside the view, not drawn
     int uiBatches = 0;
     int triangles = 0;
     int textureBinds = 0;
@@ -104,11 +109,11 @@ private:
 
     GpuContext* m_context = nullptr;
     IntSize m_viewport;
-    ShaderProgram m_meshShader;       // with fog
-    ShaderProgram m_meshShaderClear;  // wholly nearer than the fog
+    MeshPass m_meshPass;
     ShaderProgram m_shadowShader;
     ShaderProgram m_uiShaders[3];  // solid, texture, coverage
     MeshLibrary m_meshes;
+    ParticlePass m_particles;
     SpriteAtlas m_sprites;
     TextSystem m_text;
     std::unique_ptr<UiBatcher> m_batcher;
@@ -119,8 +124,6 @@ private:
     uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     uint32_t m_shadowVao = 0, m_shadowVbo = 0;
     uint32_t m_boundTexture = 0;
-    std::vector<uint32_t> m_drawOrder;  // mesh draws, nearest first
-    std::vector<float> m_drawDepth;
     RenderStats m_stats;
     double m_initSeconds = 0;
     bool m_ready = false;

@@ -1,7 +1,8 @@
 #pragma once
 // What the scene hands to the renderer for the 3D pass each frame: camera,
-// light, fog, mesh instances, blob shadows and world-space canvases. Plain
+// light, fog, mesh instances, blob shadows, particles and world-space canvases. Plain
 // data, no GL, so scene code that also runs headless can build it.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,22 @@ struct MeshDraw {
     bool operator==(const MeshDraw&) const = default;
 };
 
+// The outline of a particle quad, worked out per pixel: a soft round puff,
+// a four-pointed sparkle, or a hard square.
+enum class ParticleShape : uint8_t { Soft = 0, Star = 1, Square = 2 };
+
+// One particle: a quad of edge `size` facing the camera, turned by `rotation`
+// degrees about the line of sight. Additive ones add their light.
+struct ParticleDraw {
+    Vector3 position;
+    float size = 1;
+    float rotation = 0;
+    Color color = Color::white();
+    ParticleShape shape = ParticleShape::Soft;
+    bool additive = false;
+    bool operator==(const ParticleDraw&) const = default;
+};
+
 // A soft dark disc on the ground under an object.
 struct BlobShadow {
     Vector3 position;  // centre, on the ground
@@ -92,6 +109,7 @@ public:
         m_meshes.clear();
         m_shadows.clear();
         m_canvases.clear();
+        m_particles.clear();
     }
     void AddMesh(std::string mesh, const Matrix4& world, const Color& tint = Color::white()) {
         m_meshes.push_back({std::move(mesh), world, tint});
@@ -99,6 +117,8 @@ public:
     void AddShadow(Vector3 position, float radius, float strength = 0.35f) {
         m_shadows.push_back({position, radius, strength});
     }
+    // Drawn after the meshes and shadows, depth-tested, farthest first.
+    void AddParticle(const ParticleDraw& p) { m_particles.push_back(p); }
     // Drawn after the meshes, depth-tested against them, in the order added.
     void AddWorldCanvas(const UiDrawList* list, const Matrix4& canvasToWorld, float pixelsPerUnit = 2) {
         m_canvases.push_back({list, canvasToWorld, pixelsPerUnit});
@@ -106,6 +126,7 @@ public:
 
     const std::vector<MeshDraw>& Meshes() const { return m_meshes; }
     const std::vector<BlobShadow>& Shadows() const { return m_shadows; }
+    const std::vector<ParticleDraw>& Particles() const { return m_particles; }
     const std::vector<WorldCanvasDraw>& Canvases() const { return m_canvases; }
     // Copies the world canvases' commands into `store` and points at the
     // copies: for a list kept across frames, when the canvases' own lists are
@@ -124,6 +145,7 @@ public:
 private:
     std::vector<MeshDraw> m_meshes;
     std::vector<BlobShadow> m_shadows;
+    std::vector<ParticleDraw> m_particles;
     std::vector<WorldCanvasDraw> m_canvases;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -51,6 +52,8 @@ void SceneRenderer::Collect(Scene& scene) {
             m_world.AddShadow(p, mr->shadowRadius, mr->shadowStrength);
         }
     }
+    for (const ParticleEmitter* emitter : scene.renderables().particles())
+        if (scene.IsAlive(emitter->gameObject())) emitter->AddToDrawList(m_world);
 
     // Layout is current: every root canvas lays itself out in LateUpdate.
     m_screenCount = 0;

@@ -49,59 +49,15 @@ void DecodeUtf8(std::string_view s, std::vector<char32_t>& cps, std::vector<uint
     }
 }
 
-namespace {
-
-using text::InRange;
-using text::IsCjk;
-using text::IsThai;
-
-// Characters that must not begin a line (closing punctuation, small kana, ...).
-bool NoLineStart(char32_t c) {
-    static const char32_t kList[] = {
-        U')', U']', U'}', U'>', U',', U'.', U'!', U'?', U':', U';', U'%', U'\'', U'"', 0x3001, 0x3002, 0xFF0C,
-        0xFF0E, 0x30FB, 0xFF1A, 0xFF1B, 0xFF1F, 0xFF01, 0x30FC, 0x300D, 0x300F, 0xFF09, 0x3015, 0xFF3D,
-        0xFF5D, 0x3009, 0x300B, 0x3011, 0x3019, 0x3017, 0x301F, 0x2019, 0x201D, 0x309D, 0x309E, 0x3005,
-        0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x3095, 0x3096,
-        0x30A1, 0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6,
-        0x2026, 0x2025, 0x00BB, 0x203A,
-        // Thai vowels that follow their consonant and repetition mark
-        0x0E30, 0x0E32, 0x0E33, 0x0E45, 0x0E46};
-    return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
-}
-// Characters that must not end a line (opening brackets and quotes).
-bool NoLineEnd(char32_t c) {
-    static const char32_t kList[] = {U'(', U'[', U'{', U'<', 0x300C, 0x300E, 0xFF08, 0x3014, 0xFF3B, 0xFF5B,
-                                     0x3008, 0x300A, 0x3010, 0x3018, 0x3016, 0x301D, 0x2018, 0x201C, 0x00AB,
-                                     0x2039,
-                                     // Thai vowels written before their consonant
-                                     0x0E40, 0x0E41, 0x0E42, 0x0E43, 0x0E44};
-    return std::find(std::begin(kList), std::end(kList), c) != std::end(kList);
-}
-
-}  // namespace
-
 bool TextShaper::IsSpace(char32_t c) {
     return c == 0x20 || c == 0x09 || c == 0x3000 || c == 0x1680 ||
-           (InRange(c, 0x2000, 0x200A) && c != 0x2007) || c == 0x205F;
-}
-
-bool TextShaper::CanBreakBetween(char32_t before, char32_t after) {
-    if (IsSpace(after)) return false;   // spaces hang at the end of the line
-    if (before == 0x200B) return true;  // zero width space: an explicit opportunity
-    if (IsSpace(before)) return true;
-    if (NoLineStart(after) || NoLineEnd(before)) return false;
-    if ((before == U'-' || before == 0x2010) && after > 0x40) return true;
-    if (IsCjk(before) || IsCjk(after)) return true;
-    if (IsThai(before) && IsThai(after)) {
-        // Between clusters (marks never start one: they shape into their base's cluster).
-        return true;
-    }
-    return false;
+           (text::InRange(c, 0x2000, 0x200A) && c != 0x2007) || c == 0x205F;
 }
 
 // ------------------------------------------------------------ TextShaper
 
-TextShaper::TextShaper(FontSet& fonts, GlyphAtlas& atlas) : m_fonts(fonts), m_atlas(atlas) {
+TextShaper::TextShaper(FontSet& fonts, GlyphAtlas& atlas, std::unique_ptr<LineBreaker> breaker)
+    : m_fonts(fonts), m_atlas(atlas), m_breaker(breaker ? std::move(breaker) : CreateLineBreaker()) {
     m_buffer = NewShapingBuffer();
 }
 
@@ -122,7 +78,9 @@ void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRol
     // 1-3. Glyphs of each run, by the platform's shaper.
     ShapeRuns(text, style, hanRole, cps, offsets, out, missing);
 
-    // 4. Clusters in logical order, with the break opportunity before each.
+    // 4. Clusters in logical order, with the break opportunity before each
+    // (a break inside a cluster is never taken).
+    m_breaker->Find(std::u32string_view(cps.data(), cps.size()), style.language, m_breaks);
     auto cpIndexAt = [&](uint32_t byte) {
         return static_cast<size_t>(std::upper_bound(offsets.begin(), offsets.end(), byte) - offsets.begin()) -
                1;
@@ -135,11 +93,7 @@ void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRol
         for (int k = g; k < e; ++k) c.advance += out.glyphs[k].advance;
         const size_t cpFirst = cpIndexAt(out.glyphs[g].cluster);
         c.space = IsSpace(cps[cpFirst]);
-        if (!out.clusters.empty()) {
-            // The last codepoint before this cluster.
-            const char32_t before = cpFirst > 0 ? cps[cpFirst - 1] : 0;
-            c.breakBefore = CanBreakBetween(before, cps[cpFirst]);
-        }
+        if (!out.clusters.empty()) c.breakBefore = m_breaks[cpFirst] != 0;
         out.clusters.push_back(c);
         g = e;
     }
@@ -261,6 +215,13 @@ TextLayout TextShaper::Run(std::string_view text, const TextStyle& style, Vector
 
     layout.fontSize = size;
     layout.lineCount = static_cast<int>(lines.size());
+    layout.lineStarts.reserve(lines.size());
+    for (const Line& l : lines) {
+        const Paragraph& p = paragraphs[l.paragraph];
+        const auto paragraphStart = static_cast<uint32_t>(parts[l.paragraph].data() - text.data());
+        layout.lineStarts.push_back(paragraphStart +
+                                    (l.begin < l.end ? p.glyphs[p.clusters[l.begin].glyphBegin].cluster : 0));
+    }
     layout.width = widest * size;
     const float lineH = lineEm * size;
     layout.height = lineH * static_cast<float>(lines.size());

@@ -4,19 +4,21 @@
 //                 neighbours), a font per codepoint by script with fallback
 //   2. shape    - HarfBuzz, one call per run of one font, script and direction
 //                 (in the browser: its canvas, one glyph per grapheme cluster)
-//   3. break    - greedy lines: at spaces for spaced scripts, between
-//                 characters for Chinese and Japanese (with the common
-//                 line-start and line-end exceptions), between clusters for Thai
+//   3. break    - greedy lines at the opportunities of the LineBreaker
+//                 (Unicode line breaking, Thai by dictionary); a word too
+//                 wide for the box alone is broken between clusters
 //   4. fit      - best fit shrinks the size until the lines fit the box
 //   5. place    - alignment, baselines snapped to the pixel grid, glyphs
 //                 rasterised into the glyph atlas
 // A codepoint no font has is returned in `missing` (and drawn as the primary
 // font's missing-glyph box); TextSystem reports it.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/LineBreaker.h"
 #include "engine/render/UiDrawList.h"
 
 namespace engine {
@@ -36,16 +38,18 @@ struct TextLayout {
     std::vector<GlyphQuad> quads;
     float fontSize = 0;  // the size used (smaller than asked under best fit)
     int lineCount = 0;
-    float width = 0;                // widest line, canvas units
-    float height = 0;               // all lines, canvas units
-    bool fits = true;               // everything inside the box
-    std::vector<char32_t> missing;  // codepoints no font has, in order of appearance
-    uint32_t generation = 0;        // glyph atlas generation the quads belong to
+    std::vector<uint32_t> lineStarts;  // byte offset in the text where each line begins
+    float width = 0;                   // widest line, canvas units
+    float height = 0;                  // all lines, canvas units
+    bool fits = true;                  // everything inside the box
+    std::vector<char32_t> missing;     // codepoints no font has, in order of appearance
+    uint32_t generation = 0;           // glyph atlas generation the quads belong to
 };
 
 class TextShaper {
 public:
-    TextShaper(FontSet& fonts, GlyphAtlas& atlas);
+    // `breaker` decides where lines may break; nullptr takes the platform's.
+    TextShaper(FontSet& fonts, GlyphAtlas& atlas, std::unique_ptr<LineBreaker> breaker = nullptr);
     ~TextShaper();
     TextShaper(const TextShaper&) = delete;
     TextShaper& operator=(const TextShaper&) = delete;
@@ -56,8 +60,6 @@ public:
     // Lines, size and fit of the same layout without placing or rasterising glyphs.
     TextLayout Measure(std::string_view text, const TextStyle& style, Vector2 box);
 
-    // True when a line may break between the two codepoints (exposed for tests).
-    static bool CanBreakBetween(char32_t before, char32_t after);
     static bool IsSpace(char32_t cp);
 
 private:
@@ -101,7 +103,9 @@ private:
 
     FontSet& m_fonts;
     GlyphAtlas& m_atlas;
-    void* m_buffer = nullptr;  // the platform shaper's state (hb_buffer_t), reused
+    std::unique_ptr<LineBreaker> m_breaker;
+    std::vector<uint8_t> m_breaks;  // per codepoint of the paragraph being shaped, reused
+    void* m_buffer = nullptr;       // the platform shaper's state (hb_buffer_t), reused
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD. Each codepoint with its byte offset.

@@ -50,7 +50,7 @@ std::filesystem::path Resources::Find(std::string_view name) {
     if (rel.is_absolute()) return {};
     for (const auto& part : rel)
         if (part == "..") return {};
-    static const char* const kExtensions[] = {"", ".txt", ".json", ".svg", ".png"};
+    static const char* const kExtensions[] = {"", ".txt", ".json", ".svg", ".png", ".gltf", ".glb"};
     std::error_code ec;
     for (const char* ext : kExtensions) {
         auto path = Root() / (std::string(name) + ext);

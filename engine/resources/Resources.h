@@ -16,7 +16,7 @@ public:
     static void SetRoot(std::filesystem::path root);
 
     // The file for `name`, trying the name as given and then with each of the
-    // known extensions (.txt, .json, .svg, .png). Empty when nothing exists.
+    // known extensions (.txt, .json, .svg, .png, .gltf, .glb). Empty when nothing exists.
     static std::filesystem::path Find(std::string_view name);
     // Whole file as text, or nothing when it is missing or unreadable.
     static std::optional<std::string> LoadText(std::string_view name);

@@ -220,6 +220,10 @@ std::unique_ptr<Template> Template::Parse(std::string name, std::string_view tex
     } catch (const json::parse_error& e) {
         Report(problems, file + " " + LineAndColumn(text, e.byte) + ": malformed JSON: " + e.what());
         return nullptr;
+    } catch (const json::exception& e) {
+        // A number too large for a double ("1E400") is an out_of_range error, not a parse_error.
+        Report(problems, file + ": malformed JSON: " + e.what());
+        return nullptr;
     }
     if (!CheckNode(root, file, "", problems)) return nullptr;
     auto tpl = std::make_unique<Template>(Key{});

@@ -6,6 +6,8 @@
 // every component of the scene. Each scene (so each engine context) has its
 // own lists: two games in one process never see each other's renderables.
 //
+// Particle emitters are listed like meshes, in the order they were shown.
+//
 // Cameras and meshes are kept in creation order, the order in which a scan
 // of the scene's components would meet them; canvases in the order they were
 // enabled (Canvas::SortingGroupsInDrawOrder sorts them and keeps that order
@@ -23,6 +25,7 @@
 namespace engine {
 
 class Canvas;
+class ParticleEmitter;
 
 // Components of one kind, in creation order.
 template <class T>
@@ -59,6 +62,7 @@ public:
     const std::vector<Camera*>& cameras() const { return m_cameras.items(); }
     const std::vector<MeshRenderer*>& meshes() const { return m_meshes.items(); }
     const std::vector<Canvas*>& canvases() const { return m_canvases; }
+    const std::vector<ParticleEmitter*>& particles() const { return m_particles; }
 
     void Join(Camera* c) { m_cameras.Join(c); }
     void Leave(Camera* c) { m_cameras.Leave(c); }
@@ -68,18 +72,25 @@ public:
         if (std::find(m_canvases.begin(), m_canvases.end(), c) == m_canvases.end()) m_canvases.push_back(c);
     }
     void Leave(Canvas* c) { std::erase(m_canvases, c); }
+    void Join(ParticleEmitter* e) {
+        if (std::find(m_particles.begin(), m_particles.end(), e) == m_particles.end())
+            m_particles.push_back(e);
+    }
+    void Leave(ParticleEmitter* e) { std::erase(m_particles, e); }
 
     // Forgets everything (the scene freed its objects without callbacks).
     void Clear() {
         m_cameras.Clear();
         m_meshes.Clear();
         m_canvases.clear();
+        m_particles.clear();
     }
 
 private:
     CreationOrderList<Camera> m_cameras;
     CreationOrderList<MeshRenderer> m_meshes;
-    std::vector<Canvas*> m_canvases;  // in the order they were enabled
+    std::vector<Canvas*> m_canvases;            // in the order they were enabled
+    std::vector<ParticleEmitter*> m_particles;  // in the order they were shown
 };
 
 }  // namespace engine

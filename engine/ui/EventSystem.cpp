@@ -1,7 +1,7 @@
 // EventSystem: hit testing, pointer routing, taps from code.
 //
 //   handlers     - finding and calling PointerHandler components
-//   hit testing  - RaycastAll, Raycast, IsPointerOverUI
+//   hit testing  - RaycastAll, Raycast, RaycastWorld, IsPointerOverUI
 //   routing      - Process, PointerDown/Move/Up/Cancel
 //   taps         - Tap, TapObject, TapPath, FindByPath
 #include "engine/ui/EventSystem.h"
@@ -13,6 +13,8 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -149,6 +151,33 @@ GameObject* EventSystem::Raycast(Vector2 sp) {
     return hits.empty() ? nullptr : hits.front().gameObject;
 }
 
+GameObject* EventSystem::RaycastWorld(Vector2 sp) {
+    if (Physics::ColliderCount() == 0) return nullptr;
+    const Camera* camera = Camera::Main();
+    if (!camera) return nullptr;
+    RaycastHit hit;
+    if (!Physics::Raycast(Physics::ScreenPointToRay(*camera, sp), hit, camera->farClip, worldEventMask))
+        return nullptr;
+    return hit.collider->gameObject();
+}
+
+GameObject* EventSystem::HitAt(Vector2 sp, bool* world) {
+    GameObject* hit = Raycast(sp);
+    if (world) *world = false;
+    if (hit) return hit;
+    hit = RaycastWorld(sp);
+    if (world) *world = hit != nullptr;
+    return hit;
+}
+
+bool EventSystem::InterfaceInTheWay(Vector2 sp, bool overInterface) {
+    if (overInterface) return true;
+    // The first touch is usually the one at `sp`, already known to be clear.
+    for (const Touch& t : Input::touches())
+        if (!t.synthetic) return t.position != sp && IsPointerOverUI(t.position);
+    return false;
+}
+
 bool EventSystem::IsPointerOverUI(Vector2 sp) {
     return Raycast(sp) != nullptr;
 }
@@ -215,7 +244,7 @@ void EventSystem::PointerDown(int pointerId, Vector2 sp) {
     d.pointerId = pointerId;
     d.position = d.pressPosition = sp;
     d.eligibleForClick = true;
-    GameObject* hit = Raycast(sp);
+    GameObject* hit = HitAt(sp, &p.world);
     d.pointerCurrentRaycast = d.pointerPressRaycast = hit;
     p.pressRaycastId = IdOf(hit);
     GameObject* pressed = HandlerUpwards(hit, PointerEventType::PointerDown);
@@ -242,7 +271,7 @@ void EventSystem::PointerMove(int pointerId, Vector2 sp) {
         PointerEventData& d = it->second.data;
         d.delta = sp - d.position;
         d.position = sp;
-        d.pointerCurrentRaycast = Raycast(sp);
+        d.pointerCurrentRaycast = HitAt(sp);
         if (Vector2::Distance(sp, d.pressPosition) >= dragThreshold) d.eligibleForClick = false;
     }
     Pointer& p = it->second;
@@ -280,13 +309,24 @@ void EventSystem::PointerUp(int pointerId, Vector2 sp) {
     m_pointers.erase(it);
     Sync(p);
     p.data.position = sp;
-    GameObject* current = Raycast(sp);
+    bool currentIsWorld = false;
+    GameObject* current = HitAt(sp, &currentIsWorld);
     p.data.pointerCurrentRaycast = current;
     GameObject* press = p.data.pointerPress;
-    if (press) Execute(press, PointerEventType::PointerUp, p.data);
-    GameObject* clickHandler = HandlerUpwards(current, PointerEventType::PointerClick);
-    if (press && p.data.eligibleForClick && clickHandler == press && Usable(press))
-        Execute(press, PointerEventType::PointerClick, p.data);
+    if (p.world) {
+        // A world press hears its release only away from the interface, and
+        // is a tap when it ends near where it began.
+        if (press && !InterfaceInTheWay(sp, current && !currentIsWorld)) {
+            Execute(press, PointerEventType::PointerUp, p.data);
+            if (Vector2::Distance(sp, p.data.pressPosition) < worldClickPixels && Usable(press))
+                Execute(press, PointerEventType::PointerClick, p.data);
+        }
+    } else {
+        if (press) Execute(press, PointerEventType::PointerUp, p.data);
+        GameObject* clickHandler = HandlerUpwards(current, PointerEventType::PointerClick);
+        if (press && p.data.eligibleForClick && clickHandler == press && Usable(press))
+            Execute(press, PointerEventType::PointerClick, p.data);
+    }
     GameObject* drag = Alive(p.dragId);
     if (drag && p.data.dragging) Execute(drag, PointerEventType::EndDrag, p.data);
 }
@@ -298,7 +338,9 @@ void EventSystem::PointerCancel(int pointerId) {
     m_pointers.erase(it);
     Sync(p);
     p.data.eligibleForClick = false;
-    if (GameObject* press = p.data.pointerPress) Execute(press, PointerEventType::PointerUp, p.data);
+    // A world press ends silently (see the header).
+    if (GameObject* press = p.data.pointerPress; press && !p.world)
+        Execute(press, PointerEventType::PointerUp, p.data);
     if (GameObject* drag = p.data.pointerDrag; drag && p.data.dragging)
         Execute(drag, PointerEventType::EndDrag, p.data);
 }
@@ -307,7 +349,7 @@ void EventSystem::PointerCancel(int pointerId) {
 
 GameObject* EventSystem::Tap(Vector2 sp) {
     constexpr int kTapPointer = -1;
-    GameObject* hit = Raycast(sp);
+    GameObject* hit = HitAt(sp);
     PointerDown(kTapPointer, sp);
     PointerUp(kTapPointer, sp);
     return hit;

@@ -21,9 +21,21 @@
 //          EndDrag when dragging.
 // Objects that died or went inactive meanwhile are skipped.
 //
-// The event system runs at the input stage of every frame, right after
-// Input's BeginFrame (Engine::Tick); synthetic pinch touches (wheel,
-// trackpad) are gestures and are not routed.
+// The world: a press that hits no interface element goes to the nearest
+// collider under it (Physics::Raycast through Camera::Main, on the layers of
+// worldEventMask), and its handlers are found the same way, from the
+// collider's object upwards. A touch over an interface element never reaches
+// the world. The world hears a press, then its release only when neither the
+// release point nor the first touch is over the interface, and a click when
+// that release is less than worldClickPixels from the press (however far the
+// finger went between: a drag of the camera that comes back is still a tap).
+// A release over the interface, or a cancelled touch, ends a world press
+// silently.
+//
+// The event system runs at the input stage of every frame, after Input's
+// BeginFrame; synthetic pinch touches (wheel, trackpad) are gestures and are
+// not routed.
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -48,12 +60,18 @@ public:
     // The event system of the current engine context.
     static EventSystem& Current();
 
-    float dragThreshold = 10.0f;  // pixels
+    float dragThreshold = 10.0f;            // pixels
+    float worldClickPixels = 15.0f;         // a world press released this far from where it began is no tap
+    uint32_t worldEventMask = 0xffffffffu;  // layers whose colliders take pointer events
 
     // Everything under the point, top-most first.
     std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
     // The top-most raycast target under the point, nullptr if none.
     GameObject* Raycast(Vector2 screenPoint);
+    // The object of the nearest collider under the point on the layers of
+    // worldEventMask, seen through the main camera; nullptr if none (or no
+    // camera). The interface is not looked at.
+    GameObject* RaycastWorld(Vector2 screenPoint);
 
     // Whether the first touch (or, with no touch, the mouse pointer if there
     // is a mouse) is over an interface element that catches taps.
@@ -71,8 +89,8 @@ public:
     void PointerUp(int pointerId, Vector2 screenPoint);
     void PointerCancel(int pointerId);
 
-    // A tap (down and up at once) at a screen point; the top-most object hit,
-    // nullptr when the tap hit no interface element.
+    // A tap (down and up at once) at a screen point; the object hit (an
+    // interface element, else a collider's object), nullptr when nothing was.
     GameObject* Tap(Vector2 screenPoint);
     // A tap at the centre of `target` on screen. True when the tap landed on
     // `target` or one of its children; false (logged) when the object is
@@ -91,7 +109,12 @@ private:
     struct Pointer {
         PointerEventData data;
         uint64_t pressId = 0, dragId = 0, pressRaycastId = 0;
+        bool world = false;  // the press landed on a collider, not on the interface
     };
+    // What a pointer at the point is over: the interface, else the world.
+    GameObject* HitAt(Vector2 screenPoint, bool* world = nullptr);
+    // Whether the point (`overInterface`: known to be) or the first touch is over the interface.
+    bool InterfaceInTheWay(Vector2 screenPoint, bool overInterface);
     GameObject* Alive(uint64_t id) const;
     void Sync(Pointer& p);
 

@@ -22,6 +22,7 @@
 #include "engine/ui/RecycleList.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiParticleEmitter.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
@@ -157,6 +158,12 @@ void RegisterUiComponents() {
         f.Read("preserveAspect", img.preserveAspect);
         f.Read("pixelsPerUnitMultiplier", img.pixelsPerUnitMultiplier);
     });
+    ComponentRegistry::Register<UiParticleEmitter>("UiParticleEmitter",
+                                                   [](UiParticleEmitter& e, FieldReader& f) {
+                                                       f.Read("color", e.color);
+                                                       ReadSprite(f, "sprite", e.sprite);
+                                                       ReadParticleSettings(f, e.sim.settings);
+                                                   });
     ComponentRegistry::Register<Text>("Text", [](Text& t, FieldReader& f) {
         ReadGraphic(f, t);
         f.Read("text", t.text);

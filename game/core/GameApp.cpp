@@ -8,10 +8,10 @@
 #include "engine/core/Singleton.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Template.h"
-#include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Launch.h"
 #include "game/save/JsonDic.h"
+#include "game/view/ViewComponents.h"
 
 namespace {
 uint64_t g_bootCount = 0;
@@ -30,8 +30,9 @@ Launch* GameApp::Boot(const BootOptions& options) {
         engine::Analytics::SetPath(options.dataDir);
     }
     if (options.seed) engine::Random::Seed(*options.seed);
-    // Component types templates may name (the interface's register themselves with the window manager).
-    engine::RegisterWorldComponents();
+    // Component types templates may name: the 3D world's and the views' (the
+    // interface's also register themselves with the window manager).
+    ViewComponents::Register();
     auto* go = engine::Scene::Current().CreateGameObject("Launch");
     return go->AddComponent<Launch>();
 }

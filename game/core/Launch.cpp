@@ -46,6 +46,13 @@ engine::Routine Launch::InitClient() {
     const engine::RoutineHandle tables =
         CoDelegator::Coroutine(RefDataMgr::Instance().Init(), "RefDataMgr.Init");
     co_yield engine::WaitRoutine{tables};
+    if (!RefDataMgr::Instance().Complete()) {
+        // A required table has no rows (reported by RefDataMgr): no manager is
+        // started, nothing is saved over, and the game closes.
+        engine::Log::Error("Start-up stopped: the content is damaged");
+        engine::Application::RequestQuit();
+        co_return;
+    }
     InitLogic();
 }
 

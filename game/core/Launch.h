@@ -5,7 +5,8 @@
 //
 //   Awake ........ process set-up (culture, screen, vsync, routine runner and sound)
 //   Start ........ first frame: runs InitClient as a routine
-//   InitClient ... loading state, tables, then InitLogic
+//   InitClient ... loading state, tables, then InitLogic (or, when a required
+//                  table has no rows, a quit request and nothing more)
 //   InitSteps .... the managers' binding order: one line per manager
 //   InitLogic .... runs InitSteps, then the views and the Main state
 //   Update ....... the per-frame step

@@ -48,6 +48,74 @@ std::vector<std::string_view> Split(std::string_view text, char sep, bool dropEm
     return parts;
 }
 
+// Byte offset of the first malformed UTF-8 sequence (overlong forms,
+// surrogates and values past U+10FFFF included), npos when there is none.
+size_t InvalidUtf8At(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t need = 0;
+        char32_t cp = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            need = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            need = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            need = 3, cp = c & 0x07;
+        else
+            return i;
+        if (i + need >= s.size()) return i;  // cut off
+        for (size_t k = 1; k <= need; ++k) {
+            const auto cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return i;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if ((need == 2 && cp < 0x800) || (need == 3 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return i;
+        i += need + 1;
+    }
+    return std::string_view::npos;
+}
+
+// What is wrong with one cell's raw text, or "" when nothing is.
+std::string CellDamage(std::string_view cell) {
+    if (cell.size() > D2TableMgr::kMaxCellBytes)
+        return "a cell of " + std::to_string(cell.size()) + " bytes (at most " +
+               std::to_string(D2TableMgr::kMaxCellBytes) + ")";
+    if (const size_t nul = cell.find('\0'); nul != std::string_view::npos)
+        return "a NUL byte at byte " + std::to_string(nul + 1) + " of the cell";
+    if (const size_t bad = InvalidUtf8At(cell); bad != std::string_view::npos)
+        return "invalid UTF-8 at byte " + std::to_string(bad + 1) + " of the cell";
+    return "";
+}
+
+// Reports the damage in one table, the first few problems in full and then how many more.
+class DamageReport {
+public:
+    explicit DamageReport(const std::string& table) : m_table(table) {}
+    ~DamageReport() {
+        if (m_count > kShown)
+            engine::Log::Error("Table " + m_table + ": " + std::to_string(m_count - kShown) +
+                               " more damaged lines not shown");
+    }
+    DamageReport(const DamageReport&) = delete;
+    DamageReport& operator=(const DamageReport&) = delete;
+
+    void Add(const std::string& text) {
+        if (++m_count <= kShown) engine::Log::Error("Table " + m_table + ": " + text);
+    }
+
+private:
+    static constexpr int kShown = 20;
+    const std::string& m_table;
+    int m_count = 0;
+};
+
 }  // namespace
 
 std::string_view D2TableMgr::Trim(std::string_view text) {
@@ -75,12 +143,35 @@ TableData D2TableMgr::LoadTable(const std::string& name, const std::string* text
 TableData D2TableMgr::LoadTableByText(const std::string& tableName, std::string_view tableText, int fieldLine,
                                       int contentLine) {
     TableData table;
+    DamageReport damage(tableName);
+    if (tableText.size() > kMaxTableBytes) {
+        damage.Add("the file has " + std::to_string(tableText.size()) + " bytes (at most " +
+                   std::to_string(kMaxTableBytes) + "); the table is not read");
+        return table;
+    }
+    if (tableText.substr(0, 2) == "\xFF\xFE" || tableText.substr(0, 2) == "\xFE\xFF") {
+        damage.Add("the file is UTF-16 text; tables are UTF-8. The table is not read");
+        return table;
+    }
     // A byte-order mark written by some editors is not part of the caption.
     if (tableText.substr(0, 3) == "\xEF\xBB\xBF") tableText.remove_prefix(3);
 
     const std::vector<std::string_view> lines = Split(tableText, '\n', true);
     bool hasFields = false;
     std::vector<std::string>& fields = table.fields;
+    // The first damaged cell of a line, reported with the line, the column and
+    // `outcome`; false when there is none.
+    auto damaged = [&](const std::vector<std::string_view>& cells, int n, const char* outcome) {
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const std::string problem = CellDamage(cells[c]);
+            if (problem.empty()) continue;
+            const std::string column =
+                c < fields.size() && !fields[c].empty() ? fields[c] : "number " + std::to_string(c + 1);
+            damage.Add(StringFormat::Format("line {0}, column {1}: {2}; {3}", {n, column, problem, outcome}));
+            return true;
+        }
+        return false;
+    };
     for (size_t i = 0; i < lines.size(); ++i) {
         const int n = static_cast<int>(i) + 1;
         const std::string_view lineText = lines[i];
@@ -93,6 +184,13 @@ TableData D2TableMgr::LoadTableByText(const std::string& tableName, std::string_
                 return table;
             }
             fields.clear();
+            if (cells.size() > kMaxColumns) {
+                damage.Add(StringFormat::Format(
+                    "the field line has {0} columns (at most {1}); the table is not read",
+                    {cells.size(), kMaxColumns}));
+                return table;
+            }
+            if (damaged(cells, n, "the table is not read")) return table;
             for (std::string_view cell : cells) fields.emplace_back(Trim(cell));
             hasFields = true;
             continue;
@@ -109,6 +207,7 @@ TableData D2TableMgr::LoadTableByText(const std::string& tableName, std::string_
             engine::Log::Error(StringFormat::Format("这是一个空行,表:{0} , 行:{1}", {tableName, n}));
             continue;
         }
+        if (damaged(cells, n, "the line is skipped")) continue;
         RowMap row;
         for (size_t c = 0; c < fields.size(); ++c)
             row[fields[c]] = c < cells.size() ? std::string(Trim(cells[c])) : std::string();

@@ -35,7 +35,9 @@ int RefBase::GetInt(const std::string& key) const {
         return 0;
     }
     int value = 0;
-    return TryParseInt(*cell, value) ? value : 0;
+    if (TryParseInt(*cell, value)) return value;
+    LogColumnError(key, *cell);
+    return 0;
 }
 
 float RefBase::GetFloat(const std::string& key) const {
@@ -45,7 +47,9 @@ float RefBase::GetFloat(const std::string& key) const {
         return 0;
     }
     float value = 0;
-    return TryParseFloat(*cell, value) ? value : 0;
+    if (TryParseFloat(*cell, value)) return value;
+    LogColumnError(key, *cell);
+    return 0;
 }
 
 bool RefBase::GetBool(const std::string& key) const {
@@ -54,7 +58,6 @@ bool RefBase::GetBool(const std::string& key) const {
         LogColumnError(key, "");
         return false;
     }
-    if (cell->empty()) return false;
     bool value = false;
     if (TryParseBool(*cell, value)) return value;
     LogColumnError(key, *cell);

@@ -5,11 +5,16 @@
 //
 // Getter rules (the cell is the trimmed text of the column in this row):
 //   column missing from the field line .... the column error, then 0 / false / "" / the 0 value
-//   empty cell ............................ 0 / false / "" / the 0 value, nothing logged
-//   text that does not parse .............. ints and floats: 0, nothing logged;
-//                                           bools: the column error; enums: the enum error
+//   empty cell ............................ strings: "", nothing logged (an untranslated
+//                                           text, an empty description); numbers, bools
+//                                           and enums: the column error, then 0 / false /
+//                                           the 0 value
+//   text that does not parse .............. ints, floats and bools: the column error, then
+//                                           0 / false; enums: the enum error, the 0 value
+// So a damaged number never turns silently into 0 (an empty CEO cost would
+// make every hire pay the player).
 // Numbers are read in the game's fixed form: "." decimals, no group separators.
-// Floats that are not finite ("inf", "nan", 1e39) read as 0.
+// Floats that are not finite ("inf", "nan", 1e39) do not parse.
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -48,7 +53,10 @@ public:
             LogColumnError(key, "");
             return E{};
         }
-        if (cell->empty()) return E{};
+        if (cell->empty()) {
+            LogColumnError(key, "");
+            return E{};
+        }
         E value{};
         if (TryParseEnum(*cell, value)) return value;
         LogEnumError(key, EnumTypeName<E>(), *cell);

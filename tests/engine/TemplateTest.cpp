@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -247,6 +248,34 @@ TEST_F(TemplateTest, TemplateCheckListsEveryProblemWithoutWakingAnything) {
     EXPECT_EQ(TemplateCheck("ui/Win_None").size(), 1u);
     Write("ui/Win_Broken", "{");
     EXPECT_NE(TemplateCheck("ui/Win_Broken")[0].find("malformed JSON"), std::string::npos);
+}
+
+// Found by fuzzing: a number too large for a double is an out_of_range error
+// of the JSON reader, which escaped the parse_error handlers and ended the game.
+TEST_F(TemplateTest, MalformedJsonOfEveryKindIsRefusedNotThrown) {
+    const char* cases[] = {
+        "{",
+        R"({"name": "Win_Huge", "layer": 1E400})",
+        R"({"name": "Win_Huge", "transform": {"position": [0, -32.3E77777777, 0]}})",
+        R"({"name": "Win_Huge", "components": [{"type": "Marker", "n": 1e99999}]})",
+        "[1, 2",
+    };
+    for (const char* text : cases) {
+        Log::Clear();
+        Template::ClearCache();
+        Write("ui/Win_Huge", text);
+        EXPECT_EQ(Template::Load("ui/Win_Huge"), nullptr) << text;
+        EXPECT_TRUE(Logged("ui/Win_Huge.json")) << text;
+        EXPECT_TRUE(Logged("malformed JSON")) << text;
+        std::vector<std::string> problems;
+        EXPECT_EQ(Template::Parse("ui/Win_Huge", text, "ui/Win_Huge.json", &problems), nullptr) << text;
+        EXPECT_EQ(problems.size(), 1u) << text;
+    }
+    // Animator controllers are read from content the same way.
+    Write("anim/Huge", R"({"clips": [{"name": "Show", "length": 1E400}]})");
+    Log::Clear();
+    EXPECT_EQ(AnimatorController::Load("anim/Huge"), nullptr);
+    EXPECT_TRUE(Logged("Animator controller \"anim/Huge\": malformed JSON"));
 }
 
 TEST_F(TemplateTest, CacheIsKeptUntilClearedAndRetiredTemplatesStayValid) {

@@ -1,5 +1,6 @@
 // Loading every table at start-up: RefDataMgr::Init as a routine on the frame
-// loop, RefDataMgr::LoadAllNow, and a content folder without tables.
+// loop, RefDataMgr::LoadAllNow, and a content folder without tables. Damaged
+// tables are DataDamageTest.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,6 +69,8 @@ TEST_F(DataLoad, LoadAllNowMatchesTheRoutine) {
     RefDataMgr::LoadAllNow();
     EXPECT_EQ(LoadedOrder(), kOrder);
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "RefDataMgr Init End!!!"));
+    EXPECT_TRUE(RefDataMgr::Instance().Complete());
+    EXPECT_EQ(Log::Count(LogLevel::Error), 0);  // the shipped tables are sound
     const size_t floors = RefFloor::cacheMap.size();
     const size_t units = RefUnits::cacheMap.size();
     // Loading again replaces rows by key; nothing doubles.
@@ -76,7 +79,7 @@ TEST_F(DataLoad, LoadAllNowMatchesTheRoutine) {
     EXPECT_EQ(RefUnits::cacheMap.size(), units);
 }
 
-TEST_F(DataLoad, MissingTablesAreLoggedAndLeaveEmptyTables) {
+TEST_F(DataLoad, MissingTablesAreLoggedAndLeaveEmptyTablesAndAnIncompleteLoad) {
     const std::filesystem::path oldRoot = engine::Resources::Root();
     const std::filesystem::path empty = std::filesystem::temp_directory_path() / "quayside-no-tables";
     std::filesystem::create_directories(empty);
@@ -84,9 +87,18 @@ TEST_F(DataLoad, MissingTablesAreLoggedAndLeaveEmptyTables) {
     RefDataMgr::LoadAllNow();
     engine::Resources::SetRoot(oldRoot);
 
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Failed Load_RefData from refdata/floor"));
-    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Failed Load_RefData from refdata/achievement"));
-    EXPECT_EQ(Log::Count(LogLevel::Error), 16);
+    // Each table: its missing file and its lack of rows; then the tables the game cannot start without.
+    for (const std::string& name : kOrder) {
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Failed Load_RefData from refdata/" + name)) << name;
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, "Table " + name + " has no rows")) << name;
+    }
+    EXPECT_TRUE(
+        Log::Contains(LogLevel::Error,
+                      "The game cannot start: the tables floor, units, world, map, ceo, ceoskill, boost, "
+                      "upgrade, language must have rows. Content folder: " +
+                          empty.string()));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 2 * 16 + 1);
+    EXPECT_FALSE(RefDataMgr::Instance().Complete());
     EXPECT_TRUE(Log::Contains(LogLevel::Info, "RefDataMgr Init End!!!"));
     EXPECT_TRUE(RefFloor::cacheMap.empty());
     EXPECT_EQ(RefDataMgr::pendings, 0);

@@ -5,6 +5,7 @@
 //   DataGetters ...... RefBase cell getters: absent column, empty cell, bad text
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,11 +132,10 @@ TEST_F(DataRowLoad, ReplacedRowKeepsItsAddress) {
     EXPECT_EQ(before->Part, "TT");
 }
 
-TEST_F(DataRowLoad, UnparseableKeyAndFractionalIntReadZeroQuietly) {
-    D2TableMgr::LoadByTable(
-        RefFloor::cacheMap,
-        Parse("c\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
-              "abc\t1.5\t2\t2.5\tcrane\t3\tCONTAINER\t4\n"));
+TEST_F(DataRowLoad, UnparseableAndEmptyCellsReadZeroAndAreReported) {
+    const std::string fields =
+        "c\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n";
+    D2TableMgr::LoadByTable(RefFloor::cacheMap, Parse(fields + "abc\t1.5\t2\t2.5\tcrane\t3\tCONTAINER\t4\n"));
     const RefFloor* row = RefFloor::GetRef(0);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->FloorID, 0);
@@ -144,19 +144,35 @@ TEST_F(DataRowLoad, UnparseableKeyAndFractionalIntReadZeroQuietly) {
     EXPECT_EQ(row->GrindRate, 2);
     EXPECT_EQ(row->FactoryType, FactoryType::Crane);
     EXPECT_EQ(row->ProductType, LineProductType::Container);
-    EXPECT_EQ(Log::Count(LogLevel::Error), 0);
-}
+    EXPECT_EQ(Log::Count(LogLevel::Error), 3);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "表\"RefFloor\"：第3行第FloorID列数据填写错误: abc"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "表\"RefFloor\"：第3行第Factory列数据填写错误: 1.5"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "表\"RefFloor\"：第3行第UnlockTime列数据填写错误: 2.5"));
 
-TEST_F(DataRowLoad, ShortRowReadsZeroAndEnumZero) {
-    D2TableMgr::LoadByTable(
-        RefFloor::cacheMap,
-        Parse("c\nFloorID\tFactory\tGrindRate\tUnlockTime\tFactoryType\tProductID\tProductType\tTipModel\n"
-              "4\t1\n"));
-    const RefFloor* row = RefFloor::GetRef(4);
+    // A row shorter than the field line: every missing cell reads 0 and is reported.
+    Log::Clear();
+    D2TableMgr::LoadByTable(RefFloor::cacheMap, Parse(fields + "4\t1\n"));
+    row = RefFloor::GetRef(4);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GrindRate, 0);
     EXPECT_EQ(row->FactoryType, FactoryType{});
     EXPECT_EQ(row->TipModel, 0);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 6);
+    for (const char* column :
+         {"GrindRate", "UnlockTime", "FactoryType", "ProductID", "ProductType", "TipModel"})
+        EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("第3行第") + column + "列数据填写错误: "))
+            << column;
+}
+
+TEST_F(DataRowLoad, RowsSharingANumberKeyAreReportedAndTheLaterWins) {
+    D2TableMgr::LoadByTable(RefUnits::cacheMap, Parse("c\nUnitsID\tPart\n1\tK\n2\tM\n01\tKK\n"));
+    EXPECT_EQ(RefUnits::GetRef(1)->Part, "KK");
+    EXPECT_TRUE(
+        Log::Contains(LogLevel::Error, "Table units: row 5 has the key of row 3 (01) and replaces it"));
+    EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+    // Loading the same table again replaces rows by key without a report.
+    Log::Clear();
+    D2TableMgr::LoadByTable(RefUnits::cacheMap, Parse("c\nUnitsID\tPart\n1\tK\n2\tM\n"));
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
@@ -196,38 +212,47 @@ TEST_F(DataGetters, CellTextTable) {
         int asInt;
         float asFloat;
         bool asBool;
-        bool boolError;
+        bool intError, floatError, boolError;  // reported by the getter
     };
     const Case cases[] = {
-        {"", 0, 0, false, false},
-        {"12", 12, 12, false, true},
-        {"-3", -3, -3, false, true},
-        {"+4", 4, 4, false, true},
-        {"1.5", 0, 1.5f, false, true},
-        {"2e3", 0, 2000, false, true},
-        {"abc", 0, 0, false, true},
-        {"True", 0, 0, true, false},
-        {"fALSE", 0, 0, false, false},
-        {"inf", 0, 0, false, true},
-        {"nan", 0, 0, false, true},
-        {"1e40", 0, 0, false, true},
-        {"99999999999", 0, 99999999999.0f, false, true},
-        {"0x10", 0, 0, false, true},
-        {"--1", 0, 0, false, true},
+        {"", 0, 0, false, true, true, true},  // an empty cell is no number and no bool
+        {"12", 12, 12, false, false, false, true},
+        {"-3", -3, -3, false, false, false, true},
+        {"+4", 4, 4, false, false, false, true},
+        {"1.5", 0, 1.5f, false, true, false, true},
+        {"2e3", 0, 2000, false, true, false, true},
+        {"abc", 0, 0, false, true, true, true},
+        {"True", 0, 0, true, true, true, false},
+        {"fALSE", 0, 0, false, true, true, false},
+        {"inf", 0, 0, false, true, true, true},
+        {"nan", 0, 0, false, true, true, true},
+        {"1e40", 0, 0, false, true, true, true},
+        {"99999999999", 0, 99999999999.0f, false, true, false, true},
+        {"0x10", 0, 0, false, true, true, true},
+        {"--1", 0, 0, false, true, true, true},
     };
     for (const Case& c : cases) {
-        Log::Clear();
         RowMap row{{"V", c.text}};
         RefProbe probe;
         probe.LoadByLine(row, 3);
-        EXPECT_EQ(probe.GetInt("V"), c.asInt) << c.text;
-        EXPECT_EQ(probe.GetFloat("V"), c.asFloat) << c.text;
-        EXPECT_EQ(probe.GetBool("V"), c.asBool) << c.text;
-        EXPECT_EQ(probe.GetString("V"), c.text);
-        // Only a bool that does not parse is reported; ints and floats default quietly.
-        EXPECT_EQ(Log::Count(LogLevel::Error), c.boolError ? 1 : 0) << c.text;
-        if (c.boolError) {
-            EXPECT_TRUE(Log::Contains(LogLevel::Error, std::string("第3行第V列数据填写错误: ") + c.text));
+        const std::string report = std::string("第3行第V列数据填写错误: ") + c.text;
+        const struct {
+            std::function<bool()> read;
+            bool error;
+            const char* getter;
+        } reads[] = {
+            {[&] { return probe.GetInt("V") == c.asInt; }, c.intError, "GetInt"},
+            {[&] { return probe.GetFloat("V") == c.asFloat; }, c.floatError, "GetFloat"},
+            {[&] { return probe.GetBool("V") == c.asBool; }, c.boolError, "GetBool"},
+            {[&] { return probe.GetString("V") == c.text; }, false, "GetString"},
+        };
+        for (const auto& r : reads) {
+            Log::Clear();
+            EXPECT_TRUE(r.read()) << r.getter << " " << c.text;
+            EXPECT_EQ(Log::Count(LogLevel::Error), r.error ? 1 : 0) << r.getter << " " << c.text;
+            if (r.error) {
+                EXPECT_TRUE(Log::Contains(LogLevel::Error, report)) << r.getter << " " << c.text;
+            }
         }
         RefBase::ClearData();
     }
@@ -238,14 +263,16 @@ TEST_F(DataGetters, EnumNamesIgnoreCaseAndUnknownNamesGiveZero) {
     RefProbe probe;
     probe.LoadByLine(row, 3);
     EXPECT_EQ(probe.GetEnum<BoostType>("A"), BoostType::Boost_x10);
-    EXPECT_EQ(probe.GetEnum<BoostType>("B"), BoostType::Boost_x2);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+    // An empty cell is the 0 value, reported.
+    EXPECT_EQ(probe.GetEnum<BoostType>("B"), BoostType::Boost_x2);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "表\"RefProbe\"：第3行第B列数据填写错误: "));
     EXPECT_EQ(probe.GetEnum<BoostType>("C"), BoostType::Boost_x2);
     EXPECT_TRUE(Log::Contains(LogLevel::Error,
                               "字段名C:填写错误 BoostType枚举不存在Boost_x3这个值, 将返回一个默认值"));
     // Numbers are not names.
     EXPECT_EQ(probe.GetEnum<BoostType>("D"), BoostType::Boost_x2);
-    EXPECT_EQ(Log::Count(LogLevel::Error), 2);
+    EXPECT_EQ(Log::Count(LogLevel::Error), 3);
     RefBase::ClearData();
 }
 

@@ -110,8 +110,10 @@ TEST_F(HeadlessGameTest, AContentFolderOfItsOwnIsUsedAndThenPutBack) {
         options.contentDir = empty;
         auto game = HeadlessGame::Boot(options);
         EXPECT_EQ(engine::Resources::Root(), empty);
-        EXPECT_TRUE(game->Started());
+        // A folder without the tables is refused: the game does not start on it.
+        EXPECT_FALSE(game->Started());
         EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "Failed Load_RefData from refdata/floor"));
+        EXPECT_TRUE(engine::Log::Contains(engine::LogLevel::Error, "The game cannot start"));
     }
     EXPECT_EQ(engine::Resources::Root(), previous);
     std::filesystem::remove_all(empty);

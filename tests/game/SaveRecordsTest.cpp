@@ -71,6 +71,58 @@ TEST_F(SaveRecordsTest, RecordsLoadWhatFitsAndKeepDefaultsOtherwise) {
     EXPECT_EQ(c.Level, 1);
 }
 
+// Found by fuzzing: 1.5e50 in a float field became infinity, which a record
+// writes as null, so the next load lost the value; whole numbers past a
+// field's range wrapped around. A value that does not fit keeps the default.
+TEST_F(SaveRecordsTest, ValuesOutsideAFieldsRangeKeepTheDefaultAndRecordsReadBackWhatTheyWrite) {
+    enum class Kind : int8_t { None = 0, Big = 100 };
+    struct Ranged : BaseSaveData {
+        float rate = 0.5f;
+        int32_t count = 7;
+        uint16_t small = 9;
+        Kind kind = Kind::None;
+        void ApplySaveData(const nlohmann::json& j) override {
+            ApplyField(j, "rate", rate);
+            ApplyField(j, "count", count);
+            ApplyField(j, "small", small);
+            ApplyField(j, "kind", kind);
+        }
+        nlohmann::json ToJson() const override {
+            return {{"rate", rate}, {"count", count}, {"small", small}, {"kind", kind}};
+        }
+    };
+    const struct {
+        const char* json;
+        float rate;
+        int32_t count;
+        uint16_t small;
+        Kind kind;
+    } cases[] = {
+        {R"({"rate":2.5,"count":-3,"small":65535,"kind":100})", 2.5f, -3, 65535, Kind::Big},
+        {R"({"rate":1.5e50,"count":2147483648,"small":65536,"kind":128})", 0.5f, 7, 9, Kind::None},
+        {R"({"rate":-3.5e38,"count":-2147483649,"small":-1,"kind":-129})", 0.5f, 7, 9, Kind::None},
+        {R"({"rate":3.0e38,"count":18446744073709551615,"small":1.5,"kind":"Big"})", 3.0e38f, 7, 9,
+         Kind::None},
+    };
+    for (const auto& c : cases) {
+        JsonDic::Dic().Clear();
+        JsonDic::AddSaveData("SaveIndex_0_R", c.json);
+        Ranged r;
+        r.saveKey = "R";
+        r.Load(0);
+        EXPECT_EQ(r.rate, c.rate) << c.json;
+        EXPECT_EQ(r.count, c.count) << c.json;
+        EXPECT_EQ(r.small, c.small) << c.json;
+        EXPECT_EQ(r.kind, c.kind) << c.json;
+        // Written and read again: the same values.
+        r.Save(0);
+        Ranged again;
+        again.saveKey = "R";
+        again.Load(0);
+        EXPECT_EQ(again.ToJson(), r.ToJson()) << c.json;
+    }
+}
+
 TEST_F(SaveRecordsTest, DictionaryStoredAsParallelArraysAndNeverWrittenEmpty) {
     JsonDic::Save();
     EXPECT_FALSE(LocalSave::HasKey("JsonSave"));

@@ -65,7 +65,9 @@ TEST_F(RendererTest, PortSceneShowsShadedMeshesFogAndShadows) {
     BuildPortScene(scene, 720.0f / 1280.0f);
     const Bitmap img = DrawScene(scene, kSkyColor);
     ASSERT_TRUE(img.SavePng(OutputDir() / "port_scene.png"));
-    EXPECT_EQ(renderer->Stats().meshDraws, static_cast<int>(scene.Meshes().size()));
+    // Every mesh is drawn or wholly outside the view (a few far containers are off to the side).
+    EXPECT_EQ(renderer->Stats().meshDraws + renderer->Stats().meshesCulled,
+              static_cast<int>(scene.Meshes().size()));
     EXPECT_GT(CountDiffering(img, 0, 0, 720, 1280, {176, 218, 240}), 720 * 1280 / 2);
     EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }

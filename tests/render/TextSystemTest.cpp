@@ -158,20 +158,49 @@ TEST_F(TextSystemTest, ScriptsWithoutSpacesBreakBetweenCharacters) {
     }
 }
 
-TEST_F(TextSystemTest, LineBreakRules) {
+// Each case is the text cut where a line may start ("|"), in its language.
+TEST_F(TextSystemTest, LineBreakerFollowsUnicodeLineBreakingWithThaiWords) {
     const struct {
-        char32_t before, after;
-        bool can;
+        const char* language;
+        const char* segments;
     } cases[] = {
-        {U'a', U'b', false},   {U' ', U'b', true},    {U'a', U' ', false},   {U'中', U'文', true},
-        {U'中', U'。', false}, {U'「', U'中', false}, {U'中', U'」', false}, {U'a', U'中', true},
-        {U'ท', U'ย', true},    {U'เ', U'ท', false},   {U'ท', U'า', false},   {U'-', U'b', true},
-        {U'한', U'국', false}, {U'한', U' ', false},  {U' ', U'국', true},   {0x200B, U'a', true},
-        {U'ア', U'ッ', false},
+        {"en", "Cranes |lift |one |box."},
+        {"en", "Level-|up |12-3 |(a) "},  // after a hyphen, not inside a number, not before ")"
+        {"en", "a\u200B|b"},              // zero width space: an explicit opportunity
+        {"zh-Hans", "简|体|中|文。"},     // between characters, never before closing punctuation
+        {"zh-Hans", "「中|文」"},         // never after an opening bracket
+        {"th", "ภาษา|ไทย|ภาษา|ไทย"},      // Thai between words, from the dictionary
+        {"th", "เมีย|ดูแล|เครน|อย่าง|ดี |การ|อัป|เกรด"},
+        {"th", "ที่|นี่"},                   // marks stay on their consonant
+        {"ko", "한국어 |텍스트입니다"},  // Korean at spaces only
+        {"ko", "레벨5 |달성"},
+        {"", "しょ|う|アッ|プ"},  // without a language: no break before small kana
+        {"ja", "し|ょ|う"},       // Japanese custom: small kana may start a line
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(TextShaper::CanBreakBetween(c.before, c.after), c.can)
-            << std::hex << static_cast<unsigned>(c.before) << " " << static_cast<unsigned>(c.after);
+    auto breaker = CreateLineBreaker();
+    for (const auto& c : cases) {
+        std::string text, segments(c.segments);
+        std::vector<size_t> expected;  // byte offsets where a segment starts
+        for (size_t i = 0; i < segments.size(); ++i) {
+            if (segments[i] == '|')
+                expected.push_back(text.size());
+            else
+                text += segments[i];
+        }
+        std::vector<char32_t> cps;
+        std::vector<uint32_t> offsets;
+        DecodeUtf8(text, cps, offsets);
+        std::vector<uint8_t> breaks;
+        breaker->Find(std::u32string_view(cps.data(), cps.size()), c.language, breaks);
+        ASSERT_EQ(breaks.size(), cps.size());
+        std::vector<size_t> found;
+        for (size_t i = 0; i < cps.size(); ++i)
+            if (breaks[i]) found.push_back(offsets[i]);
+        EXPECT_EQ(found, expected) << c.language << " " << c.segments;
+    }
+    std::vector<uint8_t> none;
+    breaker->Find(U"", "th", none);
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(TextSystemTest, AlignmentPlacesTheTextInTheBox) {

@@ -1,0 +1,48 @@
+#pragma once
+// Physics: rays against the colliders of the scene, and the ray through a
+// screen point of a camera, for taps on 3D objects.
+//
+// Layers: a collider is on its object's layer (0 to 31); a mask has bit
+// 1 << layer set for each layer it takes. The nearest hit wins; when two are
+// equally near, the one of the object made first.
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class Camera;
+
+class Physics {
+public:
+    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    // The nearest collider `ray` enters within `maxDistance` on the layers
+    // of `layerMask`; false when none.
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        uint32_t layerMask = kAllLayers);
+    // Every such collider, nearest first.
+    static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                              uint32_t layerMask = kAllLayers);
+
+    // The ray from `camera` through `screenPoint` (pixels, origin bottom-left,
+    // see Screen) of a screen of `screenSize` pixels, starting on the near
+    // plane: what the renderer shows at that pixel lies along it.
+    static Ray ScreenPointToRay(const Camera& camera, Vector2 screenPoint, Vector2 screenSize);
+    // The same on the current screen.
+    static Ray ScreenPointToRay(const Camera& camera, Vector2 screenPoint);
+
+    // Colliders that are active and enabled (Collider's OnEnable/OnDisable).
+    static void Add(Collider* collider);
+    static void Remove(Collider* collider);
+    static size_t ColliderCount();
+};
+
+// Registers BoxCollider ("center", "size") and SphereCollider ("center",
+// "radius") for templates.
+void RegisterPhysicsComponents();
+
+}  // namespace engine

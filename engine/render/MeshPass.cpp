@@ -1,0 +1,261 @@
+// The instanced opaque mesh pass.
+//
+//   programs  - flat shading, with and without fog, per-instance placement
+//   batching  - culling, nearest-first order, draws grouped by mesh and program
+//   drawing   - one instance buffer a frame, one call a batch
+#include "engine/render/MeshPass.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "engine/core/Log.h"
+#include "engine/render/Gl.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+// ----------------------------------------------------------------- programs
+
+// Flat shading: every triangle carries its face normal, so lighting computed
+// per vertex is one value per face. Fog is linear in view depth, which (unlike
+// distance) interpolates exactly across a triangle, so the vertex program
+// computes the unclamped fog amount and the fragment program only clamps it.
+// Faces are one colour each (face normals, face colours), so the colour is a
+// flat varying: a software rasteriser then interpolates one value per pixel.
+// Placement and tint come per instance (locations 3 to 10).
+const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uViewDepth;   // world position to view depth: dot(xyz, world) + w
+uniform vec2 uFogRange;    // start, 1 / (end - start); 0 0 disables
+flat out vec4 vColor;  // one colour per face: nothing to interpolate
+out float vFog;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec4 base = aColor * aTint;
+    vColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
+    float depth = dot(uViewDepth.xyz, world.xyz) + uViewDepth.w;
+    vFog = (depth - uFogRange.x) * uFogRange.y;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+flat in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+out vec4 outColor;
+void main() {
+    outColor = vec4(mix(vColor.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), vColor.a);
+}
+)";
+
+// The same for meshes wholly nearer than the fog: the colour as it is.
+const char* kMeshFsClear = R"(#version 300 es
+precision mediump float;
+flat in vec4 vColor;
+in float vFog;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
+constexpr GLuint kModelLocation = 3, kNormalLocation = 7, kTintLocation = 10;
+
+// Upper-left 3x3 of the inverse transpose: normals stay perpendicular under non-uniform scale.
+void NormalMatrix(const Matrix4& model, float out[9]) {
+    bool ok = false;
+    const Matrix4 inv = model.Inverse(&ok);
+    const Matrix4 nm = ok ? inv.Transposed() : model;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) out[c * 3 + r] = nm.At(r, c);
+}
+
+// The six planes of the view volume (inward, normalised) from a view-projection matrix.
+struct Frustum {
+    Vector4 planes[6];
+
+    explicit Frustum(const Matrix4& vp) {
+        const auto row = [&](int r) { return Vector4{vp.At(r, 0), vp.At(r, 1), vp.At(r, 2), vp.At(r, 3)}; };
+        const Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const Vector4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float len = std::sqrt(raw[i].x * raw[i].x + raw[i].y * raw[i].y + raw[i].z * raw[i].z);
+            planes[i] = len > 0 ? raw[i] * (1.0f / len) : raw[i];
+        }
+    }
+    bool Outside(Vector3 c, float radius) const {
+        for (const Vector4& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return true;
+        return false;
+    }
+};
+
+// The largest factor by which the matrix stretches any direction's length, near enough: its longest axis.
+float LargestScale(const Matrix4& w) {
+    return std::sqrt(std::max({w.At(0, 0) * w.At(0, 0) + w.At(1, 0) * w.At(1, 0) + w.At(2, 0) * w.At(2, 0),
+                               w.At(0, 1) * w.At(0, 1) + w.At(1, 1) * w.At(1, 1) + w.At(2, 1) * w.At(2, 1),
+                               w.At(0, 2) * w.At(0, 2) + w.At(1, 2) * w.At(1, 2) + w.At(2, 2) * w.At(2, 2)}));
+}
+
+}  // namespace
+
+MeshPass::~MeshPass() {
+    if (m_instanceBuffer) {
+        GLuint b = m_instanceBuffer;
+        glDeleteBuffers(1, &b);
+    }
+}
+
+bool MeshPass::Build() {
+    if (!m_programs[0].Build("mesh", kMeshVs, kMeshFs) ||
+        !m_programs[1].Build("mesh-clear", kMeshVs, kMeshFsClear))
+        return false;
+    GLuint b = 0;
+    glGenBuffers(1, &b);
+    m_instanceBuffer = b;
+    return GlCheck("MeshPass::Build");
+}
+
+// ----------------------------------------------------------------- batching
+
+void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats& stats) {
+    const auto& draws = scene.Meshes();
+    if (draws.empty() || !m_instanceBuffer) return;
+    const Matrix4 viewProj = scene.camera.ViewProjection();
+    const Matrix4& view = scene.camera.view;
+    const FogSettings& fog = scene.fog;
+    const float range = fog.end - fog.start;
+    const bool fogOn = fog.enabled && range > 0;
+    const Frustum frustum(viewProj);
+
+    const size_t n = draws.size();
+    m_order.resize(n);
+    m_depth.resize(n);
+    m_meshOf.resize(n);
+    m_fogged.resize(n);
+    m_batchOf.assign(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        m_order[i] = static_cast<uint32_t>(i);
+        m_depth[i] = view.MultiplyPoint3x4(draws[i].world.GetTranslation()).z;
+        m_meshOf[i] = meshes.Get(draws[i].mesh);
+    }
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](uint32_t a, uint32_t b) { return m_depth[a] < m_depth[b]; });
+
+    // Batches in order of their nearest instance; count each one's instances.
+    m_batches.clear();
+    m_batchIndex.clear();
+    for (uint32_t i : m_order) {
+        const Mesh* mesh = m_meshOf[i];
+        if (!mesh) continue;
+        const float radius = mesh->Radius() * LargestScale(draws[i].world);
+        if (frustum.Outside(draws[i].world.GetTranslation(), radius)) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        const int program = fogOn && m_depth[i] + radius > fog.start ? 0 : 1;
+        const uintptr_t key = reinterpret_cast<uintptr_t>(mesh) | static_cast<uintptr_t>(program);
+        auto [it, added] = m_batchIndex.try_emplace(key, static_cast<uint32_t>(m_batches.size()));
+        if (added) m_batches.push_back({mesh, program, 0, 0});
+        m_batchOf[i] = static_cast<int32_t>(it->second);
+        ++m_batches[it->second].count;
+    }
+    if (m_batches.empty()) return;
+    uint32_t total = 0;
+    m_cursor.resize(m_batches.size());
+    for (size_t b = 0; b < m_batches.size(); ++b) {
+        m_batches[b].first = total;
+        m_cursor[b] = total;
+        total += m_batches[b].count;
+    }
+    // Each draw into its batch's run, nearest first.
+    m_instances.resize(total);
+    for (uint32_t i : m_order) {
+        if (m_batchOf[i] < 0) continue;
+        Instance& inst = m_instances[m_cursor[static_cast<size_t>(m_batchOf[i])]++];
+        const MeshDraw& d = draws[i];
+        std::copy(d.world.m, d.world.m + 16, inst.model);
+        NormalMatrix(d.world, inst.normal);
+        inst.tint[0] = d.tint.r;
+        inst.tint[1] = d.tint.g;
+        inst.tint[2] = d.tint.b;
+        inst.tint[3] = d.tint.a;
+    }
+
+    // ------------------------------------------------------------- drawing
+
+    const DirectionalLight& light = scene.light;
+    const Vector3 dir = light.direction.normalized();
+    bool used[2] = {false, false};
+    for (const Batch& b : m_batches) used[b.program] = true;
+    for (int k = 0; k < 2; ++k) {
+        if (!used[k]) continue;
+        ShaderProgram& sh = m_programs[k];
+        sh.Use();
+        glUniformMatrix4fv(sh.Uniform("uViewProj"), 1, GL_FALSE, viewProj.data());
+        glUniform3f(sh.Uniform("uLightDir"), dir.x, dir.y, dir.z);
+        glUniform3f(sh.Uniform("uLightColor"), light.color.r, light.color.g, light.color.b);
+        glUniform3f(sh.Uniform("uAmbientSky"), light.ambientSky.r, light.ambientSky.g, light.ambientSky.b);
+        glUniform3f(sh.Uniform("uAmbientGround"), light.ambientGround.r, light.ambientGround.g,
+                    light.ambientGround.b);
+        // View depth is the third row of the view matrix (the camera looks along +z).
+        glUniform4f(sh.Uniform("uViewDepth"), view.At(2, 0), view.At(2, 1), view.At(2, 2), view.At(2, 3));
+        if (k == 0) {
+            glUniform3f(sh.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
+            glUniform2f(sh.Uniform("uFogRange"), fog.start, 1.0f / range);
+        } else {
+            glUniform2f(sh.Uniform("uFogRange"), 0, 0);
+        }
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)),
+                 m_instances.data(), GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(Instance);
+    int current = -1;
+    for (const Batch& b : m_batches) {
+        if (b.program != current) {
+            m_programs[b.program].Use();
+            current = b.program;
+        }
+        b.mesh->Bind();
+        // The per-instance attributes live in the mesh's vertex array; point
+        // them at this batch's run of the instance buffer.
+        const size_t base = static_cast<size_t>(b.first) * sizeof(Instance);
+        const auto attribute = [&](GLuint location, GLint size, size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(base + offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint c = 0; c < 4; ++c) attribute(kModelLocation + c, 4, offsetof(Instance, model) + c * 16);
+        for (GLuint c = 0; c < 3; ++c) attribute(kNormalLocation + c, 3, offsetof(Instance, normal) + c * 12);
+        attribute(kTintLocation, 4, offsetof(Instance, tint));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->VertexCount(), static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+        ++stats.meshBatches;
+        stats.meshDraws += static_cast<int>(b.count);
+        stats.triangles += b.mesh->VertexCount() / 3 * static_cast<int>(b.count);
+    }
+    glBindVertexArray(0);
+}
+
+}  // namespace engine
