@@ -64,14 +64,14 @@ EM_JS(void, qs_web_report, (const char* key, double value), {
     var stats = window.quaysideStats = window.quaysideStats || {};
     var name = UTF8ToString(key);
     stats[name] = value;
-    if (name == "firstFrameMs" && typeof Module.onFirstFrame == = "function") Module.onFirstFrame(value);
+    if (name == "firstFrameMs" && typeof Module.onFirstFrame == "function") Module.onFirstFrame(value);
 });
 
 EM_JS(void, qs_web_fail, (const char* message), {
     var text = UTF8ToString(message);
     window.quaysideStats = window.quaysideStats || {};
     window.quaysideStats.error = text;
-    if (typeof Module.onGameError == = "function") Module.onGameError(text);
+    if (typeof Module.onGameError == "function") Module.onGameError(text);
 });
 
 // Installs the store over the browser's save; a store that is not there (a
