@@ -8,12 +8,13 @@
 //
 // A few calls are exported for the page and its test: where an interface
 // element is (quayside_rect), what a label says (quayside_text), the game's
-// state as quayside-sim dumps it (quayside_state); start-up figures go to
-// window.quaysideStats.
+// state as quayside-sim dumps it (quayside_state), how a text is laid out
+// (quayside_layout); start-up figures go to window.quaysideStats.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -171,6 +172,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_state() {
         state["storeSource"] = kSources[static_cast<int>(store->source())];
     }
     return (Answer() = state.dump()).c_str();
+}
+
+// `text` laid out by the renderer's text system in a box `width` canvas units
+// wide at 32 units a line, as JSON {"lineStarts": [byte offsets], "missing":
+// ["U+0378", ...], "lines": n}: how the browser shapes and breaks a label.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_layout(const char* text, const char* language,
+                                                            const char* width) {
+    engine::TextStyle style;
+    style.fontSize = 32;
+    style.language = language ? language : "";
+    const float w = width ? std::strtof(width, nullptr) : 0;
+    const engine::TextLayout& layout =
+        Game().renderer.renderer().Text().Layout(text ? text : "", style, {w > 0 ? w : 1e6f, 1e6f}, 1);
+    nlohmann::json missing = nlohmann::json::array();
+    for (char32_t c : layout.missing) missing.push_back(engine::CodepointName(c));
+    nlohmann::json r = {{"lineStarts", layout.lineStarts}, {"missing", missing}, {"lines", layout.lineCount}};
+    return (Answer() = r.dump()).c_str();
 }
 
 int main() {

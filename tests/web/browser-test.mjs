@@ -256,6 +256,7 @@ async function main() {
       return JAPANESE.test(t) ? t : null;
     }).catch(() => game.text(...SETTINGS_TITLE));
     check(before !== after && JAPANESE.test(after), `language: the settings title went from "${before}" to "${after}"`);
+    check(!game.logged('no font has'), 'language: every language name is drawn with no missing glyph');
     const languageLabel = await game.text('Win_SettingWindow', 'Root/BG/btnLanguage');
     check(languageLabel.includes('日本語'), `language: the language button says "${languageLabel}"`);
     if (await game.windowOpen('LanguageWindow')) await game.tap('Win_LanguageWindow', 'Root/BG/btnClose');
@@ -273,6 +274,27 @@ async function main() {
       const ink = r ? inkIn(img, r, scale) : 0;
       check(ink > 60, `screenshot: the label ${path} is inked (${ink} pixels)`);
     }
+    // text: the browser's shaping and line breaking through the game's text system
+    const layout = async (text, lang, width) => JSON.parse(await game.call('quayside_layout', text, lang, String(width)));
+    const thai = 'ภาษาไทยง่ายนิดเดียว';
+    const thaiWords = await page.evaluate((t) => {
+      const starts = [], enc = new TextEncoder();
+      for (const s of new Intl.Segmenter('th', { granularity: 'word' }).segment(t))
+        starts.push(enc.encode(t.slice(0, s.index)).length);
+      return starts;
+    }, thai);
+    const thaiLayout = await layout(thai, 'th', 90);
+    check(thaiLayout.lines > 1 && thaiLayout.lineStarts.every((b) => thaiWords.includes(b)),
+          `text: wrapped Thai starts every line at a word (${JSON.stringify(thaiLayout.lineStarts)} of ${JSON.stringify(thaiWords)})`);
+    const japanese = '設定を変更しました。言語を選んでください。';
+    const jaLayout = await layout(japanese, 'ja', 100);
+    const jaBytes = Buffer.from(japanese);
+    const badStart = jaLayout.lineStarts.some((b) => ['。', 'ょ', 'ゃ', 'っ'].some((c) => jaBytes.subarray(b).toString().startsWith(c)));
+    check(jaLayout.lines > 2 && !badStart, `text: wrapped Japanese breaks between characters, never before "。" (${jaLayout.lines} lines)`);
+    const missing = await layout('Quay\u0378side', 'en', 0);
+    check(missing.missing.includes('U+0378') && game.logged('no font has U+0378'),
+          `text: a codepoint no font has is reported (${JSON.stringify(missing.missing)})`);
+
     // A save (the page hidden and shown again), then what it saved.
     await game.setHidden(true);
     await game.setHidden(false);
