@@ -101,6 +101,7 @@ bool Frame(double now) {
     engine::Screen::SetSize(size.width, size.height);
     GameApp::Frame(dt);
     game.renderer.Render(engine::Scene::Current());
+    game.ctx->Present();
     game.storage->Files().Retry(now);
     ++game.frames;
     qs_web_report("frames", static_cast<double>(game.frames));
@@ -192,6 +193,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_layout(const char* text, co
 }
 
 int main() {
+    // When the script, the WebAssembly and the data had arrived and started.
+    qs_web_report("mainMs", emscripten_get_now());
     engine::Log::Info("Quayside in the browser");
     // A fresh install starts in the browser's language.
     char lang[64] = {};
@@ -225,6 +228,7 @@ int main() {
                                            GameApp::Close();
                                            Game().storage->RetryNow();
                                        }});
+    qs_web_report("bootedMs", emscripten_get_now());
     game.ctx->RunFrames(Frame);
     return 0;
 }

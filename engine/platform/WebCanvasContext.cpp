@@ -1,7 +1,7 @@
 // WebCanvasContext: the canvas, its WebGL 2 context, its size, the page's
 // events and the animation-frame loop.
 //
-//   probes      - the unmasked renderer (is it a software rasteriser?)
+//   renderer    - the unmasked renderer (is it a software rasteriser?)
 //   Create      - the context on the page's canvas, the listeners
 //   events      - Emscripten's HTML5 callbacks into WebInput; pagehide and
 //                 pageshow, which that API lacks, through two exported calls
@@ -23,35 +23,20 @@ namespace {
 
 // ------------------------------------------------------------------ probes
 
-// The GL renderer behind WebGL's mask, of a throwaway canvas (before the
-// real one is made: its antialiasing is fixed at creation) or of a context.
-EM_JS(int, qs_web_probe_renderer, (int contextHandle, char* out, int capacity), {
-    var gl = null;
-    if (contextHandle) {
-        gl = GL.contexts[contextHandle] && GL.contexts[contextHandle].GLctx;
-    } else {
-        try {
-            gl = document.createElement("canvas").getContext("webgl2");
-        } catch (e) {
-            gl = null;
-        }
-    }
+// The GL renderer behind WebGL's mask.
+EM_JS(void, qs_web_unmasked_renderer, (int contextHandle, char* out, int capacity), {
+    var gl = GL.contexts[contextHandle] && GL.contexts[contextHandle].GLctx;
     var name = "";
     if (gl) {
         var info = gl.getExtension("WEBGL_debug_renderer_info");
         name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || "");
-        if (!contextHandle) {
-            var lose = gl.getExtension("WEBGL_lose_context");
-            if (lose) lose.loseContext();
-        }
     }
     stringToUTF8(name, out, capacity);
-    return gl ? 1 : 0;
 });
 
-std::string ProbeRenderer(int contextHandle, bool* haveGl) {
+std::string UnmaskedRenderer(int contextHandle) {
     char buf[256] = {};
-    *haveGl = qs_web_probe_renderer(contextHandle, buf, sizeof buf) != 0;
+    qs_web_unmasked_renderer(contextHandle, buf, sizeof buf);
     return buf;
 }
 
@@ -160,12 +145,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void qs_web_page_lifecycle(int shown) {
 // ------------------------------------------------------------------ Create
 
 std::unique_ptr<WebCanvasContext> WebCanvasContext::Create(const WebCanvasOptions& options) {
-    bool haveGl = false;
-    const std::string probed = ProbeRenderer(0, &haveGl);
-    if (!haveGl) {
-        Log::Error("Browser: no WebGL 2 in this browser");
-        return nullptr;
-    }
     auto ctx = std::make_unique<WebCanvasContext>(PrivateTag{});
     ctx->m_selector = options.selector;
     ctx->m_maxPixelRatio = std::max(1.0, options.maxPixelRatio);
@@ -177,9 +156,9 @@ std::unique_ptr<WebCanvasContext> WebCanvasContext::Create(const WebCanvasOption
     attrs.alpha = EM_FALSE;  // an opaque game: the page behind never shows through
     attrs.depth = EM_TRUE;
     attrs.stencil = EM_FALSE;  // clip rects are cut on the CPU
-    // Edges smoothed where a GPU does it for free; a software rasteriser
-    // would pay for four samples a pixel, as on the desktop.
-    attrs.antialias = IsSoftware(probed) ? EM_FALSE : EM_TRUE;
+    // Single-sampled: multisampling, when wanted, is a target of our own, so
+    // it can be left off on a software rasteriser.
+    attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_FALSE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
@@ -187,17 +166,22 @@ std::unique_ptr<WebCanvasContext> WebCanvasContext::Create(const WebCanvasOption
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle =
         emscripten_webgl_create_context(ctx->m_selector.c_str(), &attrs);
     if (handle <= 0) {
-        Log::Error("Browser: cannot create a WebGL 2 context on " + ctx->m_selector + " (error " +
-                   std::to_string(static_cast<int>(handle)) + ")");
+        Log::Error("Browser: no WebGL 2 context on " + ctx->m_selector + " (error " +
+                   std::to_string(static_cast<int>(handle)) + "); this browser has no WebGL 2");
         return nullptr;
     }
     ctx->m_context = static_cast<int>(handle);
     if (!ctx->MakeCurrent()) return nullptr;
-    ctx->m_renderer = ProbeRenderer(ctx->m_context, &haveGl);
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    ctx->m_samples = samples > 1 ? samples : 0;
+    ctx->m_renderer = UnmaskedRenderer(ctx->m_context);
     ctx->UpdateSize();
+    if (options.samples > 1 && !IsSoftware(ctx->m_renderer)) {
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const int samples = std::min(options.samples, static_cast<int>(maxSamples));
+        // A refused target is logged; drawing straight into the canvas still works.
+        if (samples > 1 && ctx->m_multisampled.Create(ctx->m_drawable, samples, true, "Canvas"))
+            ctx->m_samples = samples;
+    }
     ctx->Listen();
     g_active = ctx.get();
     Log::Info("Browser: WebGL 2 on " + ctx->m_renderer + ", " + std::to_string(ctx->m_drawable.width) + "x" +
@@ -211,6 +195,10 @@ std::unique_ptr<WebCanvasContext> WebCanvasContext::Create(const WebCanvasOption
 WebCanvasContext::~WebCanvasContext() {
     if (g_active == this) g_active = nullptr;
     emscripten_html5_remove_all_event_listeners();
+    if (m_context > 0 && MakeCurrent()) {
+        m_multisampled.Destroy();
+        m_resolved.Destroy();
+    }
     if (m_context > 0) emscripten_webgl_destroy_context(m_context);
 }
 
@@ -244,7 +232,28 @@ bool WebCanvasContext::MakeCurrent() {
     return true;
 }
 
+uint32_t WebCanvasContext::Framebuffer() const {
+    if (!m_samples) return 0;
+    if (!(m_multisampled.Size() == m_drawable)) m_multisampled.Create(m_drawable, m_samples, true, "Canvas");
+    return m_multisampled.Framebuffer();
+}
+
+void WebCanvasContext::ResolveIntoCanvas() {
+    if (!m_multisampled.Valid()) return;
+    // A resolve needs the same format on both sides, and the canvas's (RGB8,
+    // no alpha) is not ours: resolve, then copy with conversion.
+    const IntSize size = m_multisampled.Size();
+    if (!(m_resolved.Size() == size) && !m_resolved.Create(size, 0, false, "Canvas resolve")) return;
+    RenderTarget::CopyColor(m_multisampled.Framebuffer(), m_resolved.Framebuffer(), size);
+    RenderTarget::CopyColor(m_resolved.Framebuffer(), 0, size);
+}
+
+void WebCanvasContext::Present() {
+    ResolveIntoCanvas();
+}
+
 bool WebCanvasContext::ReadPixels(Bitmap& out) {
+    ResolveIntoCanvas();
     return ReadFramebuffer(0, m_drawable, out);
 }
 

@@ -7,15 +7,17 @@
 // frames: RunFrames hands each animation frame to the game.
 //
 // WebGL presents what was drawn when the frame's callback returns, so
-// Present does nothing and ReadPixels must come before that return. On a GPU
-// the canvas is multisampled by the browser; on a software rasteriser
-// (SwiftShader, llvmpipe) it is not, as on the desktop.
+// ReadPixels must come before that return. As in the desktop window, the
+// canvas itself is single-sampled: on a GPU the frame is drawn into a
+// multisampled target of our own and resolved into the canvas at Present; a
+// software rasteriser (SwiftShader, llvmpipe) draws straight into the canvas.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/platform/GpuContext.h"
 #include "engine/platform/WebInput.h"
+#include "engine/render/RenderTarget.h"
 
 namespace engine {
 
@@ -23,6 +25,8 @@ struct WebCanvasOptions {
     std::string selector = "#canvas";
     // Device pixels per CSS pixel at most; a phone's 3 is drawn at 3.
     double maxPixelRatio = 3;
+    // Multisampling of the frame on a GPU; 0 for none.
+    int samples = 4;
 };
 
 class WebCanvasContext final : public GpuContext {
@@ -38,10 +42,14 @@ public:
     IntSize DrawableSize() const override { return m_drawable; }
     // The canvas's CSS size, rounded.
     IntSize WindowSize() const override;
-    uint32_t Framebuffer() const override { return 0; }
+    // The multisampled target when there is one (kept at the drawable's
+    // size), else the canvas's own framebuffer.
+    uint32_t Framebuffer() const override;
     int Samples() const override { return m_samples; }
     bool MakeCurrent() override;
-    void Present() override {}
+    // Resolves the multisampled target into the canvas; the browser shows it
+    // when the frame's callback returns.
+    void Present() override;
     bool ReadPixels(Bitmap& out) override;
 
     // Follows the canvas's CSS size and the device pixel ratio; true when the
@@ -67,11 +75,14 @@ public:
 
 private:
     void Listen();
+    void ResolveIntoCanvas();
 
     std::string m_selector;
     double m_maxPixelRatio = 3;
     int m_context = 0;  // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
     int m_samples = 0;
+    mutable RenderTarget m_multisampled;  // follows the drawable's size
+    RenderTarget m_resolved;              // single-sampled step between it and the canvas
     IntSize m_drawable;
     Vector2 m_css;
     std::string m_renderer;
