@@ -11,6 +11,7 @@
 //   language      settings -> language -> 日本語 by taps: the labels change
 //   screenshot    what the player sees: portrait, not blank, labels inked
 //   reload        the save and the language are kept
+//   away          an hour between closing the tab and opening it counts
 //   offline       with the network gone the service worker starts the game
 //   cut off       a write the tab's closing cuts off leaves the previous save
 //   damaged       a damaged save record is reported and the backup read
@@ -313,6 +314,18 @@ async function main() {
     const title = await game.text(...SETTINGS_TITLE);
     check(JAPANESE.test(title), `reload: the labels are still Japanese ("${title}")`);
     figures.warmFirstFrameMs = Math.round(await page.evaluate(() => window.quaysideStats.firstFrameMs));
+
+    // away: the tab closed, opened again an hour later; the absence counts
+    // (capped as the game caps it) from what closing the tab saved
+    await page.goto('about:blank');
+    const later = await page.evaluateOnNewDocument(() => {
+      const now = Date.now.bind(Date), shift = 3600 * 1000;
+      Date.now = () => now() + shift;
+    });
+    await game.open(url);
+    await page.removeScriptToEvaluateOnNewDocument(later.identifier);
+    const away = game.logs.map((l) => /OffTime :(\d+)/.exec(l)).find(Boolean);
+    check(away && Number(away[1]) >= 300, `away: an hour away is counted when the tab opens again (${away && away[1]} s)`);
 
     // offline
     const controlled = await game.waitFor('the service worker', () =>
