@@ -44,8 +44,7 @@ struct WebGame {
     std::unique_ptr<engine::WebCanvasContext> ctx;
     engine::SceneRenderer renderer;
     std::unique_ptr<engine::WebStorage> storage;
-    double lastFrame = -1;
-    double lastRun = -1;
+    double lastFrame = -1;  // seconds, the browser's clock
     long frames = 0;
 };
 
@@ -91,11 +90,11 @@ void OpenStore(WebGame& game) {
 bool Frame(double now) {
     WebGame& game = Game();
     // The game's frame-rate cap: a display faster than it skips frames.
-    if (const int fps = engine::Application::TargetFrameRate(); fps > 0 && game.lastRun >= 0) {
-        if (now - game.lastRun < 1.0 / fps - 0.002) return true;
+    if (const int fps = engine::Application::TargetFrameRate(); fps > 0 && game.lastFrame >= 0) {
+        if (now - game.lastFrame < 1.0 / fps - 0.002) return true;
     }
     float dt = game.lastFrame < 0 ? 1.0f / 60 : static_cast<float>(now - game.lastFrame);
-    game.lastFrame = game.lastRun = now;
+    game.lastFrame = now;
     dt = std::clamp(dt, 0.0f, 0.25f);  // a tab in the background is not a jump in the economy
     const engine::IntSize size = game.ctx->DrawableSize();
     engine::Screen::SetSize(size.width, size.height);
