@@ -89,8 +89,7 @@ int RunScreenshot(const Options& opt) {
     while (game->Frames() < frames) game->Frame(step);
     renderer.Render(engine::Scene::Current());
     const bool ok = ctx->SaveScreenshot(opt.screenshot);
-    GameApp::FocusChanged(false);
-    GameApp::Quit();
+    GameApp::Close();
     GameApp::CloseStore();
     GameApp::Shutdown();
     if (opt.dataDir.empty()) std::filesystem::remove_all(dataDir);
@@ -149,12 +148,16 @@ int RunWindow(const Options& opt) {
             firstFrame = false;
         }
     }
+    // Start-up asks to quit before Main only when it refuses the content (a
+    // required table without rows): that is a failure, not a player's exit.
+    const bool refused = !GameApp::Started() && engine::Application::QuitRequested();
     engine::Application::ReportClosing();
     // The last flush and the end of the store, then the game, all while the
     // engine's own statics (the log among them) are still alive.
     GameApp::CloseStore();
     GameApp::Shutdown();
-    return 0;
+    if (refused) std::fprintf(stderr, "quayside: the game could not start on its content (see the log)\n");
+    return refused ? 1 : 0;
 }
 
 }  // namespace

@@ -29,6 +29,10 @@
 #include "game/core/SimDump.h"
 #include "game/economy/BalanceReport.h"
 #include "game/economy/EconomyActions.h"
+#include "game/economy/FactoryInfo.h"
+#include "game/economy/FactoryMgr.h"
+#include "game/economy/FloorInfo.h"
+#include "game/view/FactoryViewMgr.h"
 
 namespace {
 
@@ -210,6 +214,22 @@ int main(int argc, char** argv) {
 
     if (opt.dump) {
         nlohmann::json dump = SimDump();
+        // The port on screen: the shown dock's floors and its lock panel.
+        if (const FactoryViewMgr* views = FactoryViewMgr::TryInstance()) dump["factoryView"] = views->Dump();
+        nlohmann::json income = nlohmann::json::array();
+        // The realised income of each floor of the shown factory over the run:
+        // the containers its crane landed on ships times its gain.
+        if (const FactoryInfo* factory = FactoryMgr::Instance().GetCurrentFactory())
+            for (const auto& floor : factory->FloorDic()) {
+                if (floor->State != FloorState::Unlock) continue;
+                const double earned = static_cast<double>(floor->ShippedCount) * floor->gain;
+                income.push_back({{"floorID", floor->FloorID()},
+                                  {"containersPaid", floor->ShippedCount},
+                                  {"gain", floor->gain},
+                                  {"realisedPerSecond", simTime > 0 ? earned / simTime : 0.0},
+                                  {"shownPerSecond", floor->GetPerSecondIncome()}});
+            }
+        dump["realisedIncome"] = income;
         dump["dataDir"] = opt.dataDir.string();
         dump["simSeconds"] = simTime;
         dump["actions"] = actionLog;

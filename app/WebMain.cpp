@@ -89,6 +89,16 @@ void OpenStore(WebGame& game) {
 
 bool Frame(double now) {
     WebGame& game = Game();
+    // The game asked to quit (start-up does when it refuses the content): a
+    // page cannot close itself, so the game closes as a window would, stops
+    // and says so.
+    if (engine::Application::QuitRequested()) {
+        const bool refused = !GameApp::Started();
+        engine::Application::ReportClosing();
+        qs_web_fail(refused ? "Quayside could not start on its content (see the console)."
+                            : "Quayside has closed; reload the page to play again.");
+        return false;
+    }
     // The game's frame-rate cap: a display faster than it skips frames.
     if (const int fps = engine::Application::TargetFrameRate(); fps > 0 && game.lastFrame >= 0) {
         if (now - game.lastFrame < 1.0 / fps - 0.002) return true;

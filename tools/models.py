@@ -320,6 +320,54 @@ def ship():
     return parts
 
 
+# The ten ships of the convoy: rows of container bays along the deck and bays
+# across it (tools/port.py places the slots from the same table), and the hull
+# and deck colours.
+SHIP_LOOKS = [
+    (2, 2, "#2d3e50", "#b33939"), (3, 2, "#1f5f8b", "#c0392b"), (3, 2, "#3b3b3b", "#d35400"),
+    (4, 2, "#2d3e50", "#27ae60"), (4, 2, "#6b2d2d", "#7f8c8d"), (4, 3, "#1f3050", "#b33939"),
+    (5, 3, "#22313f", "#c0392b"), (5, 3, "#2c3e50", "#16a085"), (6, 3, "#1b2631", "#b33939"),
+    (6, 3, "#4a235a", "#d35400"),
+]
+SHIP_BAY = 6.4        # a bay's length along the deck (a container is 6.0)
+SHIP_BAY_WIDTH = 2.6  # a bay's width across it (a container is 2.4)
+SHIP_DECK = 1.9
+
+
+def ship_size(rows, cols):
+    """Half the cargo length, the stern and bow tip z, and the half beam."""
+    half_cargo = rows * SHIP_BAY / 2
+    return half_cargo, -(half_cargo + 6.5), half_cargo + 5.6, cols * SHIP_BAY_WIDTH / 2 + 0.9
+
+
+def convoy_ship(index):
+    """ship_NN: a container ship of the convoy, the bow forward (+z), its
+    origin on the waterline in the middle of the cargo deck; the bridge and
+    funnel aft of the bays, a forecastle ahead of them."""
+    rows, cols, hull, deck_colour = SHIP_LOOKS[index]
+
+    def build():
+        deck, keel = SHIP_DECK, -1.5
+        half_cargo, stern, bow, beam = ship_size(rows, cols)
+
+        def section(z, half_deck, half_keel):
+            return [(-half_deck, deck, z), (half_deck, deck, z), (half_keel, keel, z), (-half_keel, keel, z)]
+
+        tip = [(0, deck, bow), (0, deck, bow), (0, keel, bow - 2.2), (0, keel, bow - 2.2)]
+        aft = stern + 3.3
+        return [
+            loft(section(stern, beam - 0.3, beam - 0.9), section(aft, beam, beam - 0.6), hull, top=deck_colour),
+            loft(section(aft, beam, beam - 0.6), section(half_cargo + 0.6, beam, beam - 0.6), hull, top=deck_colour),
+            loft(section(half_cargo + 0.6, beam, beam - 0.6), tip, hull, top=deck_colour),
+            box(-beam + 0.6, deck, half_cargo + 0.8, beam - 0.6, 2.7, half_cargo + 2.6, hull, top=deck_colour),
+            box(-beam + 0.4, deck, stern + 0.6, beam - 0.4, 6.9, aft + 0.6, SUPERSTRUCTURE),
+            box(-beam + 0.6, 5.7, aft + 0.6, beam - 0.6, 6.4, aft + 0.66, GLASS),
+            cylinder((0, 6.9, stern + 1.8), 0.72, 2.2, FUNNEL, bottom=False),
+            cylinder((0, 9.1, stern + 1.8), 0.74, 0.35, FUNNEL_TOP),
+        ]
+    return build
+
+
 def warehouse():
     """A warehouse 12 wide and 8 deep with a gabled roof, its two roller
     doors at the front (+z)."""
@@ -377,6 +425,394 @@ def forklift():
     return parts
 
 
+
+# ------------------------------------------------------- the port's maps
+# The factory maps, floors and cranes (docs/port-layout.md has the plan).
+# Land tops are at the origin's height, the sea at -1.2.
+
+ASPHALT = "#9fa5ad"
+YARD = "#e4dccb"
+QUAY_WALL = "#9c968a"
+APRON = "#cbc5b8"
+HATCH_DARK = "#3b3b3b"
+GRASS = "#8fce6a"
+GRASS_DARK = "#6fb152"
+SAND = "#efdca6"
+TRUNK = "#8a5a3b"
+LEAF = "#5cb85c"
+LEAF_LIGHT = "#7ed36f"
+PINE = "#3f9c5a"
+TANK = "#f4f1ea"
+TANK_BAND = "#e85d3f"
+SILO = "#d7dde4"
+SILO_ROOF = "#8aa2bd"
+CONE_ORANGE = "#ff8a3d"
+WAVE = "#d6f0fb"
+BRIDGE = "#5b7fa6"
+BRIDGE_DARK = "#3e5e86"
+RAIL = "#6d6d6d"
+CRANE_BLUE = "#3d7fd9"
+CRANE_BLUE_LIGHT = "#6cb2ff"
+CRANE_GOLD = "#f5b833"
+CRANE_GOLD_DARK = "#c98a12"
+CRANE_BLACK = "#2f2f36"
+
+
+def land_slab(x0, z0, x1, z1, top, wall=QUAY_WALL, depth=2.4):
+    """A piece of land standing out of the sea: its top at 0, its sides down
+    to -depth (the sea is at -1.2, so a metre of wall shows)."""
+    return box(x0, -depth, z0, x1, 0, z1, wall, top=top, bottom=False)
+
+
+def slab_walls(x0, z0, x1, z1, wall=QUAY_WALL, depth=2.4):
+    """The sides of a piece of land, from its top at 0 down to -depth; the top
+    itself is the surface (below), so no pixel of the ground is drawn twice."""
+    solid = box(x0, -depth, z0, x1, 0, z1, wall, bottom=False)
+    solid.faces = [(pts, c) for pts, c in solid.faces if not all(abs(pt[1]) < 1e-9 for pt in pts)]
+    return solid
+
+
+def surface(x0, z0, x1, z1, base, patches):
+    """The top of a piece of land as tiles that never overlap: `patches`
+    (x0, z0, x1, z1, colour), a later one over an earlier, on `base`. Runs of
+    one colour along x are one tile, so the ground costs one layer of pixels."""
+    xs = sorted({x0, x1} | {min(max(v, x0), x1) for p in patches for v in (p[0], p[2])})
+    zs = sorted({z0, z1} | {min(max(v, z0), z1) for p in patches for v in (p[1], p[3])})
+
+    def colour_at(x, z):
+        c = base
+        for px0, pz0, px1, pz1, pc in patches:
+            if px0 <= x <= px1 and pz0 <= z <= pz1:
+                c = pc
+        return c
+
+    parts = []
+    for j in range(len(zs) - 1):
+        za, zb = zs[j], zs[j + 1]
+        if zb - za < 1e-6:
+            continue
+        run_start, run_colour = None, None
+        for i in range(len(xs) - 1):
+            xa, xb = xs[i], xs[i + 1]
+            if xb - xa < 1e-6:
+                continue
+            c = colour_at((xa + xb) / 2, (za + zb) / 2)
+            if c != run_colour:
+                if run_colour is not None:
+                    parts.append(box(run_start, -0.05, za, xa, 0, zb, run_colour, bottom=False))
+                run_start, run_colour = xa, c
+        parts.append(box(run_start, -0.05, za, xs[-1], 0, zb, run_colour, bottom=False))
+    return parts
+
+
+def coping(x0, z0, x1, z1):
+    """The yellow edge along a quay, a little proud of the land."""
+    return box(x0, -0.7, z0, x1, 0.06, z1, EDGE_YELLOW, bottom=False)
+
+
+def lines_along_x(x0, x1, z, dash, gap, width=0.3, color=LANE_WHITE):
+    parts = []
+    x = x0
+    while x + dash <= x1:
+        parts.append(box(x, 0, z - width / 2, x + dash, 0.03, z + width / 2, color, bottom=False))
+        x += dash + gap
+    return parts
+
+
+def lines_along_z(x, z0, z1, dash, gap, width=0.3, color=LANE_WHITE):
+    parts = []
+    z = z0
+    while z + dash <= z1:
+        parts.append(box(x - width / 2, 0, z, x + width / 2, 0.03, z + dash, color, bottom=False))
+        z += dash + gap
+    return parts
+
+
+def port_north():
+    """The quay and the yard behind it, one L of land: the quay strip along
+    the channel (x -78..172, z 0..34) with the cranes' rails and bollards, and
+    the yard (x -78..56, z 34..150) with the truck lane, parking bays and the
+    helicopter pad."""
+    asphalt = [(-78, 23, 172, 31, ASPHALT), (-70, 38, 50, 46, ASPHALT), (-24, 31, -16, 38, ASPHALT),
+               (36, 31, 44, 38, ASPHALT)]
+    lawns = [(-78, 120, 56, 150, GRASS), (-78, 31, -24, 38, GRASS), (-16, 31, 36, 38, GRASS),
+             (44, 31, 56, 38, GRASS), (14, 80, 48, 112, GRASS_DARK)]
+    parts = [
+        slab_walls(-78, 0, 172, 34),
+        slab_walls(-78, 34, 56, 150),
+        coping(-78, -0.4, 172, 0.8),
+        coping(-78.8, -0.4, -78, 150),
+        coping(172, -0.4, 172.8, 34),
+    ]
+    parts += surface(-78, 0, 172, 34, YARD, [p for p in asphalt + lawns if p[1] < 34])
+    parts += surface(-78, 34, 56, 150, YARD, [(a, max(b, 34), c, d, e) for a, b, c, d, e in asphalt + lawns
+                                              if d > 34])
+    # Crane rails along the whole quay.
+    for z in (1.2, 4.8):
+        parts.append(box(-78, 0, z - 0.18, 140, 0.08, z + 0.18, RAIL, bottom=False))
+    for x in range(-74, 172, 9):
+        parts.append(cylinder((x, 0, 0.35), 0.28, 0.5, BOLLARD, bottom=False))
+    # The quay road and the yard's lane, dashed down the middle.
+    parts += lines_along_x(-76, 170, 27, 3, 3)
+    parts += lines_along_x(-68, 48, 42, 3, 3)
+    # Parking bays: forklifts beside the warehouse, trucks across the yard.
+    for i in range(9):
+        x = -38 + 4 * i
+        parts.append(box(x - 0.12, 0, 55, x + 0.12, 0.03, 62, LANE_WHITE, bottom=False))
+    for i in range(7):
+        x = -5 + 6 * i
+        parts.append(box(x - 0.12, 0, 54, x + 0.12, 0.03, 68, LANE_WHITE, bottom=False))
+    # The helicopter pad: a yellow ring and an H.
+    parts.append(cylinder((-62, 0.0, 96), 7.0, 0.03, EDGE_YELLOW, segments=12, bottom=False))
+    parts.append(cylinder((-62, 0.0, 96), 6.0, 0.05, HATCH_DARK, segments=12, bottom=False))
+    parts.append(box(-64.2, 0.0, 93.5, -63.2, 0.07, 98.5, LANE_WHITE, bottom=False))
+    parts.append(box(-60.8, 0.0, 93.5, -59.8, 0.07, 98.5, LANE_WHITE, bottom=False))
+    parts.append(box(-63.2, 0.0, 95.5, -60.8, 0.07, 96.5, LANE_WHITE, bottom=False))
+    return parts
+
+
+def port_south():
+    """The island across the channel (x -78..172, z -150..-36): the salvage
+    yard's ground and grass, a beach at its far end."""
+    patches = [(-78, -150, 172, -110, GRASS), (-78, -60, 172, -40, GRASS), (-78, -110, -10, -90, GRASS_DARK),
+               (-70, -70, 170, -62, ASPHALT)]
+    parts = [
+        slab_walls(-78, -150, 172, -36),
+        coping(-78, -36.8, 172, -35.6),
+        box(-76, -0.4, -152, 170, 0.04, -150, SAND, bottom=False),
+    ]
+    parts += surface(-78, -150, 172, -36, YARD, patches)
+    parts += lines_along_x(-68, 168, -66, 3, 3)
+    return parts
+
+
+def bridge():
+    """A road bridge over the channel, along z: the deck at 11 from z -42 to
+    6 (ships pass under it), ramps down to the quay (to z 24) and to the island
+    (to z -60), two piers out of the ship lane, railings."""
+    w = 4.0
+    top = 11.0
+    parts = []
+    deck = lambda z0, y0, z1, y1: loft(
+        [(-w, y0 - 0.8, z0), (w, y0 - 0.8, z0), (w, y0, z0), (-w, y0, z0)],
+        [(-w, y1 - 0.8, z1), (w, y1 - 0.8, z1), (w, y1, z1), (-w, y1, z1)], BRIDGE, top=ASPHALT)
+    parts.append(deck(-42, top, 6, top))
+    parts.append(deck(6, top, 24, 0.05))
+    parts.append(deck(-60, 0.05, -42, top))
+    for z in (-31, -3):
+        parts.append(box(-2.5, -2.4, z - 1.2, 2.5, top - 0.8, z + 1.2, BRIDGE_DARK, bottom=False))
+    for sx in (-1, 1):
+        x = sx * (w - 0.15)
+        parts.append(strut((x, top + 1.0, -42), (x, top + 1.0, 6), 0.25, 0.25, LANE_WHITE))
+        parts.append(strut((x, top + 1.0, 6), (x, 1.05, 24), 0.25, 0.25, LANE_WHITE))
+        parts.append(strut((x, 1.05, -60), (x, top + 1.0, -42), 0.25, 0.25, LANE_WHITE))
+        # The arch over the channel.
+        prev = None
+        for i in range(9):
+            t = i / 8.0
+            z = -40 + 44 * t
+            y = top + 6.5 * math.sin(math.pi * t)
+            if prev:
+                parts.append(strut(prev, (x, y, z), 0.5, 0.5, BRIDGE))
+            if 0 < i < 8:
+                parts.append(strut((x, top, z), (x, y, z), 0.18, 0.18, BRIDGE_DARK))
+            prev = (x, y, z)
+    parts += lines_along_z(0, -42, 6, 2, 2, 0.25)
+    return parts
+
+
+def floor_deck():
+    """The apron of one floor, 17 wide along the quay: yellow lines round the
+    container stack, the hatched unloading bay where trucks stop."""
+    parts = [box(-8.6, 0, 0.8, 8.6, 0.03, 21, APRON, bottom=False)]
+    for x0, x1 in ((-8.6, -8.2), (8.2, 8.6)):
+        parts.append(box(x0, 0.03, 0.8, x1, 0.05, 21, EDGE_YELLOW, bottom=False))
+    parts.append(box(-6.0, 0.03, 7.3, 6.0, 0.05, 7.6, EDGE_YELLOW, bottom=False))
+    parts.append(box(-6.0, 0.03, 14.4, 6.0, 0.05, 14.7, EDGE_YELLOW, bottom=False))
+    for x in (-6.0, 5.7):
+        parts.append(box(x, 0.03, 7.3, x + 0.3, 0.05, 14.7, EDGE_YELLOW, bottom=False))
+    # The unloading bay: stripes across it.
+    for i in range(8):
+        x = -7.6 + i * 2.0
+        parts.append(loft([(x, 0.05, 16.0), (x + 0.9, 0.05, 16.0), (x + 0.9, 0.07, 16.0), (x, 0.07, 16.0)],
+                          [(x + 1.2, 0.05, 20.4), (x + 2.1, 0.05, 20.4), (x + 2.1, 0.07, 20.4), (x + 1.2, 0.07, 20.4)],
+                          EDGE_YELLOW, bottom=False))
+    return parts
+
+
+def lock_pad():
+    """The ground of a floor still for sale: a dashed outline, traffic cones
+    at the corners, a barrier across the front."""
+    parts = []
+    parts += lines_along_x(-8.2, 8.6, 1.2, 1.2, 0.8, 0.35, LANE_WHITE)
+    parts += lines_along_x(-8.2, 8.6, 20.6, 1.2, 0.8, 0.35, LANE_WHITE)
+    parts += lines_along_z(-8.4, 1.2, 21, 1.2, 0.8, 0.35, LANE_WHITE)
+    parts += lines_along_z(8.4, 1.2, 21, 1.2, 0.8, 0.35, LANE_WHITE)
+    for x, z in ((-7.6, 2.0), (7.6, 2.0), (-7.6, 19.8), (7.6, 19.8)):
+        parts.append(box(x - 0.5, 0, z - 0.5, x + 0.5, 0.12, z + 0.5, CONE_ORANGE, bottom=False))
+        parts.append(cylinder((x, 0.12, z), 0.38, 1.1, CONE_ORANGE, segments=6, radius_top=0.06, bottom=False))
+        parts.append(cylinder((x, 0.55, z), 0.26, 0.2, LANE_WHITE, segments=6, radius_top=0.2, bottom=False))
+    for x in (-5.5, 5.5):
+        parts.append(box(x - 0.15, 0, 22.2, x + 0.15, 1.2, 22.5, HATCH_DARK, bottom=False))
+    for i in range(6):
+        x = -5.5 + i * 11.0 / 6
+        parts.append(box(x, 0.85, 22.25, x + 11.0 / 6, 1.25, 22.45, CRANE_RED if i % 2 == 0 else LANE_WHITE))
+    return parts
+
+
+def gantry(leg, boom, accent, apex_y, house):
+    """The frame of a quay crane, facing +z (the water): four legs on rails at
+    z -1.8 and 1.8, the portal, the boom from -12.5 (over the stack) to 17.5
+    (over the ship lane), the A-frame with its stays, the machinery house.
+    The trolley, ropes and spreader are separate models: they move."""
+    parts = []
+    for sx in (-2.8, 2.8):
+        for sz in (-1.8, 1.8):
+            parts.append(box(sx - 0.5, 0, sz - 0.7, sx + 0.5, 0.6, sz + 0.7, STEEL_DARK, bottom=False))
+            parts.append(box(sx - 0.32, 0.6, sz - 0.32, sx + 0.32, 12.6, sz + 0.32, leg, bottom=False))
+        parts.append(box(sx - 0.26, 6.0, -1.5, sx + 0.26, 6.5, 1.5, leg))
+        parts.append(box(sx - 0.32, 12.6, -2.2, sx + 0.32, 13.2, 2.2, leg))
+        parts.append(strut((sx, 0.8, -1.5), (sx, 6.0, 1.5), 0.22, 0.22, leg))
+    for sz in (-1.8, 1.8):
+        parts.append(box(-3.1, 12.6, sz - 0.32, 3.1, 13.2, sz + 0.32, leg))
+    parts.append(box(-0.7, 13.2, -12.5, 0.7, 14.3, 17.5, boom))
+    apex = (0.0, apex_y, -0.5)
+    for sx in (-1.7, 1.7):
+        parts.append(strut((sx, 13.2, -1.4), apex, 0.34, 0.34, leg))
+    parts.append(strut(apex, (0.0, 14.3, 16.8), 0.24, 0.24, accent))
+    parts.append(strut(apex, (0.0, 14.3, -11.8), 0.24, 0.24, accent))
+    parts.append(box(-1.5, 14.3, -12.5, 1.5, 16.0, -9.2, house, top=CAB_WHITE))
+    parts.append(box(-1.3, 14.9, -9.2, 1.3, 15.4, -9.14, GLASS))
+    return parts
+
+
+def crane_lv1():
+    """Levels 1 to 9: a red crane."""
+    return gantry(CRANE_RED, CRANE_ORANGE, CRANE_RED, 18.5, HOUSE_GREY)
+
+
+def crane_lv2():
+    """Levels 10 to 24: a taller blue crane with a braced boom."""
+    parts = gantry(CRANE_BLUE, CRANE_BLUE_LIGHT, CAB_WHITE, 20.0, CAB_WHITE)
+    for z0 in range(-12, 17, 4):
+        parts.append(strut((0, 14.3, z0), (0, 15.3, z0 + 2), 0.16, 0.16, CAB_WHITE))
+        parts.append(strut((0, 15.3, z0 + 2), (0, 14.3, z0 + 4), 0.16, 0.16, CAB_WHITE))
+    return parts
+
+
+def crane_lv3():
+    """Level 25: the gold crane, lamps on its A-frame."""
+    parts = gantry(CRANE_GOLD, CRANE_GOLD_DARK, CRANE_BLACK, 21.0, CRANE_BLACK)
+    for z0 in range(-12, 17, 4):
+        parts.append(strut((0, 14.3, z0), (0, 15.5, z0 + 2), 0.18, 0.18, CRANE_BLACK))
+        parts.append(strut((0, 15.5, z0 + 2), (0, 14.3, z0 + 4), 0.18, 0.18, CRANE_BLACK))
+    parts.append(box(-0.45, 21.0, -0.95, 0.45, 21.7, -0.05, LAMP))
+    for sx in (-2.8, 2.8):
+        parts.append(box(sx - 0.4, 12.0, 1.4, sx + 0.4, 12.5, 2.3, LAMP))
+    return parts
+
+
+def crane_trolley():
+    """The trolley that runs along the boom with the driver's cab under it;
+    its origin under the boom where the ropes leave."""
+    return [
+        box(-1.0, -0.4, -1.0, 1.0, 0.0, 1.0, STEEL_DARK),
+        box(-0.8, -2.2, 0.4, 0.8, -0.4, 1.9, CAB_WHITE),
+        box(-0.7, -1.6, 1.9, 0.7, -0.75, 1.95, GLASS),
+    ]
+
+
+def tree():
+    """A round tree, 6 high."""
+    return [
+        cylinder((0, 0, 0), 0.35, 2.2, TRUNK, segments=6, bottom=False),
+        cylinder((0, 1.8, 0), 2.0, 1.6, LEAF, segments=7, radius_top=2.3),
+        cylinder((0, 3.4, 0), 2.3, 1.6, LEAF_LIGHT, segments=7, radius_top=1.2),
+        cylinder((0, 5.0, 0), 1.2, 0.9, LEAF_LIGHT, segments=7, radius_top=0.2),
+    ]
+
+
+def pine():
+    """A pine, 8 high."""
+    return [
+        cylinder((0, 0, 0), 0.3, 1.6, TRUNK, segments=6, bottom=False),
+        cylinder((0, 1.4, 0), 2.2, 2.8, PINE, segments=7, radius_top=0.9),
+        cylinder((0, 3.6, 0), 1.7, 2.6, PINE, segments=7, radius_top=0.5),
+        cylinder((0, 5.6, 0), 1.1, 2.4, LEAF, segments=7, radius_top=0.05),
+    ]
+
+
+def tank():
+    """A fuel tank, 9 across and 7 high, with a red band."""
+    return [
+        cylinder((0, 0, 0), 4.5, 5.4, TANK, segments=14, bottom=False),
+        cylinder((0, 3.2, 0), 4.55, 1.0, TANK_BAND, segments=14, bottom=False),
+        cylinder((0, 5.4, 0), 4.5, 1.4, TANK, segments=14, radius_top=1.2),
+        box(4.3, 0, -0.4, 4.9, 6.2, 0.4, STEEL_DARK, bottom=False),
+    ]
+
+
+def silo():
+    """A grain silo, 4 across and 13 high."""
+    return [
+        cylinder((0, 0, 0), 2.0, 11.0, SILO, segments=10, bottom=False),
+        cylinder((0, 11.0, 0), 2.05, 2.0, SILO_ROOF, segments=10, radius_top=0.3),
+        box(-0.3, 0, 1.9, 0.3, 11.0, 2.3, STEEL_DARK, bottom=False),
+    ]
+
+
+def lamp_post():
+    """A yard lamp, 9 high."""
+    return [
+        cylinder((0, 0, 0), 0.16, 8.6, STEEL_DARK, segments=6, bottom=False),
+        box(-0.2, 8.4, -0.2, 0.2, 8.6, 1.6, STEEL_DARK),
+        box(-0.45, 8.0, 0.8, 0.45, 8.4, 1.8, LAMP),
+    ]
+
+
+def wave():
+    """A wave crest lying on the sea: a long thin diamond, 6 long."""
+    return [loft([(-3.0, 0, 0), (0, 0, -0.35), (3.0, 0, 0), (0, 0, 0.35)],
+                 [(-2.8, 0.06, 0), (0, 0.06, -0.25), (2.8, 0.06, 0), (0, 0.06, 0.25)], WAVE)]
+
+
+def heli_frame():
+    """The steel frame the helicopter carries containers in: a rack of two
+    bays, 8 long, with lifting eyes on top."""
+    parts = []
+    for sx in (-1.5, 1.5):
+        for sz in (-3.8, 3.8):
+            parts.append(box(sx - 0.15, 0, sz - 0.15, sx + 0.15, 3.0, sz + 0.15, EDGE_YELLOW, bottom=False))
+        parts.append(box(sx - 0.15, 2.85, -3.8, sx + 0.15, 3.0, 3.8, EDGE_YELLOW))
+        parts.append(box(sx - 0.15, 0, -3.8, sx + 0.15, 0.2, 3.8, EDGE_YELLOW, bottom=False))
+    for sz in (-3.8, 0, 3.8):
+        parts.append(box(-1.5, 2.85, sz - 0.15, 1.5, 3.0, sz + 0.15, EDGE_YELLOW))
+    for sz in (-2.0, 2.0):
+        parts.append(cylinder((0, 3.0, sz), 0.3, 0.4, STEEL_DARK, segments=6))
+    return parts
+
+
+def crusher():
+    """The salvage yard's crusher house with its hopper and chimney."""
+    return [
+        box(-5, 0, -4, 5, 7, 4, WALL, top=ROOF, bottom=False),
+        box(-3, 7, -2.5, 3, 9.5, 2.5, STEEL_DARK, top=CRANE_ORANGE),
+        cylinder((3.5, 7, -2.5), 0.8, 5.5, HOUSE_GREY, segments=8),
+        cylinder((3.5, 12.5, -2.5), 0.85, 0.4, TANK_BAND, segments=8),
+        box(-4.2, 0, 4.0, -1.2, 4.0, 4.06, DOOR),
+        box(1.0, 3.5, 4.0, 4.0, 5.0, 4.06, WINDOW),
+    ]
+
+
+def warehouse_roof(roof, ridge):
+    def make():
+        parts = warehouse()
+        for solid in parts:
+            solid.faces = [(pts, roof if c == ROOF else ridge if c == ROOF_RIDGE else c) for pts, c in solid.faces]
+        return parts
+    return make
+
+
 MODELS = {
     "container": container,
     "quay": quay,
@@ -384,9 +820,30 @@ MODELS = {
     "crane_cable": crane_cable,
     "crane_spreader": crane_spreader,
     "ship": ship,
+    **{"ship_%02d" % (i + 1): convoy_ship(i) for i in range(10)},
     "warehouse": warehouse,
     "truck": truck,
     "forklift": forklift,
+    # The port's maps, floors and cranes.
+    "port_north": port_north,
+    "port_south": port_south,
+    "bridge": bridge,
+    "floor_deck": floor_deck,
+    "lock_pad": lock_pad,
+    "crane_lv1": crane_lv1,
+    "crane_lv2": crane_lv2,
+    "crane_lv3": crane_lv3,
+    "crane_trolley": crane_trolley,
+    "tree": tree,
+    "pine": pine,
+    "tank": tank,
+    "silo": silo,
+    "lamp_post": lamp_post,
+    "wave": wave,
+    "heli_frame": heli_frame,
+    "crusher": crusher,
+    "warehouse_red": warehouse_roof("#d9534f", "#b03a37"),
+    "warehouse_green": warehouse_roof("#4caf6e", "#38895a"),
 }
 
 

@@ -10,7 +10,8 @@
 //   RoutineRunner::Main().Tick
 //   tween stage: the tweens, then FrameStage::Tween hooks
 //   LateUpdate of components
-//   FrameStage::Trigger hooks (trigger stay/exit)
+//   trigger stage: the scene's trigger step (PhysicsWorld::UpdateTriggers:
+//     exit, enter, stay), then FrameStage::Trigger hooks
 //   deferred destruction (Scene::FlushDestroyed)
 //   FrameStage::Render hooks
 // Hooks of one stage run in the order they were added.

@@ -15,6 +15,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputState.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/TweenManager.h"
@@ -30,6 +32,7 @@ EngineContext::State::State()
       routines(std::make_unique<RoutineRunner>()),
       tweens(std::make_unique<TweenManager>()),
       events(std::make_unique<EventSystem>()),
+      navigation(std::make_unique<Navigation>()),
       scene(std::make_unique<Scene>()) {}
 
 EngineContext::State::~State() = default;
@@ -84,6 +87,7 @@ void EngineContext::Tick(float unscaledDt) {
         tweens().Update(Time::deltaTime(), Time::unscaledDeltaTime());
         RunHooks(FrameStage::Tween);
         scene().RunLateUpdate();
+        scene().physics().UpdateTriggers();
         RunHooks(FrameStage::Trigger);
         scene().FlushDestroyed();
         RunHooks(FrameStage::Render);

@@ -3,14 +3,15 @@
 // object, so a test (or a second game in the same process) starts from a
 // fresh one instead of resetting systems one by one.
 //
-//   state it owns   - the scene (with its lists of renderables), the main
-//                     routine runner, the tweens, the event system, input,
-//                     time, the screen, the frame hooks, the random
+//   state it owns   - the scene (with its lists of renderables and its
+//                     physics world), the main routine runner, the tweens,
+//                     the event system, the ground graph (Navigation),
+//                     input, time, the screen, the frame hooks, the random
 //                     generator, the template and animator-controller caches
 //   current context - the static accessors the game calls (Time::deltaTime,
 //                     Scene::Current, RoutineRunner::Main, Input::...,
 //                     EventSystem::Current, TweenManager::Get, Template::Load,
-//                     Random::...) read EngineContext::Current()
+//                     Navigation::Current, Random::...) read EngineContext::Current()
 //   fresh start     - Reset (Engine::Reset): the old game's objects get their
 //                     OnDisable/OnDestroy, then every part is made anew
 //   the frame       - Tick runs one frame in the fixed order (see Engine.h)
@@ -39,6 +40,7 @@ namespace engine {
 
 class AnimatorController;
 class EventSystem;
+class Navigation;
 class RoutineRunner;
 class Scene;
 class TemplateCache;
@@ -119,6 +121,7 @@ public:
     EventSystem& events() { return *m_state->events; }
     InputState& input() { return *m_state->input; }
     TemplateCache& templates() { return *m_state->templates; }
+    Navigation& navigation() { return *m_state->navigation; }
     std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>>& animatorControllers() {
         return m_state->animatorControllers;
     }
@@ -146,6 +149,7 @@ private:
         std::unique_ptr<RoutineRunner> routines;
         std::unique_ptr<TweenManager> tweens;
         std::unique_ptr<EventSystem> events;
+        std::unique_ptr<Navigation> navigation;  // before the scene: its cuts leave it when freed
         std::unique_ptr<Scene> scene;
     };
     void RunHooks(FrameStage stage);

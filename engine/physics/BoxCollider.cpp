@@ -50,4 +50,18 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
     return true;
 }
 
+ColliderShape BoxCollider::WorldShape() const {
+    const Matrix4& m = transform().localToWorldMatrix();
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Box;
+    shape.center = m.MultiplyPoint3x4(center);
+    for (int i = 0; i < 3; ++i) {
+        const Vector3 column{m.m[i * 4 + 0], m.m[i * 4 + 1], m.m[i * 4 + 2]};
+        const float scale = column.magnitude();
+        if (scale > 0) shape.axes[i] = column / scale;
+        shape.half[i] = std::fabs(size[i]) * 0.5f * scale;
+    }
+    return shape;
+}
+
 }  // namespace engine

@@ -11,6 +11,8 @@ public:
     Vector3 size = Vector3::one();
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    // Its object's rotation and scale applied to the box (a skewed parent is taken as unskewed).
+    ColliderShape WorldShape() const override;
 };
 
 }  // namespace engine

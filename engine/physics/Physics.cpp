@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -16,17 +18,14 @@ namespace engine {
 
 namespace {
 
-// Every enabled collider of the process. A cast looks only at the colliders of
-// the current scene, so two engine contexts never hit each other's objects.
-std::vector<Collider*>& Listed() {
-    static std::vector<Collider*> colliders;
-    return colliders;
+// The colliders of the current scene.
+const std::vector<Collider*>& Listed() {
+    return Scene::Current().physics().colliders();
 }
 
-bool OnLayers(const Collider* c, uint32_t mask) {
-    if (c->gameObject()->scene() != &Scene::Current()) return false;
-    const int layer = c->gameObject()->layer;
-    return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+// Trigger volumes are not solid: rays pass through them.
+bool Takes(const Collider* c, uint32_t mask) {
+    return !c->isTrigger && c->OnLayers(mask);
 }
 
 // Nearer first; equally near, the object made first.
@@ -37,23 +36,6 @@ bool Nearer(const RaycastHit& a, const RaycastHit& b) {
 
 }  // namespace
 
-void Physics::Add(Collider* c) {
-    if (!c || c->m_listed) return;
-    c->m_slot = Listed().size();
-    c->m_listed = true;
-    Listed().push_back(c);
-}
-
-void Physics::Remove(Collider* c) {
-    if (!c || !c->m_listed) return;
-    auto& list = Listed();
-    Collider* last = list.back();
-    list[c->m_slot] = last;
-    last->m_slot = c->m_slot;
-    list.pop_back();
-    c->m_listed = false;
-}
-
 size_t Physics::ColliderCount() {
     return Listed().size();
 }
@@ -62,7 +44,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32
     bool found = false;
     RaycastHit h;
     for (const Collider* c : Listed()) {
-        if (!OnLayers(c, layerMask) || !c->Raycast(ray, maxDistance, h)) continue;
+        if (!Takes(c, layerMask) || !c->Raycast(ray, maxDistance, h)) continue;
         if (!found || Nearer(h, hit)) hit = h;
         found = true;
     }
@@ -73,7 +55,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, u
     std::vector<RaycastHit> hits;
     RaycastHit h;
     for (const Collider* c : Listed())
-        if (OnLayers(c, layerMask) && c->Raycast(ray, maxDistance, h)) hits.push_back(h);
+        if (Takes(c, layerMask) && c->Raycast(ray, maxDistance, h)) hits.push_back(h);
     std::sort(hits.begin(), hits.end(), Nearer);
     return hits;
 }
@@ -93,14 +75,35 @@ Ray Physics::ScreenPointToRay(const Camera& camera, Vector2 sp) {
     return ScreenPointToRay(camera, sp, Screen::size());
 }
 
+namespace {
+
+// "isTrigger" and "triggerLayers" (the layer numbers a trigger reacts to; all when absent).
+void ReadTrigger(Collider& c, FieldReader& f) {
+    f.Read("isTrigger", c.isTrigger);
+    std::vector<int> layers;
+    if (!f.Read("triggerLayers", layers)) return;
+    c.triggerMask = 0;
+    for (int layer : layers) {
+        if (layer < 0 || layer > 31) {
+            f.Problem("triggerLayers", "layer " + std::to_string(layer) + " is not in 0..31");
+            continue;
+        }
+        c.triggerMask |= 1u << layer;
+    }
+}
+
+}  // namespace
+
 void RegisterPhysicsComponents() {
     ComponentRegistry::Register<BoxCollider>("BoxCollider", [](BoxCollider& c, FieldReader& f) {
         f.Read("center", c.center);
         f.Read("size", c.size);
+        ReadTrigger(c, f);
     });
     ComponentRegistry::Register<SphereCollider>("SphereCollider", [](SphereCollider& c, FieldReader& f) {
         f.Read("center", c.center);
         f.Read("radius", c.radius);
+        ReadTrigger(c, f);
     });
 }
 

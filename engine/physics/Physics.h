@@ -1,10 +1,12 @@
 #pragma once
-// Physics: rays against the colliders of the scene, and the ray through a
-// screen point of a camera, for taps on 3D objects.
+// Physics: rays against the colliders of the current scene, and the ray
+// through a screen point of a camera, for taps on 3D objects. The colliders
+// and the trigger overlaps live in the scene's PhysicsWorld.
 //
 // Layers: a collider is on its object's layer (0 to 31); a mask has bit
 // 1 << layer set for each layer it takes. The nearest hit wins; when two are
-// equally near, the one of the object made first.
+// equally near, the one of the object made first. Trigger volumes are not
+// hit by rays.
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -17,7 +19,7 @@ class Camera;
 
 class Physics {
 public:
-    static constexpr uint32_t kAllLayers = 0xffffffffu;
+    static constexpr uint32_t kAllLayers = Collider::kAllLayers;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     // The nearest collider `ray` enters within `maxDistance` on the layers
@@ -35,14 +37,13 @@ public:
     // The same on the current screen.
     static Ray ScreenPointToRay(const Camera& camera, Vector2 screenPoint);
 
-    // Colliders that are active and enabled (Collider's OnEnable/OnDisable).
-    static void Add(Collider* collider);
-    static void Remove(Collider* collider);
+    // Colliders of the current scene that are active and enabled.
     static size_t ColliderCount();
 };
 
 // Registers BoxCollider ("center", "size") and SphereCollider ("center",
-// "radius") for templates.
+// "radius") for templates, both with "isTrigger" and "triggerLayers" (an
+// array of layer numbers; every layer when absent).
 void RegisterPhysicsComponents();
 
 }  // namespace engine

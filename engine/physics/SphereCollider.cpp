@@ -8,11 +8,20 @@
 
 namespace engine {
 
-bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+ColliderShape SphereCollider::WorldShape() const {
     const Transform& t = transform();
-    const Vector3 c = t.localToWorldMatrix().MultiplyPoint3x4(center);
     const Vector3 s = t.lossyScale();
-    const float r = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Sphere;
+    shape.center = t.localToWorldMatrix().MultiplyPoint3x4(center);
+    shape.radius = std::fabs(radius) * std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
+    return shape;
+}
+
+bool SphereCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    const ColliderShape shape = WorldShape();
+    const Vector3 c = shape.center;
+    const float r = shape.radius;
     const Vector3 oc = ray.origin - c;
     const float b = Vector3::Dot(oc, ray.direction);
     const float outside = oc.sqrMagnitude() - r * r;

@@ -12,6 +12,7 @@ public:
     float radius = 0.5f;
 
     bool Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const override;
+    ColliderShape WorldShape() const override;
 };
 
 }  // namespace engine

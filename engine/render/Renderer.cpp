@@ -261,6 +261,7 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     DrawShadows(scene, viewProj);
+    DrawTrails(scene, viewProj);
     if (const int triangles = m_particles.Draw(scene)) {
         ++m_stats.drawCalls;
         m_stats.triangles += triangles;
@@ -310,6 +311,28 @@ void Renderer::DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj) 
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
     ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<int>(verts.size() / 3);
+}
+
+void Renderer::DrawTrails(const SceneDrawList& scene, const Matrix4& viewProj) {
+    const auto& trails = scene.Trails();
+    if (trails.size() < 3) return;
+    // The shadows' vertex layout and the interface's solid-colour program:
+    // a ribbon is flat colour, blended like everything else here.
+    std::vector<ShadowVertex> verts;
+    verts.reserve(trails.size());
+    for (const TrailVertex& v : trails)
+        verts.push_back({v.position.x, v.position.y, v.position.z, 0, 0, PackPremultiplied(v.color)});
+    ShaderProgram& solid = m_uiShaders[0];
+    solid.Use();
+    glUniformMatrix4fv(solid.Uniform("uMatrix"), 1, GL_FALSE, viewProj.data());
+    glBindVertexArray(m_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(ShadowVertex)), verts.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 3 * 3));
+    ++m_stats.drawCalls;
+    ++m_stats.trailBatches;
     m_stats.triangles += static_cast<int>(verts.size() / 3);
 }
 

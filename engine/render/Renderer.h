@@ -7,8 +7,8 @@
 //   BeginFrame          clear colour (or not, before a Restore), viewport to the drawable
 //   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours
 //                       (MeshPass: instanced by mesh), one directional light with
-//                       hemisphere ambient, linear fog, blob shadows, particles
-//                       (ParticlePass), then world-space canvases
+//                       hemisphere ambient, linear fog, blob shadows, trail ribbons (one
+//                       call for all), particles (ParticlePass), then world-space canvases
 //   DrawCanvas          2D pass: one screen canvas (or a range of its commands),
 //                       batched quads in submission order
 //   Keep / Restore      a copy of the frame so far, put back in a later frame
@@ -49,6 +49,7 @@ struct RenderStats {
     int meshDraws = 0;     // mesh instances drawn
     int meshBatches = 0;   // instanced calls they took
     int meshesCulled = 0;  // outside the view, not drawn
+    int trailBatches = 0;  // calls that drew trail ribbons (all of them in one)
     int uiBatches = 0;
     int triangles = 0;
     int textureBinds = 0;
@@ -106,6 +107,7 @@ private:
     void BindTexture(const Texture& t);
     const Texture& TextureFor(UiTextureRef ref) const;
     void DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj);
+    void DrawTrails(const SceneDrawList& scene, const Matrix4& viewProj);
 
     GpuContext* m_context = nullptr;
     IntSize m_viewport;

@@ -1,7 +1,8 @@
 #pragma once
 // What the scene hands to the renderer for the 3D pass each frame: camera,
-// light, fog, mesh instances, blob shadows, particles and world-space canvases. Plain
-// data, no GL, so scene code that also runs headless can build it.
+// light, fog, mesh instances, blob shadows, trail ribbons, particles and
+// world-space canvases. Plain data, no GL, so scene code that also runs
+// headless can build it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ struct BlobShadow {
     bool operator==(const BlobShadow&) const = default;
 };
 
+// One corner of a trail ribbon's triangles, in world space; unlit, blended.
+struct TrailVertex {
+    Vector3 position;
+    Color color;
+    bool operator==(const TrailVertex&) const = default;
+};
+
 struct WorldCanvasDraw {
     const UiDrawList* list = nullptr;
     Matrix4 canvasToWorld;    // canvas units to world space
@@ -108,6 +116,7 @@ public:
     void Clear() {
         m_meshes.clear();
         m_shadows.clear();
+        m_trails.clear();
         m_canvases.clear();
         m_particles.clear();
     }
@@ -117,6 +126,9 @@ public:
     void AddShadow(Vector3 position, float radius, float strength = 0.35f) {
         m_shadows.push_back({position, radius, strength});
     }
+    // Triangles of trail ribbons (three corners each), all drawn in one call
+    // after the shadows, depth-tested against the meshes, not hiding what lies behind.
+    std::vector<TrailVertex>& Trails() { return m_trails; }
     // Drawn after the meshes and shadows, depth-tested, farthest first.
     void AddParticle(const ParticleDraw& p) { m_particles.push_back(p); }
     // Drawn after the meshes, depth-tested against them, in the order added.
@@ -126,6 +138,7 @@ public:
 
     const std::vector<MeshDraw>& Meshes() const { return m_meshes; }
     const std::vector<BlobShadow>& Shadows() const { return m_shadows; }
+    const std::vector<TrailVertex>& Trails() const { return m_trails; }
     const std::vector<ParticleDraw>& Particles() const { return m_particles; }
     const std::vector<WorldCanvasDraw>& Canvases() const { return m_canvases; }
     // Copies the world canvases' commands into `store` and points at the
@@ -145,6 +158,7 @@ public:
 private:
     std::vector<MeshDraw> m_meshes;
     std::vector<BlobShadow> m_shadows;
+    std::vector<TrailVertex> m_trails;
     std::vector<ParticleDraw> m_particles;
     std::vector<WorldCanvasDraw> m_canvases;
 };

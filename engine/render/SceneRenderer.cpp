@@ -6,6 +6,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
@@ -54,6 +55,18 @@ void SceneRenderer::Collect(Scene& scene) {
     }
     for (const ParticleEmitter* emitter : scene.renderables().particles())
         if (scene.IsAlive(emitter->gameObject())) emitter->AddToDrawList(m_world);
+
+    // Trails, faced to the camera, into one list of triangles.
+    const std::vector<TrailRenderer*>& trails = scene.renderables().trails();
+    if (!trails.empty()) {
+        const Vector3 eye = m_world.camera.position;
+        m_ribbon.clear();
+        for (const TrailRenderer* trail : trails)
+            if (trail->isActiveAndEnabled()) trail->AppendRibbon(eye, m_ribbon);
+        std::vector<TrailVertex>& out = m_world.Trails();
+        out.reserve(m_ribbon.size());
+        for (const TrailRenderer::Vertex& v : m_ribbon) out.push_back({v.position, v.color});
+    }
 
     // Layout is current: every root canvas lays itself out in LateUpdate.
     m_screenCount = 0;

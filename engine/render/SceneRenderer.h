@@ -1,5 +1,5 @@
 #pragma once
-// Draws the running scene: collects the camera, MeshRenderers and canvases
+// Draws the running scene: collects the camera, MeshRenderers, trails and canvases
 // from the scene's lists of renderables (Renderables.h; nothing scans the
 // scene's components) into draw lists each frame and hands them to the
 // Renderer. The scene and the widgets stay GPU-free; this is the one place
@@ -14,6 +14,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/render/UiDrawList.h"
+#include "engine/scene/TrailRenderer.h"
 
 namespace engine {
 
@@ -87,6 +88,7 @@ private:
     bool m_keptNow = false;
     Reuse m_reuse = Reuse::None;
     SceneDrawList m_world;
+    std::vector<TrailRenderer::Vertex> m_ribbon;          // the trails of a frame, kept to reuse its memory
     std::vector<std::unique_ptr<CanvasList>> m_canvases;  // screen canvases, bottom to top
     std::vector<std::unique_ptr<UiDrawList>> m_worldCanvases;
     size_t m_screenCount = 0;

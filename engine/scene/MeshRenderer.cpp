@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "engine/input/Screen.h"
+#include "engine/motion/SplinePath.h"
+#include "engine/nav/NavGraph.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SceneDrawList.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TrailRenderer.h"
 
 namespace engine {
 
@@ -107,10 +110,21 @@ void RegisterWorldComponents() {
         f.Read("fogStart", c.fogStart);
         f.Read("fogEnd", c.fogEnd);
     });
+    ComponentRegistry::Register<TrailRenderer>("TrailRenderer", [](TrailRenderer& t, FieldReader& f) {
+        f.Read("time", t.time);
+        f.Read("minVertexDistance", t.minVertexDistance);
+        f.Read("startWidth", t.startWidth);
+        f.Read("endWidth", t.endWidth);
+        f.Read("startColor", t.startColor);
+        f.Read("endColor", t.endColor);
+        f.Read("emitting", t.emitting);
+    });
     ComponentRegistry::Register<ParticleEmitter>("ParticleEmitter", [](ParticleEmitter& e, FieldReader& f) {
         ReadParticleSettings(f, e.sim.settings);
     });
     RegisterPhysicsComponents();
+    RegisterMotionComponents();
+    RegisterNavigationComponents();
 }
 
 }  // namespace engine

@@ -85,8 +85,10 @@ public:
     Vector3 WorldToScreenPoint(Vector3 world) const;
 };
 
-// Registers MeshRenderer, Camera, ParticleEmitter and the colliders
-// (RegisterPhysicsComponents) for templates.
+// Registers MeshRenderer, Camera, ParticleEmitter, TrailRenderer, the
+// colliders (RegisterPhysicsComponents), the paths and followers
+// (RegisterMotionComponents) and the ground graph, agents and cuts
+// (RegisterNavigationComponents) for templates.
 void RegisterWorldComponents();
 
 }  // namespace engine

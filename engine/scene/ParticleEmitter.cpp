@@ -147,7 +147,8 @@ void ParticleEmitter::OnDisable() {
 }
 
 void ParticleEmitter::Update() {
-    if (!sim.IsAlive()) return;
+    // A stopped clock (time scale 0) leaves the particles where they are.
+    if (!sim.IsAlive() || Time::deltaTime() <= 0) return;
     sim.Step(Time::deltaTime(),
              sim.settings.worldSpace ? transform().localToWorldMatrix() : Matrix4::Identity());
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Renderables: a scene's lists of what the renderer draws, kept up to date by
-// the components themselves. A Camera, MeshRenderer or Canvas joins its
+// the components themselves. A Camera, MeshRenderer, TrailRenderer or Canvas joins its
 // scene's list in OnEnable and leaves it in OnDisable (which also runs before
 // it is destroyed), so a frame reads these short lists instead of testing
 // every component of the scene. Each scene (so each engine context) has its
@@ -8,7 +8,7 @@
 //
 // Particle emitters are listed like meshes, in the order they were shown.
 //
-// Cameras and meshes are kept in creation order, the order in which a scan
+// Cameras, meshes and trails are kept in creation order, the order in which a scan
 // of the scene's components would meet them; canvases in the order they were
 // enabled (Canvas::SortingGroupsInDrawOrder sorts them and keeps that order
 // among equals).
@@ -21,6 +21,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/TrailRenderer.h"
 
 namespace engine {
 
@@ -61,6 +62,7 @@ class Renderables {
 public:
     const std::vector<Camera*>& cameras() const { return m_cameras.items(); }
     const std::vector<MeshRenderer*>& meshes() const { return m_meshes.items(); }
+    const std::vector<TrailRenderer*>& trails() const { return m_trails.items(); }
     const std::vector<Canvas*>& canvases() const { return m_canvases; }
     const std::vector<ParticleEmitter*>& particles() const { return m_particles; }
 
@@ -68,6 +70,8 @@ public:
     void Leave(Camera* c) { m_cameras.Leave(c); }
     void Join(MeshRenderer* m) { m_meshes.Join(m); }
     void Leave(MeshRenderer* m) { m_meshes.Leave(m); }
+    void Join(TrailRenderer* t) { m_trails.Join(t); }
+    void Leave(TrailRenderer* t) { m_trails.Leave(t); }
     void Join(Canvas* c) {
         if (std::find(m_canvases.begin(), m_canvases.end(), c) == m_canvases.end()) m_canvases.push_back(c);
     }
@@ -82,6 +86,7 @@ public:
     void Clear() {
         m_cameras.Clear();
         m_meshes.Clear();
+        m_trails.Clear();
         m_canvases.clear();
         m_particles.clear();
     }
@@ -89,6 +94,7 @@ public:
 private:
     CreationOrderList<Camera> m_cameras;
     CreationOrderList<MeshRenderer> m_meshes;
+    CreationOrderList<TrailRenderer> m_trails;
     std::vector<Canvas*> m_canvases;            // in the order they were enabled
     std::vector<ParticleEmitter*> m_particles;  // in the order they were shown
 };

@@ -11,6 +11,7 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ namespace {
 uint64_t g_nextObjectId = 1;  // process-wide so ids never repeat across scenes, contexts or Clear
 }
 
-Scene::Scene() = default;
+Scene::Scene() : m_physics(std::make_unique<PhysicsWorld>(*this)) {}
 
 Scene::~Scene() {
     // No callbacks here: at process exit other systems may already be gone.

@@ -1,9 +1,9 @@
 #pragma once
 // Scene: owns every GameObject, keeps the ordered list of roots, runs the
 // per-frame component callbacks and frees destroyed objects at the end of a
-// frame, and holds the lists of renderables its components join (see
-// Renderables.h). The game uses one scene, Scene::Current(): the scene of the
-// current engine context. A scratch scene may be made on its own.
+// frame, and holds the lists its components join: the renderables (see
+// Renderables.h) and the colliders of its physics world (PhysicsWorld.h). The game uses one scene,
+// Scene::Current(): the scene of the current engine context. A scratch scene may be made on its own.
 //
 // Frame use (see Engine::Tick): RunStart, RunUpdate, ..., RunLateUpdate, ...,
 // FlushDestroyed.
@@ -19,6 +19,8 @@
 #include "engine/scene/Renderables.h"
 
 namespace engine {
+
+class PhysicsWorld;
 
 class Scene {
 public:
@@ -73,6 +75,10 @@ public:
     Renderables& renderables() { return m_renderables; }
     const Renderables& renderables() const { return m_renderables; }
 
+    // Colliders that are active and enabled, and the overlaps of its trigger volumes.
+    PhysicsWorld& physics() { return *m_physics; }
+    const PhysicsWorld& physics() const { return *m_physics; }
+
     // Destroys everything at once: OnDisable and OnDestroy of every component,
     // then frees all objects. For tests and shutdown.
     void Clear();
@@ -98,6 +104,7 @@ private:
     void FreeComponent(GameObject* go, Component* c);
     void Compact();
 
+    std::unique_ptr<PhysicsWorld> m_physics;  // before the objects: their colliders leave it when freed
     std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order; freed slots are null
     std::unordered_map<const GameObject*, uint64_t> m_alive;
     std::unordered_map<uint64_t, GameObject*> m_byId;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/motion/Spline.h"
 #include "engine/scene/GameObject.h"
-#include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -115,16 +115,17 @@ Tween PathTween(GameObject* go, std::vector<Vector3> points, float duration, int
     if (Missing(go, local ? "LocalPath" : "Path")) return {};
     Transform* tr = &go->transform();
     auto e = NewEntry(go, duration);
-    auto path = std::make_shared<CatmullRomPath>();
+    auto path = std::make_shared<Spline>();
     e->begin = [=] {
         std::vector<Vector3> all;
         all.reserve(points.size() + 1);
         all.push_back(local ? tr->localPosition() : tr->position());
         all.insert(all.end(), points.begin(), points.end());
-        *path = CatmullRomPath(std::move(all), resolution);
+        *path = Spline(std::move(all), false, resolution);
     };
     e->apply = [=](float t) {
-        const Vector3 p = path->Evaluate(t);
+        // Even speed along the curve (clamped to its ends); exactly the last point at the end.
+        const Vector3 p = path->EvaluateAtDistance(t * path->length());
         if (local)
             tr->SetLocalPosition(p);
         else

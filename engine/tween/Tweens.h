@@ -10,7 +10,8 @@
 //   AnchorPos / AnchorPosX/Y anchored position of a RectTransform
 //   To                       any float through a getter and setter (field of view)
 //   Value                    float, double or Vector3 from..to, handed to a callback
-//   Path / LocalPath         along a Catmull-Rom curve from where the object is through points
+//   Path / LocalPath         along a centripetal Catmull-Rom curve (Spline) from where the object is through
+//   points
 //
 // Tweens on an object (or one of its components) belong to that object: they
 // die with it and Kill(object) stops them. A null target logs a warning and

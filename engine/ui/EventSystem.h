@@ -32,9 +32,9 @@
 // A release over the interface, or a cancelled touch, ends a world press
 // silently.
 //
-// The event system runs at the input stage of every frame, after Input's
-// BeginFrame; synthetic pinch touches (wheel, trackpad) are gestures and are
-// not routed.
+// The event system runs at the input stage of every frame, right after
+// Input's BeginFrame (Engine::Tick); synthetic pinch touches (wheel,
+// trackpad) are gestures and are not routed.
 #include <cstdint>
 #include <map>
 #include <string_view>

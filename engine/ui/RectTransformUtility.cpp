@@ -37,6 +37,10 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
     if (!ScreenPointToRay(rt.canvas(), sp, origin, dir)) return false;
     Vector3 corners[4];
     rt.GetWorldCorners(corners);  // also brings the placement up to date
+    // A rectangle scaled to nothing (a panel popping in from scale 0) has no
+    // plane to hit; its inverse placement would put every point inside it.
+    const Vector3 area = Vector3::Cross(corners[1] - corners[0], corners[3] - corners[0]);
+    if (area.sqrMagnitude() < 1e-12f) return false;
     const Transform& t = rt.gameObject()->transform();
     const Vector3 normal = t.rotation() * Vector3::forward();
     const Vector3 onPlane = t.position();

@@ -72,7 +72,8 @@ struct ActionResult {
 namespace ActionReason {
 inline constexpr const char* NotMuchCash = "Not much cash";
 inline constexpr const char* NotMuchDiamonds = "Not much diamonds";
-// A level (floor, research, CEO) or the prestige stages are at their top.
+// A level (floor, research, CEO, vehicles) or the prestige stages are at
+// their top, or every vehicle of a kind is unlocked.
 inline constexpr const char* Max = "Max";
 // The lock panel offers one floor: the first of its factory still locked.
 inline constexpr const char* UnlockFloorsBelowFirst = "Unlock the floors below first";
@@ -90,6 +91,8 @@ inline constexpr const char* NothingToCollect = "Nothing to collect";
 // The dock arrows: no neighbour that way, or the next dock waits for this one's first floor.
 inline constexpr const char* NoDockThatWay = "No dock that way";
 inline constexpr const char* UnlockThisDockFirst = "Unlock this dock first";
+// A vehicle for a dock with no floor open: nothing to deliver to yet.
+inline constexpr const char* UnlockAFloorFirst = "Unlock a floor first";
 
 inline constexpr std::array All{NotMuchCash,
                                 NotMuchDiamonds,
@@ -103,5 +106,6 @@ inline constexpr std::array All{NotMuchCash,
                                 NoBoostsLeft,
                                 NothingToCollect,
                                 NoDockThatWay,
-                                UnlockThisDockFirst};
+                                UnlockThisDockFirst,
+                                UnlockAFloorFirst};
 }  // namespace ActionReason

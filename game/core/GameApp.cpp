@@ -60,8 +60,8 @@ void GameApp::FollowPlatformLifecycle() {
     engine::Application::SetLifecycle({[](bool focus) { FocusChanged(focus); }, [] { Close(); }});
 }
 
-// The port views of each factory replace it once they exist; until then the
-// windows have a real 3D world under them.
+// The scene around the port: the camera it is seen through (the docks
+// themselves are the factory views' maps).
 void GameApp::BuildBackdrop() {
     if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
         t->Instantiate(nullptr);

@@ -31,7 +31,7 @@ public:
     // Has the platform's focus reports and closing (engine::Application's
     // lifecycle) reach FocusChanged and Close.
     static void FollowPlatformLifecycle();
-    // The quay seen behind the interface, built once after Boot.
+    // The scene around the port (its camera), built once after Boot.
     static void BuildBackdrop();
     // True once start-up has reached Main.
     static bool Started();

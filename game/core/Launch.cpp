@@ -22,8 +22,10 @@
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/logistics/CarMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
+#include "game/view/FactoryViewMgr.h"
 
 void Launch::Awake() {
     engine::Log::Info("Launch Awake");
@@ -76,7 +78,7 @@ std::span<const Launch::InitStep> Launch::InitSteps() {
         {"BoostMgr", [] { BoostMgr::Instance().Init(); }},  // 13
         // 14 SpinMgr: the spin wheel and shop.
         {"OfflineMgr", [] { OfflineMgr::Instance().Init(); }},  // 15
-        // 16 CarMgr: the vehicle fleet.
+        {"CarMgr", [] { CarMgr::Instance().Init(); }},          // 16
         {"FactoryMgr", [] { FactoryMgr::Instance().Init(); }},  // 17
         // 18 FarmMgr, 19 RateMgr, 20 TipMgr, 21 NoAdsMgr, 22 MyAdManager,
         // 23 ShopMgr: their subsystems add them here.
@@ -102,8 +104,8 @@ void Launch::InitLogic() {
 }
 
 void Launch::InitView() {
-    // FactoryViewMgr.Init and CameraViewMgr.Init: the port views and camera
-    // join here with the world presentation.
+    FactoryViewMgr::Instance().Init();
+    // CameraViewMgr.Init follows here with the camera's controller.
 }
 
 void Launch::AStartScan() {
@@ -120,7 +122,8 @@ void Launch::Update() {
 }
 
 void Launch::UpdateView() {
-    // FactoryViewMgr and CameraViewMgr tick here once they exist.
+    FactoryViewMgr::Instance().m_Update();
+    // CameraViewMgr ticks here, after the port, once the camera's controller exists.
 }
 
 void Launch::SaveData() {

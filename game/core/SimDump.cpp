@@ -23,6 +23,7 @@ nlohmann::json SimDump() {
                         {"openMusic", SettingsMgr::Instance().OpenMusic()},
                         {"openVirate", SettingsMgr::Instance().OpenVirate()}};
     dump["economy"] = DumpEconomy();
+    dump["vehicles"] = DumpVehicles();
 
     // Everything the preference store holds, so a second run can be compared key by key.
     nlohmann::json store = nlohmann::json::object();

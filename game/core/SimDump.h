@@ -1,6 +1,6 @@
 #pragma once
 // The state dump of quayside-sim: game state, balances, current world and
-// factory, and the saved values of every manager.
+// factory, the vehicles, and the saved values of every manager.
 #include <nlohmann/json.hpp>
 
 nlohmann::json SimDump();

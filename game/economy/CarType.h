@@ -4,3 +4,14 @@
 #include <cstdint>
 
 enum class CarType : int32_t { Forklift = 0, Truck = 1 };
+
+// "Forklift" or "Truck": the kind as the vehicle records' keys and the dumps write it.
+inline const char* CarTypeName(CarType type) {
+    switch (type) {
+        case CarType::Forklift:
+            return "Forklift";
+        case CarType::Truck:
+            return "Truck";
+    }
+    return "?";
+}

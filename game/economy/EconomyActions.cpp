@@ -3,10 +3,12 @@
 //   parsing ........... words and numbers of one action
 //   answers ........... the driver's own refusals and the model's results
 //   floor actions ..... unlock, upgrade, prestige, earn
+//   vehicle actions ... unlock forklift|truck, upgrade forklift|truck
 //   factory actions ... collect, switch
 //   spending .......... research, hire, ceo-upgrade, boost
 //   rewards ........... reward ..., offline ...
 //   DumpEconomy ....... the JSON state
+//   DumpVehicles ...... the fleet of the shown factory
 #include "game/economy/EconomyActions.h"
 
 #include <sstream>
@@ -27,6 +29,8 @@
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/ResetWorldMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/logistics/CarInfo.h"
+#include "game/logistics/CarMgr.h"
 #include "game/save/LocalSave.h"
 
 namespace {
@@ -90,10 +94,63 @@ FloorInfo* ShownFloor(const std::string& word, std::string& message) {
     return floor;
 }
 
+// ---------------------------------------------------------------- vehicle actions
+
+// "forklift" or "truck".
+bool ToCarType(const std::string& word, CarType& type) {
+    if (word == "forklift")
+        type = CarType::Forklift;
+    else if (word == "truck")
+        type = CarType::Truck;
+    else
+        return false;
+    return true;
+}
+
+// The fleet answers for the factory it serves: the current one, or none is shown.
+bool FleetShown(std::string& message) {
+    FactoryInfo* shown = CarMgr::Instance().GetFactoryInfo();
+    if (shown && shown == FactoryMgr::Instance().GetCurrentFactory()) return true;
+    message = "No vehicles are shown";
+    return false;
+}
+
+std::string KindWord(CarType type) {
+    return type == CarType::Forklift ? "forklift" : "truck";
+}
+
+ActionResult UnlockCar(CarType type, std::string& message) {
+    if (!FleetShown(message)) return ActionResult::Refuse({});
+    auto& cars = CarMgr::Instance();
+    const ActionResult result = cars.Unlock(type);
+    return Answer(result, message,
+                  KindWord(type) + "s " + std::to_string(cars.GetUnlockCount(type)) + " of " +
+                      std::to_string(CarMgr::GetCarMaxCount(type)));
+}
+
+ActionResult UpgradeCar(CarType type, int times, std::string& message) {
+    if (!FleetShown(message)) return ActionResult::Refuse({});
+    auto& cars = CarMgr::Instance();
+    int done = 0;
+    double paid = 0;
+    ActionResult last;
+    for (; done < times; ++done) {
+        last = cars.Upgrade(type);
+        if (!last) break;
+        paid += last.cost;
+    }
+    if (done == 0) return Answer(last, message, {});
+    message = KindWord(type) + " level " + std::to_string(cars.GetFirstCar(type)->Level());
+    if (done < times)
+        message += " (" + std::to_string(done) + " of " + std::to_string(times) + ": " + last.reasonKey + ")";
+    return ActionResult::Done(paid);
+}
+
 // ---------------------------------------------------------------- floor actions
 
 ActionResult Unlock(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2) return Usage(message, "usage: unlock FLOOR");
+    if (w.size() != 2) return Usage(message, "usage: unlock FLOOR|forklift|truck");
+    if (CarType type; ToCarType(w[1], type)) return UnlockCar(type, message);
     FloorInfo* floor = ShownFloor(w[1], message);
     if (!floor) return ActionResult::Refuse({});
     const ActionResult result = floor->TryUnlock(false, false);
@@ -105,12 +162,13 @@ ActionResult Unlock(const std::vector<std::string>& w, std::string& message) {
 }
 
 ActionResult Upgrade(const std::vector<std::string>& w, std::string& message) {
-    if (w.size() != 2 && w.size() != 3) return Usage(message, "usage: upgrade FLOOR [N]");
-    FloorInfo* floor = ShownFloor(w[1], message);
-    if (!floor) return ActionResult::Refuse({});
+    if (w.size() != 2 && w.size() != 3) return Usage(message, "usage: upgrade FLOOR|forklift|truck [N]");
     int times = 1;
     if (w.size() == 3 && (!ToInt(w[2], times) || times < 1))
         return Usage(message, "N must be a positive number");
+    if (CarType type; ToCarType(w[1], type)) return UpgradeCar(type, times, message);
+    FloorInfo* floor = ShownFloor(w[1], message);
+    if (!floor) return ActionResult::Refuse({});
     int done = 0;
     double paid = 0;
     ActionResult last;
@@ -414,4 +472,30 @@ nlohmann::json DumpEconomy() {
                          {"diamondCost", offer.diamondCost},
                          {"collectedMul", offer.collectedMul}}}};
     return dump;
+}
+
+nlohmann::json DumpVehicles() {
+    auto& cars = CarMgr::Instance();
+    const FactoryInfo* shown = cars.GetFactoryInfo();
+    nlohmann::json kinds = nlohmann::json::object();
+    nlohmann::json list = nlohmann::json::array();
+    for (CarType type : {CarType::Forklift, CarType::Truck}) {
+        kinds[CarTypeName(type)] = {{"unlocked", cars.GetUnlockCount(type)},
+                                    {"max", CarMgr::GetCarMaxCount(type)},
+                                    {"unlockCost", cars.GetUnlockCost(type)},
+                                    {"level", cars.GetFirstCar(type) ? cars.GetFirstCar(type)->Level() : 0},
+                                    {"maxLevel", cars.GetCarMaxLevel(type)},
+                                    {"upgradeCost", cars.GetUpgradeCost(type)},
+                                    {"capacity", cars.GetCurCapacity(type)},
+                                    {"maxCapacity", cars.GetMaxCapacity(type)}};
+        for (const auto& car : cars.GetCarList(type))
+            list.push_back({{"kind", CarTypeName(type)},
+                            {"index", car->Index},
+                            {"level", car->Level()},
+                            {"unlocked", car->IsUnlock()},
+                            {"capacity", car->GetCurCapacity()}});
+    }
+    return {{"factory", shown ? nlohmann::json(shown->FactoryID) : nlohmann::json()},
+            {"kinds", kinds},
+            {"list", list}};
 }

@@ -5,6 +5,8 @@
 //
 //   unlock FLOOR            the lock panel's button on floor FLOOR (its FloorID)
 //   upgrade FLOOR [N]       the floor panel's upgrade button, N times (default 1)
+//   unlock forklift|truck   the vehicle sign of the kind in the port (the next vehicle)
+//   upgrade forklift|truck [N]  the warehouse window's row of the kind, N times
 //   prestige FLOOR          the prestige window after its rewarded video
 //   collect                 the main screen's collect button (current factory)
 //   switch FACTORY          the dock arrows: next, prev, or a factory id (one step at a time)
@@ -35,3 +37,6 @@ ActionResult ApplyEconomyAction(const std::string& action, std::string& message)
 // unlock and upgrade cost, countdown progress), every pile, the timed rewards,
 // research levels, boosts, CEOs, the offline offer, balances, world and factory.
 nlohmann::json DumpEconomy();
+// The fleet of the shown factory: per kind the unlock count, prices, level and
+// capacity, and every vehicle's kind, index, level and unlock flag.
+nlohmann::json DumpVehicles();

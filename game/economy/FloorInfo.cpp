@@ -429,7 +429,9 @@ void FloorInfo::ContainersChanged() {
 }
 
 void FloorInfo::SetContainerCount(int count) {
-    saveData->ContainerCount = std::max(0, count);
+    const int value = std::max(0, count);
+    if (value == saveData->ContainerCount) return;
+    saveData->ContainerCount = value;
     ContainersChanged();
 }
 

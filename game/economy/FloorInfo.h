@@ -187,6 +187,8 @@ public:
     float efficiencyMul = 1;
     float revenueMul = 1;
     int PreAddContainerCount = 0;
+    // Containers this floor's crane has landed on ships since start-up (not saved).
+    int ShippedCount = 0;
     bool IsOpenUpgradeUI = true;
     FloorInfoSaveData* saveData = nullptr;  // owned by SaveMgr
     int PreStepLevel = 1;

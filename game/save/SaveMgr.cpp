@@ -36,6 +36,19 @@ SaveGameData* SaveMgr::FindGroup(int index) {
     return it == saveDataDic.end() ? nullptr : &it->second;
 }
 
+BaseSaveData* SaveMgr::FindData(int worldIndex, const std::string& saveKey) {
+    SaveGameData* group = FindGroup(worldIndex);
+    if (!group) return nullptr;
+    for (const auto& record : group->saveDataList)
+        if (record->saveKey == saveKey) return record.get();
+    return nullptr;
+}
+
+void SaveMgr::ReportKindClash(int worldIndex, const std::string& saveKey) {
+    engine::Log::Error("SaveMgr: " + saveKey + " in group " + std::to_string(worldIndex) +
+                       " is registered for another kind of record");
+}
+
 int SaveMgr::CurrentFactory() {
     return FactoryMgr::Instance().CurFactoryID();
 }

@@ -49,6 +49,25 @@ public:
         return raw;
     }
 
+    // The record of group `worldIndex` registered under `saveKey`: registered
+    // and restored from the store (Load(0)) the first time it is asked for,
+    // the same live record every later time. A model that binds to its record
+    // again (a vehicle shown again in a factory it served before) keeps
+    // writing that one record: the group does not grow with visits, and the
+    // values a pass writes are the live ones, not a stale copy's.
+    template <class T>
+    T* BindData(int worldIndex, const std::string& saveKey) {
+        if (BaseSaveData* found = FindData(worldIndex, saveKey)) {
+            if (T* live = dynamic_cast<T*>(found)) return live;
+            ReportKindClash(worldIndex, saveKey);
+        }
+        T* record = AddData<T>(worldIndex, saveKey);
+        record->Load(0);
+        return record;
+    }
+    // The first record of group `worldIndex` registered under `saveKey`, or null.
+    BaseSaveData* FindData(int worldIndex, const std::string& saveKey);
+
     // At once: every group (isSaveAllWorld), or the tutorial, the groups a cut
     // short pass left and the current factory; then the dictionary.
     void SaveData(bool isSaveAllWorld);
@@ -77,6 +96,8 @@ public:
 private:
     SaveGameData& Group(int index) { return saveDataDic[index]; }
     SaveGameData* FindGroup(int index);
+    // A key registered for another kind of record: logged, and a second record is made.
+    static void ReportKindClash(int worldIndex, const std::string& saveKey);
     static int CurrentFactory();
     // IsDeleteKey here or on the start-up object.
     bool Suppressed() const;

@@ -17,10 +17,14 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/nav/Navigation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/resources/Resources.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -42,8 +46,9 @@ protected:
 };
 
 // Fills the current context with a bit of everything: an object with a
-// mesh, a camera and a button-sized image on a canvas, a routine, a tween,
-// a held key and a pressed pointer, a changed screen and time scale.
+// mesh, a camera, a trail and a trigger, a button-sized image on a canvas, a
+// ground graph, a routine, a tween, a held key and a pressed pointer, a
+// changed screen and time scale.
 struct World {
     int routineSteps = 0;
     GameObject* object = nullptr;
@@ -53,6 +58,10 @@ struct World {
         object = scene.CreateGameObject("Thing");
         object->AddComponent<MeshRenderer>();
         object->AddComponent<Camera>();
+        object->AddComponent<TrailRenderer>();
+        object->AddComponent<BoxCollider>()->isTrigger = true;
+        Navigation::Current().AddEdge(Navigation::Current().AddNode({}),
+                                      Navigation::Current().AddNode({1, 0, 0}));
         Canvas* canvas = scene.CreateGameObject("Canvas")->AddComponent<Canvas>();
         GameObject* button = scene.CreateGameObject("Button", &canvas->gameObject()->transform());
         button->AddComponent<RectTransform>()->SetSizeDelta({200, 200});
@@ -79,6 +88,9 @@ void ExpectUntouched(const char* what) {
     EXPECT_EQ(Scene::Current().Find("Thing"), nullptr);
     EXPECT_TRUE(Scene::Current().renderables().meshes().empty());
     EXPECT_TRUE(Scene::Current().renderables().cameras().empty());
+    EXPECT_TRUE(Scene::Current().renderables().trails().empty());
+    EXPECT_EQ(Scene::Current().physics().colliderCount(), 0u);
+    EXPECT_EQ(Navigation::Current().nodeCount(), 0);
     EXPECT_TRUE(Canvas::All().empty());
     EXPECT_EQ(Camera::Main(), nullptr);
     EXPECT_EQ(RoutineRunner::Main().Count(), 0u);

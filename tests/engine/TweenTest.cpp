@@ -7,8 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/motion/Spline.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/CatmullRomPath.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -223,11 +223,12 @@ TEST_F(TweenLib, YoyoLoopsGoBackAndForthAndEndWhereTheLastLoopEnds) {
 
 TEST_F(TweenLib, PathFollowsACurveThroughItsPointsFromWhereTheObjectIs) {
     const std::vector<Vector3> points{{0, 0, 0}, {5, 5, 0}, {10, 0, 0}};
-    CatmullRomPath curve(points, 10);
-    ExpectNear(curve.Evaluate(0), {0, 0, 0});
-    ExpectNear(curve.Evaluate(1), {10, 0, 0});
-    ExpectNear(curve.Evaluate(0.5f), {5, 5, 0}, 0.05f);  // symmetric curve: half the length is the top
-    EXPECT_GT(curve.length(), 2 * std::sqrt(50.0f));     // longer than the straight segments
+    Spline curve(points, false, 10);
+    ExpectNear(curve.EvaluateAtDistance(0), {0, 0, 0});
+    ExpectNear(curve.EvaluateAtDistance(curve.length()), {10, 0, 0});
+    ExpectNear(curve.EvaluateAtDistance(curve.length() / 2), {5, 5, 0},
+               0.05f);                                // symmetric curve: half the length is the top
+    EXPECT_GT(curve.length(), 2 * std::sqrt(50.0f));  // longer than the straight segments
 
     go->transform().SetPosition({-5, 0, 0});
     bool reachedTop = false;

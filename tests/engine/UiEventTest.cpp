@@ -358,4 +358,26 @@ TEST_F(UiEvents, EngineResetCancelsAHeldPress) {
     EXPECT_EQ(clicks, 0);
 }
 
+// A world-space panel is hit where the camera sees it; scaled to nothing (a
+// panel popping in from scale 0) it takes no tap anywhere.
+TEST_F(UiEvents, AWorldPanelScaledToNothingTakesNoTap) {
+    Canvas* canvas = MakeCanvas("Panel");
+    canvas->renderMode = RenderMode::WorldSpace;
+    auto* rt = canvas->gameObject()->AddComponent<RectTransform>();
+    rt->SetSizeDelta({200, 100});
+    // Seen head on from 10 units away: one canvas unit is a hundredth of a world unit.
+    canvas->gameObject()->transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    canvas->worldCamera = [] {
+        return Matrix4::Perspective(60, 720.0f / 1280.0f, 0.3f, 100) *
+               Matrix4::LookAt({0, 0, -10}, {0, 0, 0});
+    };
+    Image* face = Box(canvas, "face", {100, 50});
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(HitName({360, 640}), "face");
+    EXPECT_EQ(HitName({40, 1200}), "nothing");
+    canvas->gameObject()->transform().SetLocalScale({0, 0, 0});
+    EXPECT_EQ(HitName({360, 640}), "nothing");
+    EXPECT_EQ(HitName({40, 1200}), "nothing");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/OfflineMgr.h"
 #include "game/economy/UpgradeMgr.h"
+#include "game/logistics/CarMgr.h"
 
 class EconomyActionsTest : public EconomyTest {
 protected:
@@ -20,6 +21,8 @@ protected:
         EconomyTest::SetUp();
         Boot();
         StartPlay();
+        // The start-up's view step: the fleet serves the current factory.
+        CarMgr::Instance().FollowCurrentFactory();
     }
     // The driver's answer, with its message kept for the assertion text.
     ActionResult Do(const std::string& action) { return ApplyEconomyAction(action, message); }
@@ -61,6 +64,9 @@ UpgradeMgr& upgrades() {
 }
 OfflineOffer& offer() {
     return OfflineMgr::Instance().Offer();
+}
+CarMgr& cars() {
+    return CarMgr::Instance();
 }
 }  // namespace
 
@@ -178,6 +184,35 @@ std::vector<RefusalCase> EconomyRefusalTest::Cases() {
         {"NextDockWhileThisOneIsLocked", none, "switch next",
          [] { return FactoryMgr::Instance().CanSwitchFactory(true); },
          [] { return FactoryMgr::Instance().TrySwitchFactory(true); }, "Unlock this dock first", 0, C::Cash},
+        // Vehicles: the sign in the port and the warehouse window.
+        {"SecondForkliftShortOfCash",
+         [=] {
+             floor1();
+             ASSERT_TRUE(cars().Unlock(CarType::Forklift));  // the first is free
+         },
+         "unlock forklift", [] { return cars().CanTryUnlock(CarType::Forklift); },
+         [] { return cars().Unlock(CarType::Forklift); }, "Not much cash", 15000, C::Cash},
+        {"TruckUpgradeShortOfCash", none, "upgrade truck",
+         [] { return cars().CanTryUpgrade(CarType::Truck); }, [] { return cars().Upgrade(CarType::Truck); },
+         "Not much cash", 1000, C::Cash},
+        {"EveryForkliftUnlocked",
+         [=] {
+             floor1();
+             rich();
+             for (int i = 0; i < CarMgr::MAX_FORKLIFT_COUNT; ++i)
+                 ASSERT_TRUE(cars().Unlock(CarType::Forklift));
+         },
+         "unlock forklift", [] { return cars().CanTryUnlock(CarType::Forklift); },
+         [] { return cars().Unlock(CarType::Forklift); }, "Max", 0, C::Cash},
+        {"TruckAtTopLevel",
+         [=] {
+             rich();
+             while (!cars().LevelIsMax(CarType::Truck)) ASSERT_TRUE(cars().Upgrade(CarType::Truck));
+         },
+         "upgrade truck", [] { return cars().CanTryUpgrade(CarType::Truck); },
+         [] { return cars().Upgrade(CarType::Truck); }, "Max", 0, C::Cash},
+        {"TruckForADockWithNoFloor", rich, "unlock truck", [] { return cars().CanTryUnlock(CarType::Truck); },
+         [] { return cars().Unlock(CarType::Truck); }, "Unlock a floor first", 0, C::Cash},
     };
 }
 
@@ -188,6 +223,7 @@ TEST_P(EconomyRefusalTest, ShowsItsReasonKeyAndChangesNothing) {
     c.prepare();
     if (HasFatalFailure()) return;
     const nlohmann::json before = DumpEconomy();
+    const nlohmann::json vehicles = DumpVehicles();
     Listen<SendType::GoldChange>();
     Listen<SendType::DiamondChange>();
     Listen<SendType::MissionValueAdd>();
@@ -200,6 +236,7 @@ TEST_P(EconomyRefusalTest, ShowsItsReasonKeyAndChangesNothing) {
             EXPECT_EQ(r.currency, c.currency) << how;
         }
         EXPECT_EQ(DumpEconomy(), before) << how << " changed the economy";
+        EXPECT_EQ(DumpVehicles(), vehicles) << how << " changed the vehicles";
     };
     expectRefusal(c.ask(), "Can…");
     expectRefusal(c.act(), "the model's action");
@@ -230,6 +267,8 @@ TEST_F(EconomyActionsTest, DriverRefusesWordsItCannotRead) {
         {"unlock 11", "Floor 11 is not in the current factory"},
         {"unlock 99", "No floor 99"},
         {"upgrade 1 0", "N must be a positive number"},
+        {"upgrade truck x", "N must be a positive number"},
+        {"unlock car", "FLOOR must be a floor id: car"},
         {"research 9", "No research 9 in this factory"},
         {"ceo-upgrade 9", "No CEO 9"},
         {"boost x", "INDEX must be a boost row"},
@@ -244,6 +283,12 @@ TEST_F(EconomyActionsTest, DriverRefusesWordsItCannotRead) {
         EXPECT_TRUE(r.reasonKey.empty()) << c.action;
         EXPECT_EQ(message, c.text) << c.action;
     }
+    // The vehicles answer for the factory on screen only.
+    cars().LeaveFactory();
+    const ActionResult r = Do("unlock truck");
+    EXPECT_TRUE(r.IsRefused());
+    EXPECT_TRUE(r.reasonKey.empty());
+    EXPECT_EQ(message, "No vehicles are shown");
 }
 
 // ---------------------------------------------------------------- outcomes
@@ -285,9 +330,19 @@ TEST_F(EconomyActionsTest, StartingACountdownIsTakenAndToldApartFromAnUnlock) {
 // Whatever the player taps, in any order, no balance goes below 0, no level
 // past its top and no stock below 0.
 TEST_F(EconomyActionsTest, NoSequenceOfActionsBreaksABalanceOrALevel) {
-    std::vector<std::string> actions = {"hire",         "collect",         "earn 40",
-                                        "offline once", "offline diamond", "boost 1",
-                                        "boost 2",      "switch next",     "switch prev"};
+    std::vector<std::string> actions = {"hire",
+                                        "collect",
+                                        "earn 40",
+                                        "offline once",
+                                        "offline diamond",
+                                        "boost 1",
+                                        "boost 2",
+                                        "switch next",
+                                        "switch prev",
+                                        "unlock forklift",
+                                        "unlock truck",
+                                        "upgrade forklift 3",
+                                        "upgrade truck 3"};
     for (int n = 1; n <= 20; ++n) {
         actions.push_back("unlock " + std::to_string(n));
         actions.push_back("upgrade " + std::to_string(n) + " 3");
@@ -322,6 +377,10 @@ TEST_F(EconomyActionsTest, NoSequenceOfActionsBreaksABalanceOrALevel) {
             for (const auto& info : copies) ASSERT_LE(info->Lv(), info->GetRefUpgrade().Max);
         for (const auto& info : CEOMgr::Instance().InfoList()) ASSERT_LE(info->Lv(), 5);
         for (const auto& info : BoostMgr::Instance().InfoList()) ASSERT_GE(info->BoostBackpack(), 0);
+        for (CarType type : {CarType::Forklift, CarType::Truck}) {
+            ASSERT_LE(cars().GetUnlockCount(type), CarMgr::GetCarMaxCount(type));
+            for (const auto& car : cars().GetCarList(type)) ASSERT_LE(car->Level(), car->max_level);
+        }
     }
     // The walk reached the edges it guards: levels at the top, money short, raw spends refused.
     EXPECT_GT(taken, 200);

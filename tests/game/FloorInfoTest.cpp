@@ -240,6 +240,25 @@ TEST_F(FloorInfoTest, ContainerStackNeverGoesBelowZero) {
     EXPECT_EQ(floor.ContainerCount(), 1);
 }
 
+// The shown factory's stock changes are published, view or not (the model
+// never looks at its view); a change that changes nothing, and a floor of a
+// factory not shown, publish nothing.
+TEST_F(FloorInfoTest, EveryChangeOfTheShownStockIsPublished) {
+    Boot();
+    Listen<SendType::RefreshShowContainer>();
+    FloorInfo& floor = Floor(1);
+    ASSERT_EQ(floor.View, nullptr);
+    floor.AddContainer();        // 7
+    floor.RemoveContainer();     // 6
+    floor.SetContainerCount(6);  // no change
+    floor.SetContainerCount(0);  // 0
+    floor.RemoveContainer();     // already 0
+    Floor(11).AddContainer();    // factory 2 is not shown
+    const auto& heard = Heard<SendType::RefreshShowContainer>();
+    ASSERT_EQ(heard.size(), 3u);
+    for (const auto& [floorID] : heard) EXPECT_EQ(floorID, 1);
+}
+
 TEST_F(FloorInfoTest, SpeedBoostTriplesTheShownIncomeOnly) {
     Boot();
     ASSERT_TRUE(Floor(1).TryUnlock(false, false));

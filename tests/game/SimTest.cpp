@@ -100,6 +100,28 @@ TEST_F(SimTest, TwoRunsOnOneDataFolderContinueFromTheSavedState) {
     std::filesystem::remove_all(dir);
 }
 
+// The dump shows the port on screen: the dock, its floors with their stock
+// and popups, and the lock panel over the next floor.
+TEST_F(SimTest, DumpShowsThePortOnScreen) {
+    const auto dir = NewDir();
+    auto dump = RunSim("--data-dir " + dir.string() +
+                       " --now 1767268800 --seconds 1 --do \"unlock 1\" --do \"earn 3 1\"");
+    ASSERT_TRUE(dump.contains("factoryView")) << dump.dump();
+    const auto& port = dump["factoryView"];
+    EXPECT_EQ(port["current"], 1);
+    EXPECT_EQ(port["map"], "Fishing Harbour(Clone)");
+    EXPECT_EQ(port["inChange"], false);
+    ASSERT_EQ(port["floors"].size(), 1u);
+    EXPECT_EQ(port["floors"][0]["floorID"], 1);
+    EXPECT_EQ(port["floors"][0]["containers"], 6);
+    EXPECT_EQ(port["floors"][0]["earnPopups"], 3);
+    const auto& lock = port["lockPanel"];
+    EXPECT_EQ(lock["shown"], true);
+    EXPECT_EQ(lock["floorID"], 2);
+    EXPECT_EQ(lock["state"], "Lock");
+    EXPECT_EQ(lock["position"], nlohmann::json({-22.0, 0.0, 15.9}));
+}
+
 // The action log carries the model's answer: a refusal's reason key, the
 // countdown told apart from a refusal, and the price paid.
 TEST_F(SimTest, ActionsSayWhatHappenedAndWhy) {
@@ -132,6 +154,44 @@ TEST_F(SimTest, ActionsSayWhatHappenedAndWhy) {
     EXPECT_EQ(started["outcome"], "CountdownStarted") << started.dump();
     EXPECT_EQ(started["message"], "countdown started: 1 min");
     EXPECT_EQ(started["cost"], 80000);
+}
+
+// The vehicle signs and the warehouse window through --do: the refusals a
+// player gets, the prices, and the fleet in the dump, kept for the next run.
+TEST_F(SimTest, VehicleActionsAnswerLikeThePortAndTheFleetIsKept) {
+    const std::string base = "--data-dir " + NewDir().string() + " --lang 10 --now 1767268800 ";
+    auto dump = RunSim(base +
+                       "--do \"unlock forklift\" --do \"unlock 1\" --do \"unlock forklift\" "
+                       "--do \"unlock forklift\" --do \"upgrade truck 2\"");
+    const auto& log = dump["actions"];
+    ASSERT_EQ(log.size(), 5u);
+    struct Want {
+        const char* outcome;
+        const char* message;
+        double cost;
+    } want[] = {{"Refused", "Unlock a floor first", 0},
+                {"Done", "unlocked floor 1", 0},
+                {"Done", "forklifts 1 of 8", 0},
+                {"Refused", "Not much cash", 15000},
+                {"Refused", "Not much cash", 1000}};
+    for (size_t i = 0; i < log.size(); ++i) {
+        EXPECT_EQ(log[i]["outcome"], want[i].outcome) << log[i].dump();
+        EXPECT_EQ(log[i]["message"], want[i].message) << log[i].dump();
+        EXPECT_EQ(log[i]["cost"], want[i].cost) << log[i].dump();
+    }
+    const auto& vehicles = dump["vehicles"];
+    EXPECT_EQ(vehicles["factory"], 1);
+    ASSERT_EQ(vehicles["list"].size(), 14u);
+    EXPECT_EQ(vehicles["list"][0],
+              (nlohmann::json{
+                  {"kind", "Forklift"}, {"index", 0}, {"level", 1}, {"unlocked", true}, {"capacity", 3}}));
+    EXPECT_EQ(vehicles["list"][8]["kind"], "Truck");
+    EXPECT_EQ(vehicles["kinds"]["Forklift"]["unlockCost"], 15000);
+    EXPECT_EQ(dump["records"]["SaveIndex_0_Factory_1_CarType_Forklift_Index_0"],
+              (nlohmann::json{{"Level", 1}, {"IsUnlock", true}}));
+
+    auto again = RunSim(base + "--seconds 1");
+    EXPECT_EQ(again["vehicles"], vehicles);
 }
 
 // Saving that fails at exit (a blocked temporary, a folder where the file

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -184,6 +185,9 @@ TEST_F(GameScreenshotTest, KeptCopiesStandInOnlyForWhatDidNotChange) {
     using Reuse = engine::SceneRenderer::Reuse;
     Boot();
     Run(1.0);  // past the loading window's closing fade
+    // The port's sea and cranes move with game time; stopped, the quay is
+    // still while the windows (on real time) open and move over it.
+    engine::Time::SetTimeScale(0);
     engine::Bitmap before, opened, again, still, moved, movedAgain, changed;
     ASSERT_TRUE(Shoot("game_reuse_before", before));
     ASSERT_TRUE(Shoot("game_reuse_before", before));

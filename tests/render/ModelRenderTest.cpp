@@ -150,10 +150,15 @@ TEST_F(ModelRenderTest, EveryContentModelDrawsInThePicture) {
     std::sort(names.begin(), names.end());
     ASSERT_FALSE(names.empty());
     SceneDrawList s;
-    s.camera = RenderCamera::LookingAt({-20, 100, -115}, {0, 2, 0}, 44, 720.0f / 1280.0f, 1, 600);
-    s.fog.enabled = false;
-    const int columns = 3;
+    // Four columns, five from 33 models on (a model keeps its share of the
+    // picture); the camera backs off with the rows, so the grid fills the
+    // picture however many models there are.
+    const int columns = names.size() > 32 ? 5 : 4;
     const int rows = static_cast<int>((names.size() + columns - 1) / columns);
+    const float back = 16.0f * static_cast<float>(std::max(rows, 3));
+    s.camera = RenderCamera::LookingAt({-20, back * 1.5f, -back * 1.75f}, {0, 2, 0}, 44, 720.0f / 1280.0f, 1,
+                                       back * 6);
+    s.fog.enabled = false;
     std::vector<Vector3> centres;
     for (size_t i = 0; i < names.size(); ++i) {
         MeshData m;
@@ -162,7 +167,7 @@ TEST_F(ModelRenderTest, EveryContentModelDrawsInThePicture) {
         m.Bounds(&lo, &hi);
         const Vector3 size = hi - lo;
         const float scale = 16.0f / std::max({size.x, size.y, size.z});
-        const Vector3 cell{(static_cast<float>(i % columns) - 1) * 22.0f, 0,
+        const Vector3 cell{(static_cast<float>(i % columns) - static_cast<float>(columns - 1) / 2) * 22.0f, 0,
                            (static_cast<float>(rows) / 2 - 0.5f - static_cast<float>(i / columns)) * 22.0f};
         const Vector3 middle = (lo + hi) * 0.5f;
         const Vector3 at = cell - Vector3{middle.x, lo.y, middle.z} * scale;

@@ -1,0 +1,19 @@
+#pragma once
+// TipUpgradeProxy: the upgrade hint over a floor ("tipUpgrade"): shown while
+// the floor's panel is closed and the floor can be upgraded, popping up when
+// it appears, and facing the camera every frame.
+#include "engine/scene/Component.h"
+
+class FloorView;
+
+class TipUpgradeProxy : public engine::Component {
+public:
+    FloorView* floorView = nullptr;
+
+    void SetData(FloorView* _floorView) { floorView = _floorView; }
+    // Shows or hides the hint when its wanted visibility differs from the current one.
+    void RefreshShow();
+    void Update() override;
+
+    static void Register();
+};
