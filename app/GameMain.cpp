@@ -2,11 +2,14 @@
 //
 //   quayside [--data-dir DIR] [--lang N]
 //   quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]
+//            [--at SECONDS (--do "ACTION" | --tap PATH | --drag X1,Y1,X2,Y2 | --pinch D1,D2[,X,Y])]...
 //
 // The window opens portrait (720x1280 scaled to fit the screen), resizable and
 // high-DPI aware, with vsync. --screenshot boots the same game offscreen (no
 // display needed), runs N simulated seconds at 30 frames a second and writes
 // what a player would see; without --data-dir it starts from a fresh install.
+// The scripted actions and gestures are those of quayside-sim (SimScript), so
+// a picture of any state can be made from a save.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +29,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameApp.h"
 #include "game/core/HeadlessGame.h"
+#include "game/core/SimScript.h"
 #include "game/data/SettingsMgr.h"
 #include "game/data/SystemLanguage.h"
 
@@ -39,6 +43,7 @@ struct Options {
     double seconds = 2;
     int width = 720, height = 1280;
     int lang = 0;
+    SimScript script;
 };
 
 int Usage(const char* error) {
@@ -47,6 +52,8 @@ int Usage(const char* error) {
         stderr,
         "usage: quayside [--data-dir DIR] [--lang N]\n"
         "       quayside --screenshot out.png [--seconds N] [--lang N] [--size WxH] [--data-dir DIR]\n"
+        "                [--at SECONDS] [--do \"ACTION\"]... [--tap PATH|X,Y]... [--drag X1,Y1,X2,Y2]...\n"
+        "                [--pinch D1,D2[,X,Y]]...\n"
         "environment:\n"
         "  QUAYSIDE_CONTENT=DIR  the content folder (tables, templates, sprites); default: \"content\"\n"
         "                        beside the executable, else the one of the source tree\n");
@@ -57,7 +64,7 @@ void ApplyLanguage(int lang) {
     if (lang > 0 && GameApp::Started()) SettingsMgr::Instance().SetCurLang(lang);
 }
 
-int RunScreenshot(const Options& opt) {
+int RunScreenshot(Options& opt) {
     // The wall clock moves with the simulated frames, so the picture does not
     // depend on how fast this machine renders.
     HeadlessDevice device;
@@ -80,13 +87,19 @@ int RunScreenshot(const Options& opt) {
     boot.seed = 1;
     boot.startFrames = 0;  // the backdrop goes in before the first frame
     const std::unique_ptr<HeadlessGame> game = HeadlessGame::Boot(boot);
-    GameApp::BuildBackdrop();
     // The seconds count from the first frame, start-up included: a short run
     // shows the loading window.
     const float step = HeadlessGame::kStep;
     const long frames = std::max(1L, static_cast<long>(opt.seconds / step + 0.5));
     if (game->RunUntilStarted(static_cast<int>(frames))) ApplyLanguage(opt.lang);
-    while (game->Frames() < frames) game->Frame(step);
+    auto frame = [&] { game->Frame(step); };
+    auto now = [&] { return static_cast<double>(game->Frames()) * step; };
+    opt.script.RunDue(now(), frame);
+    while (game->Frames() < frames) {
+        frame();
+        opt.script.RunDue(now(), frame);
+    }
+    opt.script.RunAll(frame);
     renderer.Render(engine::Scene::Current());
     const bool ok = ctx->SaveScreenshot(opt.screenshot);
     GameApp::Close();
@@ -118,8 +131,6 @@ int RunWindow(const Options& opt) {
     engine::Screen::SetRefreshRate(ctx->RefreshRate());
 
     GameApp::Boot({opt.dataDir.empty() ? engine::DataDir::Default() : opt.dataDir, std::nullopt});
-    GameApp::BuildBackdrop();
-    GameApp::FollowPlatformLifecycle();
     bool languageSet = false;
     auto last = std::chrono::steady_clock::now();
     bool firstFrame = true;
@@ -164,6 +175,7 @@ int RunWindow(const Options& opt) {
 
 int main(int argc, char** argv) {
     Options opt;
+    double at = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -190,6 +202,19 @@ int main(int argc, char** argv) {
             if (!v || std::sscanf(v, "%dx%d", &opt.width, &opt.height) != 2 || opt.width < 16 ||
                 opt.height < 16 || opt.width > 8192 || opt.height > 8192)
                 return Usage("bad --size (WxH)");
+        } else if (arg == "--at") {
+            const char* v = value();
+            char* end = nullptr;
+            at = v ? std::strtod(v, &end) : -1;
+            if (!v || *end || at < 0) return Usage("bad --at");
+        } else if (arg == "--do") {
+            const char* v = value();
+            if (!v) return Usage("--do needs an action");
+            opt.script.AddAction(at, v);
+        } else if (arg == "--tap" || arg == "--drag" || arg == "--pinch") {
+            const char* v = value();
+            std::string error = arg + " needs a value";
+            if (!v || !opt.script.AddGesture(at, arg.substr(2), v, error)) return Usage(error.c_str());
         } else if (arg == "--help" || arg == "-h") {
             Usage(nullptr);
             return 0;

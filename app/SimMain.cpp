@@ -4,10 +4,13 @@
 // prints the state as JSON.
 //
 //   quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC] [--seed N]
-//                [--lang N] [--at SECONDS --do "ACTION"]... [--dump]
+//                [--lang N] [--at SECONDS (--do "ACTION" | --tap PATH | --drag X1,Y1,X2,Y2
+//                | --pinch D1,D2[,X,Y])]... [--dump]
 //
 // --lang gives the device language a fresh install starts in (the platform's
-// language number, 10 English, 40 simplified Chinese, ...).
+// language number, 10 English, 40 simplified Chinese, ...). --tap, --drag and
+// --pinch are a finger on the screen (game/core/Finger.h): the touches go
+// through the engine's input, as on a phone.
 //   quayside-sim balance [--out DIR]
 #include <cmath>
 #include <cstdio>
@@ -27,19 +30,14 @@
 #include "game/core/GameStateMgr.h"
 #include "game/core/HeadlessGame.h"
 #include "game/core/SimDump.h"
+#include "game/core/SimScript.h"
 #include "game/economy/BalanceReport.h"
-#include "game/economy/EconomyActions.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/view/FactoryViewMgr.h"
 
 namespace {
-
-struct ScheduledAction {
-    double at = 0;
-    std::string action;
-};
 
 struct Options {
     std::filesystem::path dataDir;
@@ -50,7 +48,7 @@ struct Options {
     int64_t now = 0;
     uint64_t seed = 1;
     std::optional<int> lang;
-    std::vector<ScheduledAction> actions;
+    SimScript script;
     std::string command;
     std::filesystem::path out = "docs";
 };
@@ -60,8 +58,9 @@ int Usage(const char* error) {
     std::fprintf(
         stderr,
         "usage: quayside-sim [--data-dir DIR] [--seconds N] [--step S] [--now UTC_SECONDS] [--seed N]\n"
-        "                    [--lang SYSTEM_LANGUAGE] [--at SECONDS] [--do \"ACTION\"]... [--dump] "
-        "[--quiet]\n"
+        "                    [--lang SYSTEM_LANGUAGE] [--at SECONDS] [--do \"ACTION\"]...\n"
+        "                    [--tap PATH|X,Y]... [--drag X1,Y1,X2,Y2]... [--pinch D1,D2[,X,Y]]...\n"
+        "                    [--dump] [--quiet]\n"
         "       quayside-sim balance [--out DIR]\n"
         "environment:\n"
         "  QUAYSIDE_CONTENT=DIR  the content folder (tables, templates, sprites); default: \"content\"\n"
@@ -130,7 +129,11 @@ int main(int argc, char** argv) {
         } else if (arg == "--at") {
             if (!ParseNumber(value("--at"), nextAt) || nextAt < 0) return Usage("bad --at");
         } else if (arg == "--do") {
-            opt.actions.push_back({nextAt, value("--do")});
+            opt.script.AddAction(nextAt, value("--do"));
+        } else if (arg == "--tap" || arg == "--drag" || arg == "--pinch") {
+            std::string error;
+            if (!opt.script.AddGesture(nextAt, arg.substr(2), value(arg.c_str()), error))
+                return Usage(error.c_str());
         } else if (arg == "--lang") {
             if (!ParseNumber(value("--lang"), number)) return Usage("bad --lang");
             opt.lang = static_cast<int>(number);
@@ -178,36 +181,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    nlohmann::json actionLog = nlohmann::json::array();
-    size_t nextAction = 0;
-    std::stable_sort(opt.actions.begin(), opt.actions.end(),
-                     [](const ScheduledAction& a, const ScheduledAction& b) { return a.at < b.at; });
-    auto runDue = [&](double t) {
-        while (nextAction < opt.actions.size() && opt.actions[nextAction].at <= t + 1e-9) {
-            std::string message;
-            const ActionResult result = ApplyEconomyAction(opt.actions[nextAction].action, message);
-            if (!result)
-                std::fprintf(stderr, "refused: %s: %s\n", opt.actions[nextAction].action.c_str(),
-                             message.c_str());
-            actionLog.push_back({{"at", opt.actions[nextAction].at},
-                                 {"action", opt.actions[nextAction].action},
-                                 {"ok", result.IsOk()},
-                                 {"outcome", ActionOutcomeName(result.outcome)},
-                                 {"cost", result.cost},
-                                 {"message", message}});
-            ++nextAction;
-        }
-    };
-
-    const long long frames = static_cast<long long>(std::llround(opt.seconds / opt.step));
+    // Gestures run frames of their own: the clock of the run moves with them.
     double simTime = 0;
-    runDue(simTime);
-    for (long long f = 0; f < frames; ++f) {
+    auto frame = [&] {
         game->Frame(step);
         simTime += opt.step;
-        runDue(simTime);
+    };
+    opt.script.RunDue(simTime, frame);
+    while (simTime + opt.step / 2 < opt.seconds) {
+        frame();
+        opt.script.RunDue(simTime, frame);
     }
-    runDue(1e300);  // actions scheduled past the end still run, in order
+    opt.script.RunAll(frame);  // entries scheduled past the end still run, in order
 
     GameApp::FocusChanged(false);
     GameApp::Quit();
@@ -232,7 +217,7 @@ int main(int argc, char** argv) {
         dump["realisedIncome"] = income;
         dump["dataDir"] = opt.dataDir.string();
         dump["simSeconds"] = simTime;
-        dump["actions"] = actionLog;
+        dump["actions"] = opt.script.Log();
         std::cout << dump.dump(2) << std::endl;
     }
     // The last flush and the end of the store, then the game, all while the

@@ -226,7 +226,6 @@ int main() {
     }
     OpenStore(game);
     GameApp::Boot({});
-    GameApp::BuildBackdrop();
     // GameApp's focus and closing, and after either whatever did not reach
     // the browser's store goes again at once.
     engine::Application::SetLifecycle({[](bool focus) {

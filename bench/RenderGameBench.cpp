@@ -17,7 +17,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
@@ -41,10 +40,8 @@ struct GameFrame {
         renderer = std::make_unique<engine::SceneRenderer>();
         if (!renderer->Init(*ctx)) return false;
         HeadlessGame::Options options;
-        options.startFrames = 0;  // the backdrop goes in before the first frame
-        game = HeadlessGame::Boot(options);
-        if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
-            t->Instantiate(nullptr);
+        options.startFrames = 0;
+        game = HeadlessGame::Boot(options);  // the boot builds the scene camera too
         game->Frame();
         if (!runToMain) return true;
         if (!game->RunUntilStarted(200)) return false;

@@ -11,7 +11,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "game/core/HeadlessGame.h"
@@ -19,6 +18,7 @@
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/view/CameraViewMgr.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
 #include "game/view/FloorView.h"
@@ -40,9 +40,7 @@ struct PortFrame {
         if (!renderer->Init(*ctx)) return false;
         HeadlessGame::Options options;
         options.startFrames = 0;
-        game = HeadlessGame::Boot(options);
-        if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
-            t->Instantiate(nullptr);
+        game = HeadlessGame::Boot(options);  // with the scene camera
         if (!game->RunUntilStarted(200)) return false;
         FactoryMgr::Instance().GetCurrentFactory()->UnlockAll();
         CurrencyMgr::Instance().AddCoin(1e12);
@@ -73,15 +71,15 @@ BENCHMARK(BM_PortFrameStill)->Unit(benchmark::kMillisecond);
 void BM_PortFrameCameraMoving(benchmark::State& state) {
     PortFrame f;
     if (!f.Start()) return state.SkipWithError("no offscreen context or no dock");
-    engine::Camera* cam = engine::Camera::Main();
-    if (!cam) return state.SkipWithError("no camera");
-    engine::Transform& t = cam->gameObject()->transform();
-    const engine::Vector3 start = t.position();
+    // The camera's controller glides the camera to its target every frame.
+    CameraViewMgr& cam = CameraViewMgr::Instance();
+    if (!cam.m_camera) return state.SkipWithError("no camera");
+    const engine::Vector3 start = cam.targetPos;
     float x = 0;
     for (auto _ : state) {
         // Pans up the quay over floors 1 to 6 and back.
         x = x > 90 ? 0 : x + 0.5f;
-        t.SetPosition({start.x + x, start.y, start.z});
+        cam.targetPos = {start.x + x, start.y, start.z};
         f.Frame();
     }
 }

@@ -4,15 +4,17 @@
 //                       (panel billboards, hints, cranes), every panel open
 //   BM_FactorySwitch    one switch to the next dock and back (views cached
 //                       after the first), as behind the fade
+//   BM_CameraTick       CameraViewMgr's tick while the camera glides every
+//                       frame (smoothing, the lock panel's visibility)
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
-#include "engine/resources/Template.h"
 #include "game/core/HeadlessGame.h"
 #include "game/data/SystemLanguage.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/view/CameraViewMgr.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
 #include "game/view/FloorView.h"
@@ -24,9 +26,7 @@ std::unique_ptr<HeadlessGame> BootPort() {
     HeadlessGame::NewProcess({1767268800, Language::English});
     HeadlessGame::Options options;
     options.startFrames = 0;
-    auto game = HeadlessGame::Boot(options);
-    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
-        t->Instantiate(nullptr);
+    auto game = HeadlessGame::Boot(options);  // with the scene camera
     game->RunUntilStarted(200);
     FactoryMgr::Instance().GetCurrentFactory()->UnlockAll();
     CurrencyMgr::Instance().AddCoin(1e12);
@@ -55,5 +55,19 @@ void BM_FactorySwitch(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 2);
 }
 BENCHMARK(BM_FactorySwitch)->Unit(benchmark::kMillisecond);
+
+void BM_CameraTick(benchmark::State& state) {
+    auto game = BootPort();
+    CameraViewMgr& cam = CameraViewMgr::Instance();
+    if (!cam.m_camera) return state.SkipWithError("no camera");
+    const engine::Vector3 start = cam.targetPos;
+    float z = 0;
+    for (auto _ : state) {
+        z = z > 100 ? 0 : z + 0.5f;
+        cam.targetPos = {start.x, start.y, start.z + z};
+        cam.Update();
+    }
+}
+BENCHMARK(BM_CameraTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -293,7 +293,8 @@ def sign_panel(name, pos, rot, label, active=True, animator=True):
     pointer under it). The lock panel and the vehicle unlock signs share it."""
     bg_children = [
         ui("imgLock", (56, 56), (-104, 28), [image("icon_lock")]),
-        ui("txtTitle", (190, 50), (34, 28), [text(label, 36, INK)]),
+        # The label is a language key: it reads in the player's language.
+        ui("txtTitle", (190, 50), (34, 28), [text(label, 36, INK), {"type": "LangProxy"}]),
         ui("imgCoin", (44, 44), (-86, -30), [image("icon_coin")]),
         ui("txtCoin", (180, 56), (20, -30), [text("0", 40, "#8a5a00")]),
         ui("btnUnlock", (260, 20), (0, 8), anchor=(0.5, 0), pivot=(0.5, 0), children=[

@@ -35,6 +35,30 @@ static float WrapDegrees(float deg) {
     return r;
 }
 
+Vector3 Vector3::SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                            float maxSpeed, float deltaTime) {
+    // A critically damped spring, integrated with the usual rational
+    // approximation of exp(-omega * dt).
+    smoothTime = std::fmax(0.0001f, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    Vector3 change = current - target;
+    const Vector3 goal = target;
+    const float maxChange = maxSpeed * smoothTime;
+    if (change.sqrMagnitude() > maxChange * maxChange) change = change.normalized() * maxChange;
+    target = current - change;
+    const Vector3 temp = (velocity + change * omega) * deltaTime;
+    velocity = (velocity - temp * omega) * decay;
+    Vector3 output = target + (change + temp) * decay;
+    // Never past the goal: stop on it.
+    if (Dot(goal - current, output - goal) > 0) {
+        output = goal;
+        velocity = zero();
+    }
+    return output;
+}
+
 Vector3 Quaternion::ToEuler() const {
     Quaternion q = normalized();
     // Rotation matrix entries of R = Ry * Rx * Rz that the angles come from.

@@ -172,6 +172,11 @@ struct Vector3 {
         if (m <= maxDistance || m <= Mathf::Epsilon) return target;
         return current + d / m * maxDistance;
     }
+    // Critically damped glide from `current` towards `target` over about
+    // `smoothTime` seconds; `velocity` carries the glide's state between
+    // frames. Never overshoots the target; maxSpeed limits the speed.
+    static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
+                              float maxSpeed, float deltaTime);
     // Unsigned angle between two directions, degrees.
     static float Angle(Vector3 a, Vector3 b) {
         float d = std::sqrt(a.sqrMagnitude() * b.sqrMagnitude());

@@ -3,7 +3,7 @@
 //   cache and loading   - Template::Load, Parse, ClearCache
 //   structure checks    - CheckNode (problems that stop a template loading)
 //   instantiation       - Builder (objects, placement, sections, components)
-//   queries             - HasPath, TemplateCheck
+//   queries             - HasPath, Part, TemplateCheck
 #include "engine/resources/Template.h"
 
 #include <algorithm>
@@ -256,12 +256,12 @@ GameObject* Template::Instantiate(Scene& scene, Transform* parent, std::vector<s
 
 // ------------------------------------------------------------------ queries
 
-bool Template::HasPath(std::string_view childPath) const {
+const json* Template::FindNode(std::string_view childPath) const {
     const json* node = &m_root;
     while (!childPath.empty()) {
         const size_t slash = childPath.find('/');
         const std::string_view step = childPath.substr(0, slash);
-        if (step.empty()) return false;
+        if (step.empty()) return nullptr;
         const json* next = nullptr;
         if (auto children = node->find("children"); children != node->end() && children->is_array())
             for (const json& child : *children) {
@@ -275,12 +275,25 @@ bool Template::HasPath(std::string_view childPath) const {
                     break;
                 }
             }
-        if (!next) return false;
+        if (!next) return nullptr;
         node = next;
         if (slash == std::string_view::npos) break;
         childPath.remove_prefix(slash + 1);
     }
-    return true;
+    return node;
+}
+
+bool Template::HasPath(std::string_view childPath) const {
+    return FindNode(childPath) != nullptr;
+}
+
+std::unique_ptr<Template> Template::Part(std::string_view childPath) const {
+    const json* node = FindNode(childPath);
+    if (!node) {
+        Log::Error(m_file + ": no node \"" + std::string(childPath) + "\" to copy");
+        return nullptr;
+    }
+    return Parse(m_name + "#" + std::string(childPath), node->dump(), m_file + " " + std::string(childPath));
 }
 
 std::vector<std::string> TemplateCheck(std::string_view name, const std::vector<std::string>& requiredPaths,

@@ -6,7 +6,7 @@
 //
 //   Template::Load / Parse   - read and check the structure (cached by name)
 //   Instantiate              - build the tree, read component fields, then wake it
-//   HasPath                  - whether a child path exists in the template
+//   HasPath, Part            - whether a child path exists; the subtree there as a template
 //   TemplateCheck            - every problem of one template, for content checks
 //
 // Problems are reported with the file and a JSON pointer to the place
@@ -69,8 +69,15 @@ public:
     // True if the child path ("Root/BG/btnClose", names from the root node's
     // children down) exists in the template; "" is the root itself.
     bool HasPath(std::string_view childPath) const;
+    // The subtree at `childPath` as a template of its own, so a part authored
+    // inside a window (a list row) can be copied as often as needed, each copy
+    // as it was authored. nullptr (logged) when the path is not there.
+    std::unique_ptr<Template> Part(std::string_view childPath) const;
 
 private:
+    // The node at `childPath` ("" is the root), nullptr when there is none.
+    const nlohmann::json* FindNode(std::string_view childPath) const;
+
     std::string m_name;
     std::string m_file;
     std::string m_rootName;

@@ -3,13 +3,13 @@
 #include "engine/core/Analytics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Launch.h"
+#include "game/core/LocalAssetMgr.h"
 #include "game/save/JsonDic.h"
 #include "game/view/ViewComponents.h"
 
@@ -33,6 +33,10 @@ Launch* GameApp::Boot(const BootOptions& options) {
     // Component types templates may name: the 3D world's and the views' (the
     // interface's also register themselves with the window manager).
     ViewComponents::Register();
+    // The start-up scene: the camera the port is seen through, there before
+    // the camera's controller looks for it (and in every headless run too).
+    if (const engine::Template* scene = LocalAssetMgr::Load_Prefab(kSceneTemplate))
+        scene->Instantiate(nullptr);
     auto* go = engine::Scene::Current().CreateGameObject("Launch");
     return go->AddComponent<Launch>();
 }
@@ -58,15 +62,6 @@ void GameApp::Close() {
 
 void GameApp::FollowPlatformLifecycle() {
     engine::Application::SetLifecycle({[](bool focus) { FocusChanged(focus); }, [] { Close(); }});
-}
-
-// The scene around the port: the camera it is seen through (the docks
-// themselves are the factory views' maps).
-void GameApp::BuildBackdrop() {
-    if (const engine::Template* t = engine::Template::Load("Prefab/Scene/PortBackdrop"))
-        t->Instantiate(nullptr);
-    else
-        engine::Log::Error("Failed Load_UIPrefab from Prefab/Scene/PortBackdrop");
 }
 
 bool GameApp::Started() {

@@ -17,6 +17,9 @@ struct BootOptions {
 
 class GameApp {
 public:
+    // The start-up scene around the port ("Prefab/" + this): the scene camera.
+    static constexpr const char* kSceneTemplate = "Scene/PortBackdrop";
+
     // Creates the start-up object; the start-up routine runs from the first frame.
     static Launch* Boot(const BootOptions& options);
     // Counts the boots of this process; a handle to one game compares it to
@@ -31,8 +34,6 @@ public:
     // Has the platform's focus reports and closing (engine::Application's
     // lifecycle) reach FocusChanged and Close.
     static void FollowPlatformLifecycle();
-    // The scene around the port (its camera), built once after Boot.
-    static void BuildBackdrop();
     // True once start-up has reached Main.
     static bool Started();
     // The last save of every exit, after focus loss and quit: flushes what is

@@ -25,6 +25,8 @@
 #include "game/logistics/CarMgr.h"
 #include "game/save/LocalSave.h"
 #include "game/save/SaveMgr.h"
+#include "game/ui/GameUiComponents.h"
+#include "game/view/CameraViewMgr.h"
 #include "game/view/FactoryViewMgr.h"
 
 void Launch::Awake() {
@@ -96,6 +98,8 @@ void Launch::InitLogic() {
     // today so the daily cycle (RefreshDaily, the countdown) runs from here.
     TimeMgr::Instance().CommitStartupDay();
 
+    // The windows the economy opens by itself (the offline offer, made on entering Main).
+    GameUiComponents::LinkEconomy();
     InitView();  // 24
     // 25 GuideMgr.Init: the tutorial.
     AStartScan();  // 26
@@ -105,7 +109,7 @@ void Launch::InitLogic() {
 
 void Launch::InitView() {
     FactoryViewMgr::Instance().Init();
-    // CameraViewMgr.Init follows here with the camera's controller.
+    CameraViewMgr::Instance().Init();
 }
 
 void Launch::AStartScan() {
@@ -123,7 +127,7 @@ void Launch::Update() {
 
 void Launch::UpdateView() {
     FactoryViewMgr::Instance().m_Update();
-    // CameraViewMgr ticks here, after the port, once the camera's controller exists.
+    CameraViewMgr::Instance().Update();
 }
 
 void Launch::SaveData() {

@@ -7,12 +7,21 @@
 #include "game/economy/EconomyActions.h"
 #include "game/save/JsonDic.h"
 #include "game/ui/WindowMgr.h"
+#include "game/view/CameraViewMgr.h"
 
 nlohmann::json SimDump() {
     nlohmann::json dump;
     dump["gameState"] = GameStateName(GameStateMgr::Instance().curState);
     dump["battleState"] = static_cast<int>(BattleMgr::Instance().state);
     dump["openWindows"] = WindowMgr::Instance().OpenWindows();
+    // Where the player looks: the point the camera glides to, where it is, and the zoom.
+    if (const CameraViewMgr* camera = CameraViewMgr::TryInstance()) {
+        auto vec = [](engine::Vector3 v) { return nlohmann::json::array({v.x, v.y, v.z}); };
+        dump["camera"] = {
+            {"target", vec(camera->targetPos)},        {"position", vec(camera->CameraPosition())},
+            {"fieldOfView", camera->FieldOfView()},    {"moveSpeed", camera->moveSpeed},
+            {"lockPanelOutOfView", camera->IsClosest}, {"hasCamera", camera->m_camera != nullptr}};
+    }
 
     auto& time = TimeMgr::Instance();
     dump["time"] = {{"countMinute", time.CountMinute()},

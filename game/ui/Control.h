@@ -12,7 +12,21 @@
 // A control reads like the pointer it holds: `if (btnClose)`,
 // `btnClose->onClick`, and it passes where a T* is taken. It is null until
 // the window is built, and stays null when the template lacks it.
+//
+// ControlPanel: a part of a window that wraps one child object (the main
+// screen's top panel on "Root/Top"). Its controls are declared against the
+// panel with paths below the panel's object, and join the window's list with
+// the full path, so the window binds them and the content check walks them:
+//
+//   class TopPanelProxy : public ControlPanel {
+//       Control<engine::Button> btnSpin{this, "btnSpin"};   // "Root/Top/btnSpin"
+//   };
+//   TopPanelProxy topPanelProxy{this, "Root/Top"};          // a member of the window
+//
+// Panels nest (a panel inside a panel takes the outer panel as its owner).
+// The panel's own object is bound like a control (gameObject()).
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -47,10 +61,14 @@ private:
     std::string m_path;
 };
 
+class ControlPanel;
+
 template <class T>
 class Control final : public ControlDecl {
 public:
     Control(BaseWindow* owner, std::string path) : ControlDecl(owner, std::move(path)) {}
+    // A control of `panel`: `path` is below the panel's object.
+    Control(ControlPanel* panel, std::string_view path);
 
     T* get() const { return m_control; }
     T* operator->() const { return m_control; }
@@ -70,3 +88,39 @@ private:
 
     T* m_control = nullptr;
 };
+
+class ControlPanel {
+public:
+    // The panel on the child `path` of `window`'s object.
+    ControlPanel(BaseWindow* window, std::string path)
+        : m_window(window), m_path(std::move(path)), m_go(window, m_path) {}
+    // The panel on the child `path` of `parent`'s object.
+    ControlPanel(ControlPanel* parent, std::string_view path)
+        : ControlPanel(parent->window(), parent->ChildPath(path)) {}
+    ControlPanel(const ControlPanel&) = delete;
+    ControlPanel& operator=(const ControlPanel&) = delete;
+
+    BaseWindow* window() const { return m_window; }
+    // The panel's path below the window's object.
+    const std::string& path() const { return m_path; }
+    std::string ChildPath(std::string_view child) const { return m_path + "/" + std::string(child); }
+    // The panel's object (null until the window is built, or when the template lacks it).
+    engine::GameObject* gameObject() const { return m_go.get(); }
+    // A component of the panel's own object, null when it has none.
+    template <class T>
+    T* GetComponent() const {
+        return m_go ? m_go->GetComponent<T>() : nullptr;
+    }
+
+protected:
+    ~ControlPanel() = default;
+
+private:
+    BaseWindow* m_window;
+    std::string m_path;
+    Control<engine::GameObject> m_go;
+};
+
+template <class T>
+Control<T>::Control(ControlPanel* panel, std::string_view path)
+    : Control(panel->window(), panel->ChildPath(path)) {}

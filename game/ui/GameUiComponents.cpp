@@ -3,12 +3,14 @@
 #include "engine/anim/AnimComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/data/LangProxy.h"
+#include "game/economy/EconomyLinks.h"
 #include "game/ui/BattleWindow.h"
 #include "game/ui/GameOverWindow.h"
 #include "game/ui/LanguageWindow.h"
 #include "game/ui/LoadingWindow.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/MsgTipWindow.h"
+#include "game/ui/OfflineWindow.h"
 #include "game/ui/SettingWindow.h"
 #include "game/ui/SwitchWindow.h"
 #include "game/ui/TopDataWindow.h"
@@ -40,4 +42,11 @@ void GameUiComponents::Register() {
     WindowMgr::RegisterWindow<SwitchWindow>();
     WindowMgr::RegisterWindow<BattleWindow>();
     WindowMgr::RegisterWindow<GameOverWindow>();
+    OfflineWindow::Register();
+}
+
+void GameUiComponents::LinkEconomy() {
+    EconomyLinks::Instance().openOfflineWindow = [] {
+        if (OfflineWindow* window = OfflineWindow::Instance()) window->OpenWindow();
+    };
 }

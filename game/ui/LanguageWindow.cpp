@@ -34,29 +34,7 @@ engine::GameObject* LanguageWindow::CopyTemplate() {
         // template, so every copy starts exactly as the button was authored.
         const engine::Template* window = LocalAssetMgr::Load_UI("LanguageWindow");
         if (!window) return nullptr;
-        const nlohmann::json* node = &window->root();
-        std::string_view path = btnTemplate.path();
-        while (node && !path.empty()) {
-            const size_t slash = path.find('/');
-            const std::string_view step = path.substr(0, slash);
-            const nlohmann::json* next = nullptr;
-            if (auto children = node->find("children"); children != node->end() && children->is_array())
-                for (const nlohmann::json& child : *children) {
-                    // An unnamed child is called "GameObject", as when it is built.
-                    auto name = child.find("name");
-                    const bool named = name != child.end() && name->is_string();
-                    if ((named ? std::string_view(name->get_ref<const std::string&>()) : "GameObject") ==
-                        step) {
-                        next = &child;
-                        break;
-                    }
-                }
-            node = next;
-            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        }
-        if (!node) return nullptr;
-        m_buttonTemplate = engine::Template::Parse(window->name() + "#Button", node->dump(),
-                                                   window->file() + " " + btnTemplate.path());
+        m_buttonTemplate = window->Part(btnTemplate.path());
         if (!m_buttonTemplate) return nullptr;
     }
     return m_buttonTemplate->Instantiate(btnTemplate->transform().parent());

@@ -10,6 +10,7 @@
 //   CloseGroupWindow             - every open window of one group
 //   GetMask                      - a free mask, made when none is free
 //   CloseTopWindow               - the back key (Esc) closes the top window
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,10 +39,11 @@ public:
     // Makes T a window: its component type known to templates under T's
     // class name, and T one of the windows GetWindow builds. The game's
     // windows are registered in GameUiComponents, one line each.
+    // `read` reads the window's own layout fields from its template, when it has any.
     template <class T>
-    static void RegisterWindow() {
+    static void RegisterWindow(std::function<void(T&, engine::FieldReader&)> read = {}) {
         const std::string name = Util::SimpleTypeName<T>();
-        engine::ComponentRegistry::Register<T>(name);
+        engine::ComponentRegistry::Register<T>(name, std::move(read));
         AddWindowClass({name, &typeid(T)});
     }
     // Forgets the window class `name` and its component type.

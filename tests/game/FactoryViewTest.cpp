@@ -9,7 +9,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
@@ -41,12 +40,10 @@ namespace {
 
 class FactoryViewTest : public GameHarness {
 protected:
-    // The game with the scene's camera, as the window builds it.
+    // The game with the scene's camera (the boot builds it).
     void BootPort() {
         Boot({}, 0);
-        const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
-        ASSERT_NE(scene, nullptr);
-        scene->Instantiate(nullptr);
+        ASSERT_NE(engine::Camera::Main(), nullptr);
         ASSERT_TRUE(game().RunUntilStarted(200));
         Run(0.5);
     }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
@@ -26,10 +25,7 @@ namespace {
 class ShipCraneTest : public GameHarness {
 protected:
     void BootPort(int floors) {
-        Boot({}, 0);
-        const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
-        ASSERT_NE(scene, nullptr);
-        scene->Instantiate(nullptr);
+        Boot({}, 0);  // the boot builds the scene camera
         ASSERT_TRUE(game().RunUntilStarted(200));
         FactoryInfo& f = *FactoryMgr::Instance().GetCurrentFactory();
         for (int i = 0; i < floors; ++i) {

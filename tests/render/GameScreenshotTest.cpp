@@ -1,6 +1,7 @@
 // What a player sees, rendered offscreen from the whole game booted headless:
-// the loading window, the balance strip with a known balance, a toast, and
-// the language window in each of the fifteen languages with no missing glyph.
+// the loading window, the balance strip with a known balance, a toast, the
+// language window in each of the fifteen languages with no missing glyph, and
+// the main screen in Chinese and in Thai.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,8 +14,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameApp.h"
+#include "game/core/Send.h"
+#include "game/data/RefLanguage.h"
 #include "game/data/SettingsMgr.h"
 #include "game/economy/CurrencyMgr.h"
+#include "game/economy/EconomyActions.h"
 #include "game/ui/MsgTipWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "render/RenderTestEnv.h"
@@ -251,6 +255,45 @@ TEST_F(GameScreenshotTest, KeptCopiesStandInOnlyForWhatDidNotChange) {
             differs += rendertest::ColorDistance(rendertest::PixelAt(still, x, y),
                                                  rendertest::PixelAt(changed, x, y)) > 10;
     EXPECT_GT(differs, 30);
+}
+
+// The main screen reads in a CJK language and in Thai on the 720 x 1280
+// screen: every button's name is translated, drawn with every glyph, and the
+// timers and the pile show.
+TEST_F(GameScreenshotTest, MainScreenReadsInChineseAndThai) {
+    Boot();
+    std::string message;
+    ASSERT_TRUE(ApplyEconomyAction("reward speed", message)) << message;
+    // The buttons show as for a player past the tutorial.
+    Send::SendMsg<SendType::GuideShowButton>(true);
+    const char* labels[][2] = {
+        {"Root/Bottom/btnShop/label/txtLabel", "Shop"},
+        {"Root/Bottom/btnMisson/label/txtLabel", "Missions"},
+        {"Root/Bottom/btnCollect/txtLabel", "Collect"},
+        {"Root/Bottom/btnUpgrade/label/txtLabel", "Research"},
+        {"Root/Bottom/btnAchievement/label/txtLabel", "Achievements"},
+        {"Root/Top/btnSpin/label/txtLabel", "Spin"},
+        {"Root/Top/LeftPanel/CEO/Ceo00/BtnCeo/label/txtLabel", "CEO"},
+    };
+    for (int lang : {40, 36}) {
+        SCOPED_TRACE(lang);
+        engine::Log::Clear();
+        SettingsMgr::Instance().SetCurLang(lang);
+        Run(0.8);
+        engine::Bitmap img;
+        ASSERT_TRUE(Shoot("game_main_screen_" + std::to_string(lang), img));
+        for (const auto& [path, key] : labels) {
+            engine::GameObject* label = Find("Win_MainWindow", path);
+            ASSERT_NE(label, nullptr) << path;
+            EXPECT_EQ(TextOf(label), RefLanguage::GetValue(key)) << path;
+            EXPECT_NE(TextOf(label), key) << path << " is translated";
+            EXPECT_GT(InkIn(img, OnScreen(label)), 40) << path;
+        }
+        EXPECT_GT(InkIn(img, OnScreen(Find("Win_MainWindow", "Root/Top/LeftPanel/TimeProgress/Boost/Text"))),
+                  80);
+        EXPECT_GT(InkIn(img, OnScreen(Find("Win_MainWindow", "Root/Bottom/btnCollect/txtGold"))), 40);
+        EXPECT_FALSE(MissingGlyphReported());
+    }
 }
 
 }  // namespace

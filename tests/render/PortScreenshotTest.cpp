@@ -9,7 +9,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EventSystem.h"
@@ -51,12 +50,10 @@ protected:
         return renderer.get();
     }
 
-    // Boots with the scene's camera in place (the window builds it the same way).
+    // Boots with the scene's camera in place (the boot builds it).
     void BootPort() {
         Boot({}, 0);
-        const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
-        ASSERT_NE(scene, nullptr);
-        scene->Instantiate(nullptr);
+        ASSERT_NE(engine::Camera::Main(), nullptr);
         ASSERT_TRUE(game().RunUntilStarted(200));
         Run(1.0);  // the loading window's fade
     }
