@@ -19,8 +19,9 @@
 //                 stored once there is room again
 //   cleared       site data cleared between runs: a fresh game, said in the log
 // Then the figures (not asserted): wasm + data compressed, first frame after
-// navigation, frames a second on the main screen. They go to figures.json
-// and the screenshot to screenshot.png in the --out folder.
+// navigation, frames a second on the main screen. They go to figures.json,
+// the screenshot to screenshot.png and what the pages logged to page.log in
+// the --out folder.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync, brotliCompressSync, constants as zlib } from 'node:zlib';
@@ -40,6 +41,7 @@ const VIEWPORT = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true
 
 const failures = [];
 const figures = {};
+let gameLogs = [];
 function check(ok, what) {
   if (!ok) failures.push(what);
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
@@ -53,8 +55,13 @@ class Game {
   constructor(page) {
     this.page = page;
     this.logs = [];
-    page.on('console', (m) => this.logs.push(m.text()));
-    page.on('pageerror', (e) => this.logs.push('[pageerror] ' + e.message));
+    this.allLogs = [];  // every page's lines, for page.log
+    const keep = (line) => {
+      this.logs.push(line);
+      this.allLogs.push(line);
+    };
+    page.on('console', (m) => keep(m.text()));
+    page.on('pageerror', (e) => keep('[pageerror] ' + e.message));
   }
   logged(fragment) {
     return this.logs.some((l) => l.includes(fragment));
@@ -86,6 +93,7 @@ class Game {
   // Opens the page and waits for the main screen; answers the start-up figures.
   async open(url, { reload = false } = {}) {
     this.logs = [];
+    this.allLogs.push(`--- ${reload ? 'reload' : 'open'} ${url}`);
     if (reload) await this.page.reload({ waitUntil: 'load' });
     else await this.page.goto(url, { waitUntil: 'load' });
     const firstFrameMs = await this.waitFor('the first frame',
@@ -232,6 +240,7 @@ async function main() {
     await page.setViewport(VIEWPORT);
     const cdp = await page.createCDPSession();
     const game = new Game(page);
+    gameLogs = game.allLogs;
 
     // boot
     const cold = await game.open(url);
@@ -306,10 +315,11 @@ async function main() {
     const reloaded = await game.state();
     check(reloaded.storeSource === 'main', `reload: the save is read back (${reloaded.storeSource})`);
     check(reloaded.settings.curLang === 22, `reload: the language is kept (${reloaded.settings.curLang})`);
-    const sameRecords = JSON.stringify(Object.keys(reloaded.records).sort()) ===
-                        JSON.stringify(Object.keys(stateBefore.records).sort());
-    check(sameRecords && Object.keys(reloaded.records).length > 0,
-          `reload: the saved records are all back (${Object.keys(reloaded.records).length})`);
+    // Every record saved before is back (the game may have added more since).
+    const savedKeys = Object.keys(stateBefore.records);
+    const lost = savedKeys.filter((k) => !(k in reloaded.records));
+    check(savedKeys.length > 0 && lost.length === 0,
+          `reload: the saved records are all back (${savedKeys.length - lost.length} of ${savedKeys.length})`);
     await game.tapOpen('Win_TopDataWindow', 'Root/up/btnSetting', 'SettingWindow');
     const title = await game.text(...SETTINGS_TITLE);
     check(JAPANESE.test(title), `reload: the labels are still Japanese ("${title}")`);
@@ -404,6 +414,7 @@ async function main() {
     check(cleared.settings.curLang === 10, `cleared: back in the browser's language (${cleared.settings.curLang})`);
     check(!game.logs.some((l) => l.startsWith('[pageerror]')), 'no script errors in the page');
   } finally {
+    writeFileSync(join(out, 'page.log'), gameLogs.join('\n') + '\n');
     await browser.close();
     server.close();
   }
