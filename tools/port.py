@@ -564,6 +564,71 @@ def props(style, rng):
     return node("Props", children=items)
 
 
+def spline_path(name, points):
+    return node(name, components=[{"type": "SplinePath", "points": [[round(v, 4) for v in p] for p in points]}])
+
+
+def paths():
+    """The named paths of the yard (docs/port-layout.md): the truck queue along
+    the yard lane, head at its start beside the forklifts' hand-over point; the
+    forklift queue from behind the warehouse to its head at its end; the
+    forklifts' way back to the warehouse (run from its end to its start); the
+    two bridges to the island, each from the quay side to the island side;
+    and the forklifts' loading point in front of the warehouse doors."""
+    return [
+        spline_path("TruckLine", [[-40, 0, 42], [0, 0, 42], [46, 0, 42], [52, 0, 52], [52, 0, 72],
+                                  [52, 0, 96]]),
+        spline_path("OutWarehouse", [[-74, 0, 60], [-74, 0, 48], [-72, 0, 38], [-44, 0, 37]]),
+        spline_path("InWarehouse", [[-54, 0, 49], [-48, 0, 46], [-42, 0, 40]]),
+        spline_path("ToLeftBrige", [[148, 0, 30], [148, 11, 8], [148, 11, -8], [148, 0, -30]]),
+        spline_path("ToRightBrige", [[162, 0, 30], [162, 11, 8], [162, 11, -8], [162, 0, -30]]),
+        node("Warehouse", pos=[-54, 0, 49]),
+    ]
+
+
+def forklift():
+    """Track/forklift: the model facing +z, "Container" where the carried
+    stack sits on the forks, "speedTrail" shown while boosted."""
+    return node("forklift", children=[
+        model("Body", "Models/forklift.gltf", shadow=2),
+        node("Container", pos=[0, 0.95, 1.6]),
+        node("speedTrail", pos=[0, 0.6, -1.6], active=False),
+    ])
+
+
+def trailer_places():
+    """A trailer's six container places: two rows of three, stacked in pairs."""
+    return node("ContainerRoot", children=[node("Place_%d" % i, pos=[0, 1.1 + 2.6 * (i // 2), -3.2 + 3.2 * (i % 2)])
+                                           for i in range(6)])
+
+
+def truck(style):
+    """Track/Track_0N: the truck (cab and its own bed, "TrailRoot/TruckTrail")
+    facing +z; "CarCheck" is the stop volume in front."""
+    return node("Track_%02d" % style, children=[
+        model("Body", "Models/truck.gltf", color=TRUCK_COLOURS[style - 1], shadow=4),
+        node("TrailRoot", children=[node("TruckTrail", children=[trailer_places(),
+                                                                 node("fx_SmokeTrack", pos=[0, 1, -4.5],
+                                                                      active=False),
+                                                                 node("speedTrail", pos=[0, 0.6, -4.5],
+                                                                      active=False)])]),
+        node("CarCheck", pos=[0, 1, 7]),
+    ])
+
+
+def truck_trail(style):
+    """Track/TruckTrail_0N: one more trailer pulled behind a truck."""
+    return node("TruckTrail_%02d" % style, children=[
+        model("Body", "Models/truck.gltf", color=TRUCK_COLOURS[style - 1], scale=[1, 0.8, 0.8], shadow=4),
+        trailer_places(),
+        node("fx_SmokeTrack", pos=[0, 1, -4.5], active=False),
+        node("speedTrail", pos=[0, 0.6, -4.5], active=False),
+    ])
+
+
+TRUCK_COLOURS = ["#d9483b", "#2f7fd8", "#e0a526"]
+
+
 def factory(map_name, factory_id):
     style = (factory_id - 1) % 3 + 1
     rng = random.Random(map_name)
@@ -622,7 +687,7 @@ def factory(map_name, factory_id):
         node("TruckRoot", children=trucks),
         node("ForkliftRoot", children=forklifts),
         lock,
-        node("Path", children=[node("Warehouse", pos=[-54, 0, 49])]),
+        node("Path", children=paths()),
         unlock_signs,
         heli_frame,
         ad,
@@ -643,6 +708,10 @@ def templates():
     for i in range(len(models.SHIP_LOOKS)):
         out["Ship/ship_%02d" % (i + 1)] = ship(i)
     out["Container/container"] = container()
+    out["Track/forklift"] = forklift()
+    for style in (1, 2, 3):
+        out["Track/Track_%02d" % style] = truck(style)
+        out["Track/TruckTrail_%02d" % style] = truck_trail(style)
     return out
 
 

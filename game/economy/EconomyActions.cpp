@@ -11,9 +11,11 @@
 //   DumpVehicles ...... the fleet of the shown factory
 #include "game/economy/EconomyActions.h"
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
+#include "engine/scene/Transform.h"
 #include "game/core/Send.h"
 #include "game/core/TimeMgr.h"
 #include "game/data/RefBoost.h"
@@ -31,6 +33,7 @@
 #include "game/economy/UpgradeMgr.h"
 #include "game/logistics/CarInfo.h"
 #include "game/logistics/CarMgr.h"
+#include "game/logistics/CarView.h"
 #include "game/save/LocalSave.h"
 
 namespace {
@@ -479,6 +482,7 @@ nlohmann::json DumpVehicles() {
     const FactoryInfo* shown = cars.GetFactoryInfo();
     nlohmann::json kinds = nlohmann::json::object();
     nlohmann::json list = nlohmann::json::array();
+    nlohmann::json live = nlohmann::json::array();
     for (CarType type : {CarType::Forklift, CarType::Truck}) {
         kinds[CarTypeName(type)] = {{"unlocked", cars.GetUnlockCount(type)},
                                     {"max", CarMgr::GetCarMaxCount(type)},
@@ -488,14 +492,34 @@ nlohmann::json DumpVehicles() {
                                     {"upgradeCost", cars.GetUpgradeCost(type)},
                                     {"capacity", cars.GetCurCapacity(type)},
                                     {"maxCapacity", cars.GetMaxCapacity(type)}};
-        for (const auto& car : cars.GetCarList(type))
+        for (const auto& car : cars.GetCarList(type)) {
             list.push_back({{"kind", CarTypeName(type)},
                             {"index", car->Index},
                             {"level", car->Level()},
                             {"unlocked", car->IsUnlock()},
                             {"capacity", car->GetCurCapacity()}});
+            // Where it is in its round, what it carries, where it stands
+            // (to a hundredth; null while no factory view shows the fleet).
+            nlohmann::json position;
+            if (const CarView* view = car->View)
+                if (const engine::Transform* t = view->GetTransform()) {
+                    const engine::Vector3 p = t->position();
+                    auto round2 = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+                    position = {round2(p.x), round2(p.y), round2(p.z)};
+                }
+            live.push_back({{"kind", CarTypeName(type)},
+                            {"index", car->Index},
+                            {"state", CarStateName(car->CurState())},
+                            {"next", CarStateName(car->NextState)},
+                            {"load", car->GetContainerCount()},
+                            {"position", position}});
+        }
     }
+    const auto& ledger = cars.ledger;
     return {{"factory", shown ? nlohmann::json(shown->FactoryID) : nlohmann::json()},
             {"kinds", kinds},
-            {"list", list}};
+            {"list", list},
+            {"live", live},
+            {"containers",
+             {{"loaded", ledger.loaded}, {"returned", ledger.returned}, {"landed", ledger.delivered}}}};
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/Send.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/EconomyMath.h"
@@ -12,7 +14,10 @@
 #include "game/logistics/ADTruckInfo.h"
 #include "game/logistics/CarView.h"
 #include "game/logistics/ForkliftInfo.h"
+#include "game/logistics/ForkliftView.h"
 #include "game/logistics/TruckInfo.h"
+#include "game/logistics/TruckView.h"
+#include "game/view/FactoryView.h"
 
 namespace {
 constexpr CarType kTypes[] = {CarType::Forklift, CarType::Truck};
@@ -54,12 +59,52 @@ void CarMgr::SetData(FactoryInfo* _factoryInfo) {
 
 void CarMgr::LoadView(FactoryView* _factoryView) {
     factoryView = _factoryView;
+    if (!factoryView || !factoryInfo) return;
+    ObjectPool& pool = ObjectPool::Instance();
+    for (CarType type : kTypes)
+        for (auto& car : carInfoDic[type]) {
+            if (car->IsAD() || car->View) continue;
+            if (type == CarType::Forklift) {
+                engine::GameObject* go =
+                    pool.Get(ForkliftView::PATH, ForkliftView::NAME, factoryView->ForkliftStartPosRoot, true);
+                if (!go) {
+                    engine::Log::Error("CarMgr: no forklift template");
+                    continue;
+                }
+                auto view = std::make_unique<ForkliftView>(car.get(), factoryView, go);
+                car->SetView(view.get());
+                view->SetInfo();
+                m_views.push_back(std::move(view));
+            } else {
+                engine::GameObject* go =
+                    pool.Get(TruckView::PATH, TruckView::TruckName(factoryInfo->FactoryID),
+                             factoryView->TruckStartPosRoot, true);
+                if (!go) {
+                    engine::Log::Error("CarMgr: no truck template");
+                    continue;
+                }
+                auto view = std::make_unique<TruckView>(car.get(), factoryView, go);
+                car->SetView(view.get());
+                view->SetInfo();
+                m_views.push_back(std::move(view));
+            }
+        }
 }
 
 void CarMgr::ClearView() {
     for (CarType type : kTypes)
         for (auto& car : carInfoDic[type]) car->Clear();
+    m_views.clear();
     factoryView = nullptr;
+    HasTruckWaitGetContainer = false;
+}
+
+CarView* CarMgr::GetView(const CarInfo* car) const {
+    return car ? car->View : nullptr;
+}
+
+void CarMgr::OnFloorUnlock() {
+    for (const auto& view : m_views) view->OnFloorUnlock();
 }
 
 void CarMgr::InitMsg() {
@@ -67,6 +112,7 @@ void CarMgr::InitMsg() {
     m_subs.Add(Send::RegisterMsg<SendType::ADForkliftOpen, &CarMgr::OnADForkliftOpen>(this));
     m_subs.Add(Send::RegisterMsg<SendType::ADTruckOpen, &CarMgr::OnADTruckOpen>(this));
     m_subs.Add(Send::RegisterMsg<SendType::ADCarBack, &CarMgr::OnADCarBack>(this));
+    m_subs.Add(Send::RegisterMsg<SendType::FloorUnlock, &CarMgr::OnFloorUnlock>(this));
 }
 
 void CarMgr::LoadADCar() {

@@ -28,8 +28,8 @@
 #include "game/core/Subscription.h"
 #include "game/economy/CarType.h"
 #include "game/logistics/CarInfo.h"
+#include "game/logistics/CarView.h"
 
-class CarView;
 class FactoryInfo;
 class FactoryView;
 
@@ -51,15 +51,16 @@ public:
     void SetData(FactoryInfo* _factoryInfo);
     // Forgets the factory.
     void ClearData() { factoryInfo = nullptr; }
-    // Keeps the factory view. The vehicle views plug in here: a ForkliftView on
+    // Keeps the factory view and makes the vehicle views: a ForkliftView on
     // the pooled "Track"/"forklift", a TruckView on "Track"/"Track_{style:D2}"
-    // with style ((FactoryID - 1) mod 3) + 1, for every vehicle, locked ones
-    // included, each then given its model (SetInfo).
+    // with style ((FactoryID - 1) mod 3) + 1, for every vehicle of the fleet,
+    // locked ones included, each attached to its model, then SetInfo (start
+    // slot; an unlocked vehicle sets off Index seconds later).
     void LoadView(FactoryView* _factoryView);
     // Clear on every vehicle (its view cleared and dropped with it), then
     // forgets the factory view.
     void ClearView();
-    // Subscribes / unsubscribes the four messages below.
+    // Subscribes / unsubscribes the messages below (and FloorUnlock).
     void InitMsg();
     void ClearMsg() { m_subs.Clear(); }
     // The extra truck, then the extra forklift, when the factory manager's reward runs.
@@ -133,6 +134,18 @@ public:
 
     bool HasTruckWaitGetContainer = false;
 
+    // Containers through the chain since start-up: made at the warehouse,
+    // given back to the pool by a vehicle that was cleared, landed on a floor.
+    // Made - returned - landed is what the vehicles carry or have in the air.
+    struct ContainerLedger {
+        int64_t loaded = 0;
+        int64_t returned = 0;
+        int64_t delivered = 0;
+    };
+    ContainerLedger ledger;
+    // The view of a vehicle, null while no factory view shows the fleet.
+    CarView* GetView(const CarInfo* car) const;
+
 private:
     // The first floor's unlock cost, or DEFAULT_BASE_COST when it is 0 or there is no factory.
     double BaseCost() const;
@@ -147,12 +160,15 @@ private:
     void OnADTruckOpen(bool on);
     void OnADCarBack(CarType type);
     void OnCurrentFactoryChange();
+    void OnFloorUnlock();
 
     std::map<CarType, std::vector<std::unique_ptr<CarInfo>>> carInfoDic;
     FactoryInfo* factoryInfo = nullptr;  // the factory whose fleet is loaded
     FactoryView* factoryView = nullptr;  // its view, while one shows it
-    Subscriptions m_subs;                // while a factory is shown
-    Subscriptions m_followSubs;          // FollowCurrentFactory
+    // The views LoadView made, one per vehicle of the fleet.
+    std::vector<std::unique_ptr<CarView>> m_views;
+    Subscriptions m_subs;        // while a factory is shown
+    Subscriptions m_followSubs;  // FollowCurrentFactory
     // Extra vehicles removed since the last tick. The removal can come from
     // the vehicle's own tick (its view reports it has left the port), so the
     // model lives on until the next m_Update starts.

@@ -9,6 +9,9 @@
 // Clear does nothing unless a view gives it something to do.
 #include "game/logistics/CarState.h"
 
+namespace engine {
+class Transform;
+}
 class CarInfo;
 
 class CarView {
@@ -28,4 +31,8 @@ public:
     virtual void Upgrade() {}
     // The factory is left: stop moving, leave any queue, give the scene object back.
     virtual void Clear() = 0;
+    // Where the vehicle stands in the scene; null without a scene object.
+    virtual const engine::Transform* GetTransform() const { return nullptr; }
+    // A floor was unlocked: a truck with nowhere to deliver tries again.
+    virtual void OnFloorUnlock() {}
 };

@@ -13,6 +13,8 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FloorInfo.h"
 #include "game/logistics/CarMgr.h"
+#include "game/logistics/LineCtrl.h"
+#include "game/logistics/PathCtrl.h"
 #include "game/logistics/ShipMgr.h"
 #include "game/view/ClickObjectProxy.h"
 #include "game/view/FactoryViewMgr.h"
@@ -47,6 +49,8 @@ FactoryView::FactoryView(engine::GameObject* go) : ItemGO(go), Trans(go ? &go->t
     // registered by vehicle type (the helicopter's area as Forklift, the
     // truck's as Truck).
     PathGO = find(PATH);
+    pathCtrl = std::make_unique<PathCtrl>(PathGO);
+    lineMgr = std::make_unique<LineMgr>();
     UnlockCarUIGO = find(UNLOCK_CAR_UI);
     WarehouseGO = find(WAREHOUSE);
     HeliFrameGO = find(HELI_FRAME);
@@ -64,7 +68,8 @@ void FactoryView::SetData(FactoryInfo* _factoryInfo, bool /*showAnim*/, bool isR
     State = ItemState::InUse;
     if (clickObjectProxy) clickObjectProxy->SetData([this] { OnClickEvent(); }, ClickType::Up);
     CreateFloorView();
-    // sub-controller: LineMgr.SetData(this) makes the truck and forklift queues.
+    // The truck and forklift queues, before the vehicles join them.
+    lineMgr->SetData(this);
     lockCtrl->SetData(this);
     // sub-controller: HeliFrameProxy.SetData(this).
     // The fleet: SetData(factory), LoadView(this), InitMsg(), LoadADCar().
@@ -80,10 +85,12 @@ void FactoryView::SetData(FactoryInfo* _factoryInfo, bool /*showAnim*/, bool isR
 void FactoryView::ClearData() {
     State = ItemState::None;
     lockCtrl->ClearData();
-    // sub-controllers: LineMgr.ClearData(); UnlockCarUICtrl.Disable();
+    // sub-controllers: UnlockCarUICtrl.Disable();
     // WarehouseCtrl.Disable(); HeliFrameProxy.ClearData().
     // The fleet: ClearMsg(), ClearData(), ClearView(), RemoveADCar().
     CarMgr::Instance().LeaveFactory();
+    // The vehicles have left their queues.
+    lineMgr->ClearData();
     if (clickObjectProxy) clickObjectProxy->ClearData();
     for (const auto& [id, view] : floorViewDic)
         if (std::find(floorViewList.begin(), floorViewList.end(), view) == floorViewList.end())

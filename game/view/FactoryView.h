@@ -33,7 +33,9 @@ class ClickObjectProxy;
 class FactoryInfo;
 class FloorInfo;
 class FloorView;
+class LineMgr;
 class LockCtrl;
+class PathCtrl;
 class ShipMgr;
 
 class FactoryView {
@@ -65,6 +67,9 @@ public:
     std::unique_ptr<LockCtrl> lockCtrl;
     // The convoy on "ShipRoot".
     std::unique_ptr<ShipMgr> shipMgr;
+    // The named paths of "Path", and the truck and forklift queues on them.
+    std::unique_ptr<PathCtrl> pathCtrl;
+    std::unique_ptr<LineMgr> lineMgr;
     ItemState State = ItemState::None;
     engine::Transform* ShipRoot = nullptr;
     engine::Transform* OtherRoot = nullptr;

@@ -190,8 +190,11 @@ TEST_F(SimTest, VehicleActionsAnswerLikeThePortAndTheFleetIsKept) {
     EXPECT_EQ(dump["records"]["SaveIndex_0_Factory_1_CarType_Forklift_Index_0"],
               (nlohmann::json{{"Level", 1}, {"IsUnlock", true}}));
 
+    // The fleet is kept; where the vehicles are after another second is not.
     auto again = RunSim(base + "--seconds 1");
-    EXPECT_EQ(again["vehicles"], vehicles);
+    for (const char* part : {"factory", "kinds", "list"})
+        EXPECT_EQ(again["vehicles"][part], vehicles[part]) << part;
+    EXPECT_EQ(again["vehicles"]["live"][0]["state"], "Move");
 }
 
 // Saving that fails at exit (a blocked temporary, a folder where the file

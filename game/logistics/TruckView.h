@@ -1,0 +1,123 @@
+#pragma once
+// TruckView: a truck's round on the port. It drives to the end of
+// "TruckLine" and queues; at the line's head the forklifts load it; full, it
+// leaves 0.8 s later (TruckInfo) for the unlocked floor with the fewest
+// containers, stock plus those promised by trucks on their way, promising its
+// own; there it puts one container every 0.2 s onto the floor's next place,
+// each raising the floor's stock when its 0.5 s flight lands; empty, it goes
+// back to the line. Between the two halves of the yard (z < 0 and z >= 0) it
+// crosses by the bridges.
+//
+// A truck pulls ceil(capacity / 6) beds: its own ("TrailRoot/TruckTrail") and
+// pooled trailers "Track/TruckTrail_0N" following 8 apart along its track;
+// it takes 13 units of queue per bed.
+//
+// Mended here: a loaded truck that finds no floor to deliver to waits only
+// until a floor unlocks, then tries again; a truck cleared (the factory is
+// left) withdraws the containers it had promised to its floor, and the
+// containers already in the air land.
+#include <deque>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/logistics/VehicleView.h"
+
+class Container;
+class FloorInfo;
+class FloorView;
+
+class TruckView : public VehicleView {
+public:
+    static constexpr const char* PATH = "Track";
+    static constexpr float BASE_SPEED = 26;
+    static constexpr float LINE_LENGTH_PER_TRAIL = 13;
+    static constexpr int CONTAINERS_PER_TRAIL = 6;
+    static constexpr float FOLLOW_OFFSET = 8;
+    static constexpr float PUT_INTERVAL = 0.2f;
+    static constexpr float PUT_FLIGHT_TIME = 0.5f;
+    static constexpr float BOARD_TIME = 0.2f;
+    static constexpr float FLOOR_STOP_DISTANCE = 18;
+    static constexpr float END_REACH = 0.2f;
+
+    // "Track_0N" / "TruckTrail_0N" with N = ((factory id - 1) mod 3) + 1.
+    static std::string TruckName(int factoryID);
+    static std::string TrailName(int factoryID);
+
+    TruckView(CarInfo* info, FactoryView* factoryView, engine::GameObject* go);
+    ~TruckView() override;
+
+    // At its start slot with its beds; an unlocked truck starts Index seconds later.
+    void SetInfo();
+    void m_Update() override;
+    void StateEnter(CarState state) override;
+    void StateUpdate() override;
+    void StateExit(CarState state) override;
+    void Unlock() override;
+    // The capacity may need another bed.
+    void Upgrade() override;
+    void Clear() override;
+    void OnFloorUnlock() override;
+
+    // From a forklift: onto the first bed with room, counted on the model;
+    // ignored (the container stays with the caller) when the truck is full.
+    bool AddContainer(Container* container);
+    int TrailCount() const { return static_cast<int>(trailList.size()); }
+    int CarriedCount() const;
+    int InFlightCount() const { return static_cast<int>(flights.size()); }
+    FloorView* TargetFloor() const { return targetFloor; }
+    // Containers promised to the target floor and not yet put down.
+    int PromisedCount() const { return promised; }
+    bool WaitsForFloor() const { return waitFloor; }
+
+private:
+    struct Trail {
+        engine::GameObject* go = nullptr;
+        engine::Transform* containerRoot = nullptr;
+        bool isHead = false;
+        std::vector<Container*> stack;
+        int Capacity() const;
+        bool CanAdd() const { return static_cast<int>(stack.size()) < Capacity(); }
+    };
+    // A container handed over by a forklift, flying from where it was to its place on a bed.
+    struct Boarding {
+        Container* container = nullptr;
+        engine::Vector3 start;
+        float rate = 0;
+    };
+    struct Flight {
+        Container* container = nullptr;
+        FloorInfo* floor = nullptr;
+        engine::Vector3 start;
+        engine::Transform* end = nullptr;
+        float rate = 0;
+    };
+
+    void InitTrial();
+    void RefreshTrailCount();
+    void AddTrail();
+    void PlaceTrails();
+    void SetMove();
+    void MoveToLineToGetContainer();
+    void MoveToPutContainer();
+    // Over the ground to `target`, by a bridge when it lies on the other half of the yard.
+    void AIMove(engine::Vector3 target, std::function<void()> callback);
+    void PutContainerUpdate();
+    void PutContainer();
+    void UpdateFlights(float dt);
+    void Land(Flight& flight);
+    void RefreshLine(engine::Vector3 slot);
+    void LineArrive();
+    void ClearTrails();
+
+    FloorView* targetFloor = nullptr;
+    FloorInfo* targetInfo = nullptr;
+    int promised = 0;
+    bool waitFloor = false;
+    bool retryFloor = false;
+    std::vector<Trail> trailList;
+    std::vector<Flight> flights;
+    std::vector<Boarding> boardings;
+    // Where the truck has been, newest first, for the trailers to follow.
+    std::deque<engine::Vector3> track;
+    float putContainerTimer = 0;
+};

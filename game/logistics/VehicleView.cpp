@@ -1,0 +1,61 @@
+#include "game/logistics/VehicleView.h"
+
+#include "engine/scene/GameObject.h"
+#include "game/core/ObjectPool.h"
+#include "game/core/TimeDelayCtrl.h"
+#include "game/economy/FactoryMgr.h"
+#include "game/logistics/CarInfo.h"
+
+VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go, float _baseSpeed)
+    : info(_info),
+      factoryView(_factoryView),
+      ItemGO(go),
+      Trans(go ? &go->transform() : nullptr),
+      moveProxy(Trans),
+      baseSpeed(_baseSpeed),
+      speed(_baseSpeed),
+      m_self(std::make_shared<VehicleView*>(this)) {}
+
+VehicleView::~VehicleView() = default;
+
+void VehicleView::RefreshSpeed() {
+    speed = baseSpeed * FactoryMgr::Instance().GetBoostSpeedMul();
+    moveProxy.ChangeSpeed(speed);
+}
+
+void VehicleView::Clear() {
+    moveProxy.Clear();
+    lineView.Clear();
+    // Delayed calls made before now find no view.
+    m_self = std::make_shared<VehicleView*>(this);
+    ReturnObject();
+}
+
+void VehicleView::ReturnObject() {
+    if (!ItemGO) return;
+    ObjectPool::Instance().Recycle(ItemGO);
+    ItemGO = nullptr;
+    Trans = nullptr;
+    moveProxy = MoveProxy(nullptr);
+}
+
+void VehicleView::TickMotion(float dt) {
+    moveProxy.m_Update(dt);
+    if (Trans) lineView.m_Update(Trans->position(), dt);
+}
+
+void VehicleView::PlaceAtStart(engine::Transform* root) {
+    if (!Trans || !root || info->Index < 0 || info->Index >= root->childCount()) return;
+    const engine::Transform* slot = root->GetChild(info->Index);
+    Trans->SetPositionAndRotation(slot->position(), slot->rotation());
+}
+
+void VehicleView::Delay(float seconds, std::function<void()> action) {
+    std::weak_ptr<VehicleView*> self = m_self;
+    TimeDelayCtrl::Instance()->AddDelay(
+        seconds,
+        [self, action = std::move(action)] {
+            if (self.lock()) action();
+        },
+        true);
+}
