@@ -10,8 +10,6 @@
 // what a player would see; without --data-dir it starts from a fresh install.
 // The scripted actions and gestures are those of quayside-sim (SimScript), so
 // a picture of any state can be made from a save.
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +21,11 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/OffscreenContext.h"
 #include "engine/platform/SdlWindowContext.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/resources/Template.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameApp.h"
 #include "game/core/HeadlessGame.h"
@@ -63,74 +59,6 @@ int Usage(const char* error) {
         "                        beside the executable, else the one of the source tree\n");
     return 2;
 }
-
-// SDL events to the engine's input and to the game's focus handling.
-class InputGlue {
-public:
-    explicit InputGlue(engine::SdlWindowContext& ctx) : m_ctx(ctx) {}
-
-    void operator()(const SDL_Event& e) {
-        switch (e.type) {
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-                engine::Input::FeedMouseButton(e.type == SDL_MOUSEBUTTONDOWN, Pixels(e.button.x, e.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                engine::Input::FeedMouseMove(Pixels(e.motion.x, e.motion.y));
-                break;
-            case SDL_MOUSEWHEEL:
-                engine::Input::FeedWheel(static_cast<float>(e.wheel.y));
-                break;
-            case SDL_FINGERDOWN:
-                engine::Input::FeedTouchDown(e.tfinger.fingerId, Finger(e.tfinger));
-                break;
-            case SDL_FINGERMOTION:
-                engine::Input::FeedTouchMove(e.tfinger.fingerId, Finger(e.tfinger));
-                break;
-            case SDL_FINGERUP:
-                engine::Input::FeedTouchUp(e.tfinger.fingerId, Finger(e.tfinger));
-                break;
-            case SDL_MULTIGESTURE: {
-                const auto size = m_ctx.DrawableSize();
-                engine::Input::FeedPinch(e.mgesture.dDist *
-                                         static_cast<float>(std::max(size.width, size.height)));
-                break;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (e.key.keysym.sym == SDLK_ESCAPE)
-                    engine::Input::FeedKey(engine::KeyCode::Escape, e.type == SDL_KEYDOWN);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    engine::Input::FeedFocusLost();
-                    GameApp::FocusChanged(false);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    GameApp::FocusChanged(true);
-                }
-                break;
-            default:
-                break;
-        }
-    }
-
-private:
-    // SDL gives mouse positions in window points; the engine wants drawable pixels, y up.
-    engine::Vector2 Pixels(int x, int y) const {
-        const auto window = m_ctx.WindowSize();
-        const auto drawable = m_ctx.DrawableSize();
-        const float sx = window.width > 0 ? float(drawable.width) / float(window.width) : 1.0f;
-        const float sy = window.height > 0 ? float(drawable.height) / float(window.height) : 1.0f;
-        return engine::Screen::FromWindowPoint(float(x) * sx, float(y) * sy);
-    }
-    engine::Vector2 Finger(const SDL_TouchFingerEvent& f) const {
-        const auto drawable = m_ctx.DrawableSize();
-        return engine::Screen::FromWindowPoint(f.x * float(drawable.width), f.y * float(drawable.height));
-    }
-    engine::SdlWindowContext& m_ctx;
-};
 
 void ApplyLanguage(int lang) {
     if (lang > 0 && GameApp::Started()) SettingsMgr::Instance().SetCurLang(lang);
@@ -174,8 +102,7 @@ int RunScreenshot(Options& opt) {
     opt.script.RunAll(frame);
     renderer.Render(engine::Scene::Current());
     const bool ok = ctx->SaveScreenshot(opt.screenshot);
-    GameApp::FocusChanged(false);
-    GameApp::Quit();
+    GameApp::Close();
     GameApp::CloseStore();
     GameApp::Shutdown();
     if (opt.dataDir.empty()) std::filesystem::remove_all(dataDir);
@@ -188,9 +115,6 @@ int RunScreenshot(Options& opt) {
 }
 
 int RunWindow(const Options& opt) {
-    // Touches arrive as touches; SDL must not also turn them into mouse events.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The atlas is decoded and the fonts found while the window opens. The
     // renderer goes before its context: declared after it, it is destroyed first.
     std::unique_ptr<engine::SdlWindowContext> ctx;
@@ -207,11 +131,10 @@ int RunWindow(const Options& opt) {
     engine::Screen::SetRefreshRate(ctx->RefreshRate());
 
     GameApp::Boot({opt.dataDir.empty() ? engine::DataDir::Default() : opt.dataDir, std::nullopt});
-    InputGlue glue(*ctx);
     bool languageSet = false;
     auto last = std::chrono::steady_clock::now();
     bool firstFrame = true;
-    while (ctx->PumpEvents(std::ref(glue)) && !engine::Application::QuitRequested()) {
+    while (ctx->PumpEvents() && !engine::Application::QuitRequested()) {
         const auto size = ctx->DrawableSize();
         engine::Screen::SetSize(size.width, size.height);
         const auto now = std::chrono::steady_clock::now();
@@ -239,8 +162,7 @@ int RunWindow(const Options& opt) {
     // Start-up asks to quit before Main only when it refuses the content (a
     // required table without rows): that is a failure, not a player's exit.
     const bool refused = !GameApp::Started() && engine::Application::QuitRequested();
-    GameApp::FocusChanged(false);
-    GameApp::Quit();
+    engine::Application::ReportClosing();
     // The last flush and the end of the store, then the game, all while the
     // engine's own statics (the log among them) are still alive.
     GameApp::CloseStore();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Quayside needs to build, test and run.
+# Installs the Debian packages Quayside needs to build, test and run, the
+# browser build (Emscripten) and its test (Chromium, Node.js) included.
 # As root it uses apt-get; otherwise it prints the exact line to run.
 set -euo pipefail
 
@@ -10,7 +11,14 @@ PACKAGES=(
   libfreetype-dev libharfbuzz-dev libfontconfig-dev libicu-dev librsvg2-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
   xvfb xauth
+  emscripten chromium nodejs
 )
+# npm drives the browser test (puppeteer-core). A node installed from
+# elsewhere usually brings its own npm, and Debian's npm package would clash
+# with it: it is asked for only when no npm is on the PATH.
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,6 +2,12 @@
 // Process-level settings the game asks for (keep the screen on, vsync, a
 // frame-rate cap) and
 // the system facts it reads (language). The platform backend applies them.
+//
+// The lifecycle goes the other way: each platform backend (the SDL window,
+// the browser page) reports focus changes and closing here, and the app
+// installs what the game does then (save at once), so nothing above the
+// platform layer knows which backend runs.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -19,14 +25,36 @@ public:
     // Quit was asked for (window closed, Esc on the last window...).
     static void RequestQuit() { s_quitRequested = true; }
     static bool QuitRequested() { return s_quitRequested; }
+
+    // ---- lifecycle: installed by the app, reported by the platform backend
+    struct Lifecycle {
+        std::function<void(bool focus)> focusChanged;
+        // The process may end soon (window closed, page hidden for good):
+        // save everything now.
+        std::function<void()> closing;
+    };
+    static void SetLifecycle(Lifecycle lifecycle) { Hooks() = std::move(lifecycle); }
+    // The window or page gained or lost the player's attention.
+    static void ReportFocus(bool focus) {
+        if (Hooks().focusChanged) Hooks().focusChanged(focus);
+    }
+    static void ReportClosing() {
+        if (Hooks().closing) Hooks().closing();
+    }
+
     static void Reset() {
         s_screenNeverSleeps = false;
         s_vSyncCount = 0;
         s_targetFrameRate = -1;
         s_quitRequested = false;
+        Hooks() = {};
     }
 
 private:
+    static Lifecycle& Hooks() {
+        static Lifecycle hooks;
+        return hooks;
+    }
     static inline bool s_screenNeverSleeps = false;
     static inline int s_vSyncCount = 0;
     static inline int s_targetFrameRate = -1;

@@ -17,6 +17,9 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
     }
     // GLES through EGL on X11 too, the same path as Wayland and the offscreen backend.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Touches arrive as touches; SDL must not also turn them into mouse events.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error(std::string("Window: SDL video is not available: ") + SDL_GetError());
         return nullptr;
@@ -148,9 +151,13 @@ bool SdlWindowContext::ReadPixels(Bitmap& out) {
 }
 
 bool SdlWindowContext::PumpEvents(const std::function<void(const SDL_Event&)>& listener) {
+    m_input.SetSizes(WindowSize(), DrawableSize());
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) m_quit = true;
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            m_input.SetSizes(WindowSize(), DrawableSize());
+        m_input.Handle(e);
         if (listener) listener(e);
     }
     return !m_quit;

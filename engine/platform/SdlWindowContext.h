@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/platform/GpuContext.h"
+#include "engine/platform/SdlInput.h"
 #include "engine/render/RenderTarget.h"
 
 union SDL_Event;
@@ -50,8 +51,9 @@ public:
     void Present() override;
     bool ReadPixels(Bitmap& out) override;
 
-    // Hands every pending event to `listener` (input lives elsewhere); false
-    // once the player asked to quit.
+    // Takes every pending event: input and focus go to the engine (SdlInput),
+    // then to `listener` when there is one. False once the player closed the
+    // window.
     bool PumpEvents(const std::function<void(const SDL_Event&)>& listener = {});
     SDL_Window* Window() const { return m_window; }
 
@@ -67,6 +69,7 @@ private:
     void ResolveIntoWindow();
 
     SDL_Window* m_window = nullptr;
+    SdlInput m_input;
     int m_samples = 0;
     mutable RenderTarget m_multisampled;  // follows the drawable's size
     RenderTarget m_resolved;              // single-sampled step between it and the window

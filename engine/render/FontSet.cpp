@@ -96,7 +96,7 @@ const char* FontSet::FamilyOf(FontRole role) {
 }
 
 bool FontSet::Init() {
-    if (m_library) return true;
+    if (m_ready) return true;
     if (!m_config) m_config = FcInitLoadConfigAndFonts();
     if (!m_config) {
         Log::Error("Fonts: fontconfig cannot start");
@@ -114,6 +114,7 @@ bool FontSet::Init() {
         m_library = nullptr;
         return false;
     }
+    m_ready = true;
     return true;
 }
 

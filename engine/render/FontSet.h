@@ -1,6 +1,8 @@
 #pragma once
-// The fonts text is drawn with, found through fontconfig among Debian's Noto
-// packages and opened on first use:
+// The fonts text is drawn with. On the desktop they are found through
+// fontconfig among Debian's Noto packages and opened on first use (in the
+// browser, engine/platform/WebFontSet.cpp makes each face a CSS font of the
+// same family with the fonts phones have after it):
 //   Latin, Cyrillic, Greek, Vietnamese  - Noto Sans          (fonts-noto-core)
 //   Thai                                - Noto Sans Thai     (fonts-noto-core)
 //   Han, kana, Hangul                   - Noto Sans CJK SC / TC / JP / KR (fonts-noto-cjk)
@@ -67,7 +69,7 @@ public:
     // Starts FreeType and fontconfig and checks that the Latin face exists;
     // false (logged) when text cannot be drawn at all.
     bool Init();
-    bool Ready() const { return m_library != nullptr; }
+    bool Ready() const { return m_ready; }
 
     // The face for a role, or null when that font is not installed (logged once).
     FontFace* Face(FontRole role, bool bold);
@@ -85,6 +87,7 @@ private:
     FontFace* OpenFile(const std::string& family, const std::string& path, int index, bool bold);
 
     FT_LibraryRec_* m_library = nullptr;
+    bool m_ready = false;  // Init succeeded
     // Our own fontconfig configuration (FcConfig), destroyed with the set:
     // the library's global one is never freed and shows up as a leak.
     void* m_config = nullptr;

@@ -1,10 +1,6 @@
 #include "engine/render/GlyphAtlas.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -68,27 +64,15 @@ bool GlyphAtlas::Place(int w, int h, GlyphSlot& slot) {
     return PlaceInPage(static_cast<int>(m_pages.size()) - 1, w, h, slot);
 }
 
-const GlyphSlot* GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixelSize) {
-    pixelSize = std::clamp(pixelSize, 1, 512);
-    const uint64_t key = Key(face.Id(), glyph, pixelSize);
-    if (auto it = m_slots.find(key); it != m_slots.end()) return &it->second;
+const GlyphSlot* GlyphAtlas::Find(const FontFace& face, uint32_t glyph, int pixelSize) const {
+    const auto it = m_slots.find(Key(face.Id(), glyph, std::clamp(pixelSize, 1, kMaxPixelSize)));
+    return it == m_slots.end() ? nullptr : &it->second;
+}
 
-    const auto start = std::chrono::steady_clock::now();
-    FT_Face ft = face.FtFace();
-    if (!ft || FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) != 0 ||
-        FT_Load_Glyph(ft, glyph, FT_LOAD_TARGET_LIGHT) != 0 ||
-        FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_NORMAL) != 0) {
-        Log::Error("GlyphAtlas: FreeType cannot render glyph " + std::to_string(glyph) + " of " +
-                   face.Family());
-        return nullptr;
-    }
-    const FT_Bitmap& bm = ft->glyph->bitmap;
-    GlyphSlot slot;
-    slot.w = static_cast<int>(bm.width);
-    slot.h = static_cast<int>(bm.rows);
-    slot.left = ft->glyph->bitmap_left;
-    slot.top = ft->glyph->bitmap_top;
-    slot.empty = slot.w == 0 || slot.h == 0;
+const GlyphSlot* GlyphAtlas::Store(const FontFace& face, uint32_t glyph, int pixelSize, GlyphSlot slot,
+                                   const uint8_t* pixels, int pitch) {
+    pixelSize = std::clamp(pixelSize, 1, kMaxPixelSize);
+    slot.empty = slot.w <= 0 || slot.h <= 0;
     if (!slot.empty) {
         if (!Place(slot.w, slot.h, slot)) {
             Log::Error("GlyphAtlas: glyph " + std::to_string(glyph) + " of " + face.Family() + " at " +
@@ -96,10 +80,9 @@ const GlyphSlot* GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixel
             return nullptr;
         }
         Page& page = m_pages[slot.page];
-        for (int row = 0; row < slot.h; ++row) {
-            const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch;
-            std::memcpy(&page.pixels[static_cast<size_t>(slot.y + row) * m_pageSize + slot.x], src, slot.w);
-        }
+        for (int row = 0; row < slot.h; ++row)
+            std::memcpy(&page.pixels[static_cast<size_t>(slot.y + row) * m_pageSize + slot.x],
+                        pixels + static_cast<ptrdiff_t>(row) * pitch, slot.w);
         const int y0 = slot.y - kPad, y1 = slot.y + slot.h + kPad;
         if (page.dirtyY1 <= page.dirtyY0) {
             page.dirtyY0 = y0;
@@ -109,8 +92,7 @@ const GlyphSlot* GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixel
             page.dirtyY1 = std::max(page.dirtyY1, y1);
         }
     }
-    m_rasterSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return &m_slots.emplace(key, slot).first->second;
+    return &m_slots.insert_or_assign(Key(face.Id(), glyph, pixelSize), slot).first->second;
 }
 
 bool GlyphAtlas::TakeDirty(int page, int* y0, int* y1) {

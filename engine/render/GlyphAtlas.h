@@ -1,6 +1,9 @@
 #pragma once
 // Rasterised glyphs, kept in grayscale (coverage) pages on the CPU and
-// rasterised with FreeType on first use. The renderer copies the rows that
+// rasterised on first use: with FreeType on the desktop
+// (GlyphAtlasFreeType.cpp), with the browser's canvas on the web
+// (engine/platform/WebGlyphAtlas.cpp, where a glyph id names a grapheme
+// cluster the shaper met). The renderer copies the rows that
 // changed into GL textures before drawing (TakeDirty). Pages are added as
 // they fill; when the last allowed page is full the whole atlas is cleared
 // and its generation bumped, so cached layouts know to rebuild.
@@ -25,7 +28,7 @@ public:
     explicit GlyphAtlas(int pageSize = 1024, int maxPages = 8);
 
     // The slot of glyph `glyph` of `face` at `pixelSize`, rasterised when new.
-    // Null when FreeType cannot load it.
+    // Null when the platform's rasteriser cannot render it.
     const GlyphSlot* Get(const FontFace& face, uint32_t glyph, int pixelSize);
 
     int PageSize() const { return m_pageSize; }
@@ -50,6 +53,13 @@ private:
         int nextY = 0;
         int dirtyY0 = 0, dirtyY1 = 0;
     };
+    static constexpr int kMaxPixelSize = 512;
+    // The slot of a glyph rasterised before, or null.
+    const GlyphSlot* Find(const FontFace& face, uint32_t glyph, int pixelSize) const;
+    // Packs a rasterised glyph (`slot` with its size and bearings; `pixels`
+    // its coverage rows, `pitch` bytes apart) into a page and keeps it.
+    const GlyphSlot* Store(const FontFace& face, uint32_t glyph, int pixelSize, GlyphSlot slot,
+                           const uint8_t* pixels, int pitch);
     bool Place(int w, int h, GlyphSlot& slot);
     bool PlaceInPage(int pageIndex, int w, int h, GlyphSlot& slot);
 

@@ -134,13 +134,22 @@ bool Renderer::BuildWorldShaders() {
     return m_worldShaders > 0;
 }
 
+// The browser build has no threads (they need cross-origin isolation that
+// ordinary hosting does not give): there the preparation runs inside Init,
+// within the first frame.
+#if defined(__EMSCRIPTEN__)
+constexpr std::launch kPreparePolicy = std::launch::deferred;
+#else
+constexpr std::launch kPreparePolicy = std::launch::async;
+#endif
+
 void Renderer::Prepare(const RendererOptions& options) {
     if (m_preparing.valid() || m_ready) return;
     const auto atlasPath = options.atlasPath.empty() ? SpriteAtlas::DefaultPath() : options.atlasPath;
     const bool loadText = options.loadText;
     // Only the atlas and the text system are touched there, and nothing reads
     // them before Init has waited for the result.
-    m_preparing = std::async(std::launch::async, [this, atlasPath, loadText] {
+    m_preparing = std::async(kPreparePolicy, [this, atlasPath, loadText] {
         Prepared p;
         p.sprites = m_sprites.Load(atlasPath);
         if (!p.sprites)

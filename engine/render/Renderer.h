@@ -2,7 +2,8 @@
 // The renderer: reads what the scene and the interface hand it and draws a
 // frame with OpenGL ES 3.0 (the WebGL 2 subset) into a GpuContext.
 //
-//   Prepare / Init      atlas decoding and font lookup (another thread), then GL set-up
+//   Prepare / Init      atlas decoding and font lookup (another thread; in the
+//                       browser inside Init), then GL set-up
 //   BeginFrame          clear colour (or not, before a Restore), viewport to the drawable
 //   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours
 //                       (MeshPass: instanced by mesh), one directional light with

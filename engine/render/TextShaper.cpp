@@ -1,12 +1,11 @@
 #include "engine/render/TextShaper.h"
 
-#include <hb.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/render/FontSet.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/TextScripts.h"
 
 namespace engine {
 
@@ -50,70 +49,20 @@ void DecodeUtf8(std::string_view s, std::vector<char32_t>& cps, std::vector<uint
     }
 }
 
-namespace {
-
-bool InRange(char32_t c, char32_t lo, char32_t hi) {
-    return c >= lo && c <= hi;
-}
-
-bool IsHangul(char32_t c) {
-    return InRange(c, 0xAC00, 0xD7AF) || InRange(c, 0x1100, 0x11FF) || InRange(c, 0x3130, 0x318F) ||
-           InRange(c, 0xA960, 0xA97F) || InRange(c, 0xD7B0, 0xD7FF);
-}
-bool IsKana(char32_t c) {
-    return InRange(c, 0x3040, 0x30FF) || InRange(c, 0x31F0, 0x31FF) || InRange(c, 0xFF66, 0xFF9F);
-}
-// Characters of scripts written without spaces, where a line may break between any two.
-bool IsCjk(char32_t c) {
-    if (IsHangul(c)) return false;
-    return InRange(c, 0x2E80, 0x9FFF) || InRange(c, 0xF900, 0xFAFF) || InRange(c, 0xFE30, 0xFE4F) ||
-           InRange(c, 0xFF00, 0xFFEF) || InRange(c, 0x20000, 0x3FFFF);
-}
-// Invisible format characters: never reported as missing, never drawn.
-bool IsIgnorable(char32_t c) {
-    return c < 0x20 || InRange(c, 0x7F, 0x9F) || c == 0xAD || InRange(c, 0x200B, 0x200F) ||
-           InRange(c, 0x2028, 0x202E) || InRange(c, 0x2060, 0x206F) || InRange(c, 0xFE00, 0xFE0F) ||
-           c == 0xFEFF || InRange(c, 0xE0000, 0xE0FFF);
-}
-
-// Which of the CJK faces draws Han characters for this text.
-int HanRoleFor(std::string_view language, const std::vector<char32_t>& cps) {
-    auto starts = [&](std::string_view p) { return language.substr(0, p.size()) == p; };
-    auto has = [&](std::string_view p) { return language.find(p) != std::string_view::npos; };
-    if (!language.empty()) {
-        if (starts("ja")) return static_cast<int>(FontRole::CjkJP);
-        if (starts("ko")) return static_cast<int>(FontRole::CjkKR);
-        if (starts("zh") && (has("Hant") || has("TW") || has("HK") || has("MO")))
-            return static_cast<int>(FontRole::CjkTC);
-        if (starts("zh")) return static_cast<int>(FontRole::CjkSC);
-    }
-    for (char32_t c : cps) {
-        if (IsKana(c)) return static_cast<int>(FontRole::CjkJP);
-        if (IsHangul(c)) return static_cast<int>(FontRole::CjkKR);
-    }
-    return static_cast<int>(FontRole::CjkSC);
-}
-
-bool IsNeutralScript(hb_script_t s) {
-    return s == HB_SCRIPT_COMMON || s == HB_SCRIPT_INHERITED || s == HB_SCRIPT_UNKNOWN;
-}
-
-}  // namespace
-
 bool TextShaper::IsSpace(char32_t c) {
     return c == 0x20 || c == 0x09 || c == 0x3000 || c == 0x1680 ||
-           (InRange(c, 0x2000, 0x200A) && c != 0x2007) || c == 0x205F;
+           (text::InRange(c, 0x2000, 0x200A) && c != 0x2007) || c == 0x205F;
 }
 
 // ------------------------------------------------------------ TextShaper
 
 TextShaper::TextShaper(FontSet& fonts, GlyphAtlas& atlas, std::unique_ptr<LineBreaker> breaker)
     : m_fonts(fonts), m_atlas(atlas), m_breaker(breaker ? std::move(breaker) : CreateLineBreaker()) {
-    m_buffer = hb_buffer_create();
+    m_buffer = NewShapingBuffer();
 }
 
 TextShaper::~TextShaper() {
-    hb_buffer_destroy(static_cast<hb_buffer_t*>(m_buffer));
+    FreeShapingBuffer(m_buffer);
 }
 
 void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRole, Paragraph& out,
@@ -126,108 +75,8 @@ void TextShaper::Shape(std::string_view text, const TextStyle& style, int hanRol
     const size_t n = cps.size();
     if (n == 0) return;
 
-    // 1. Scripts: neutral characters take the script of what precedes them,
-    // or at the start of the text of what follows.
-    hb_unicode_funcs_t* ufuncs = hb_unicode_funcs_get_default();
-    std::vector<hb_script_t> scripts(n);
-    std::vector<bool> inherited(n);
-    for (size_t i = 0; i < n; ++i) {
-        scripts[i] = hb_unicode_script(ufuncs, cps[i]);
-        inherited[i] = scripts[i] == HB_SCRIPT_INHERITED || hb_unicode_general_category(ufuncs, cps[i]) ==
-                                                                HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK;
-    }
-    hb_script_t last = HB_SCRIPT_INVALID;
-    for (size_t i = 0; i < n; ++i) {
-        if (!IsNeutralScript(scripts[i]))
-            last = scripts[i];
-        else if (last != HB_SCRIPT_INVALID)
-            scripts[i] = last;
-    }
-    hb_script_t next = HB_SCRIPT_LATIN;
-    for (size_t i = n; i-- > 0;) {
-        if (!IsNeutralScript(scripts[i]))
-            next = scripts[i];
-        else
-            scripts[i] = next;
-    }
-
-    // 2. A face per codepoint.
-    const bool bold = style.bold;
-    FontFace* primary = m_fonts.Face(FontRole::Latin, bold);
-    std::vector<FontFace*> faces(n, primary);
-    FontFace* prev = nullptr;
-    for (size_t i = 0; i < n; ++i) {
-        const char32_t c = cps[i];
-        FontFace* chosen = nullptr;
-        const bool neutral = IsNeutralScript(hb_unicode_script(ufuncs, c));
-        if (IsIgnorable(c)) {
-            chosen = prev ? prev : primary;
-        } else if ((inherited[i] || neutral) && prev && prev->HasGlyph(c)) {
-            // Marks stay with their base; spaces and punctuation with their run.
-            chosen = prev;
-        } else {
-            FontRole chain[3];
-            int count = 0;
-            const hb_script_t s = scripts[i];
-            if (s == HB_SCRIPT_THAI) {
-                chain[count++] = FontRole::Thai;
-            } else if (s == HB_SCRIPT_HAN || s == HB_SCRIPT_BOPOMOFO) {
-                chain[count++] = static_cast<FontRole>(hanRole);
-            } else if (s == HB_SCRIPT_HIRAGANA || s == HB_SCRIPT_KATAKANA) {
-                chain[count++] = FontRole::CjkJP;
-            } else if (s == HB_SCRIPT_HANGUL) {
-                chain[count++] = FontRole::CjkKR;
-            }
-            chain[count++] = FontRole::Latin;
-            if (IsCjk(c) || IsHangul(c)) chain[count++] = static_cast<FontRole>(hanRole);
-            for (int k = 0; k < count && !chosen; ++k) {
-                FontFace* f = m_fonts.Face(chain[k], bold);
-                if (f && f->HasGlyph(c)) chosen = f;
-            }
-            if (!chosen && prev && prev->HasGlyph(c)) chosen = prev;
-            if (!chosen) chosen = m_fonts.FallbackFor(c, bold);
-            if (!chosen) {
-                if (std::find(missing.begin(), missing.end(), c) == missing.end()) missing.push_back(c);
-                chosen = prev ? prev : primary;
-            }
-        }
-        faces[i] = chosen;
-        prev = chosen;
-    }
-
-    // 3. Shape each run of one face and one script.
-    auto* buf = static_cast<hb_buffer_t*>(m_buffer);
-    hb_language_t language = style.language.empty() ? hb_language_get_default()
-                                                    : hb_language_from_string(style.language.c_str(), -1);
-    size_t runStart = 0;
-    while (runStart < n) {
-        size_t runEnd = runStart + 1;
-        while (runEnd < n && faces[runEnd] == faces[runStart] && scripts[runEnd] == scripts[runStart])
-            ++runEnd;
-        const FontFace* face = faces[runStart];
-        const uint32_t byteStart = offsets[runStart];
-        const uint32_t byteEnd = runEnd < n ? offsets[runEnd] : static_cast<uint32_t>(text.size());
-        hb_buffer_clear_contents(buf);
-        hb_buffer_add_utf8(buf, text.data(), static_cast<int>(text.size()), byteStart,
-                           static_cast<int>(byteEnd - byteStart));
-        const hb_direction_t dir = hb_script_get_horizontal_direction(scripts[runStart]);
-        hb_buffer_set_direction(buf, dir == HB_DIRECTION_INVALID ? HB_DIRECTION_LTR : dir);
-        hb_buffer_set_script(buf, scripts[runStart]);
-        hb_buffer_set_language(buf, language);
-        hb_shape(face->HbFont(), buf, nullptr, 0);
-        unsigned count = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
-        const float inv = 1.0f / face->UnitsPerEm();
-        const bool rtl = HB_DIRECTION_IS_BACKWARD(hb_buffer_get_direction(buf));
-        const size_t first = out.glyphs.size();
-        for (unsigned g = 0; g < count; ++g)
-            out.glyphs.push_back({face, info[g].codepoint, pos[g].x_advance * inv, pos[g].x_offset * inv,
-                                  pos[g].y_offset * inv, info[g].cluster, rtl});
-        // Right-to-left runs come out in visual order; keep logical order for breaking.
-        if (rtl) std::reverse(out.glyphs.begin() + static_cast<std::ptrdiff_t>(first), out.glyphs.end());
-        runStart = runEnd;
-    }
+    // 1-3. Glyphs of each run, by the platform's shaper.
+    ShapeRuns(text, style, hanRole, cps, offsets, out, missing);
 
     // 4. Clusters in logical order, with the break opportunity before each
     // (a break inside a cluster is never taken).
@@ -321,7 +170,7 @@ TextLayout TextShaper::Run(std::string_view text, const TextStyle& style, Vector
     std::vector<char32_t> allCps;
     std::vector<uint32_t> allOffsets;
     DecodeUtf8(text, allCps, allOffsets);
-    const int hanRole = HanRoleFor(style.language, allCps);
+    const int hanRole = text::HanRoleFor(style.language, allCps);
     std::vector<Paragraph> paragraphs(parts.size());
     for (size_t i = 0; i < parts.size(); ++i) Shape(parts[i], style, hanRole, paragraphs[i], layout.missing);
 

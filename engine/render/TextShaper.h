@@ -3,6 +3,7 @@
 //   1. itemise  - script per codepoint (marks and punctuation follow their
 //                 neighbours), a font per codepoint by script with fallback
 //   2. shape    - HarfBuzz, one call per run of one font, script and direction
+//                 (in the browser: its canvas, one glyph per grapheme cluster)
 //   3. break    - greedy lines at the opportunities of the LineBreaker
 //                 (Unicode line breaking, Thai by dictionary); a word too
 //                 wide for the box alone is broken between clusters
@@ -86,6 +87,16 @@ private:
 
     void Shape(std::string_view text, const TextStyle& style, int hanRole, Paragraph& out,
                std::vector<char32_t>& missing);
+    // The platform's part of Shape (TextShaperHarfBuzz.cpp on the desktop,
+    // WebTextShaper.cpp in the browser): the glyphs of the paragraph in
+    // logical order, each with the byte offset of its cluster, and the
+    // codepoints no font has.
+    void ShapeRuns(std::string_view text, const TextStyle& style, int hanRole,
+                   const std::vector<char32_t>& cps, const std::vector<uint32_t>& offsets, Paragraph& out,
+                   std::vector<char32_t>& missing);
+    // The platform shaper's reusable state (a HarfBuzz buffer), or null.
+    static void* NewShapingBuffer();
+    static void FreeShapingBuffer(void* buffer);
     void BreakLines(const Paragraph& p, int index, float maxWidthEm, bool wrap,
                     std::vector<Line>& lines) const;
     TextLayout Run(std::string_view text, const TextStyle& style, Vector2 box, float pixelScale, bool place);
@@ -94,7 +105,7 @@ private:
     GlyphAtlas& m_atlas;
     std::unique_ptr<LineBreaker> m_breaker;
     std::vector<uint8_t> m_breaks;  // per codepoint of the paragraph being shaped, reused
-    void* m_buffer = nullptr;       // hb_buffer_t, reused
+    void* m_buffer = nullptr;       // the platform shaper's state (hb_buffer_t), reused
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD. Each codepoint with its byte offset.

@@ -1,6 +1,7 @@
 #include "game/core/GameApp.h"
 
 #include "engine/core/Analytics.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
@@ -52,6 +53,15 @@ void GameApp::FocusChanged(bool focus) {
 
 void GameApp::Quit() {
     if (Launch* launch = Launch::TryInstance()) launch->OnApplicationQuit();
+}
+
+void GameApp::Close() {
+    FocusChanged(false);
+    Quit();
+}
+
+void GameApp::FollowPlatformLifecycle() {
+    engine::Application::SetLifecycle({[](bool focus) { FocusChanged(focus); }, [] { Close(); }});
 }
 
 bool GameApp::Started() {

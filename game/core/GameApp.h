@@ -29,6 +29,11 @@ public:
     static void Frame(float unscaledSeconds);
     static void FocusChanged(bool focus);
     static void Quit();
+    // Focus loss, then quit: what every exit does before the store closes.
+    static void Close();
+    // Has the platform's focus reports and closing (engine::Application's
+    // lifecycle) reach FocusChanged and Close.
+    static void FollowPlatformLifecycle();
     // True once start-up has reached Main.
     static bool Started();
     // The last save of every exit, after focus loss and quit: flushes what is
