@@ -53,18 +53,18 @@ private:
     };
     struct Batch {
         const Mesh* mesh = nullptr;
-        int program = 0;  // 0 fogged, 1 clear of the fog
+        int program = 0;  // 0 fogged, 1 clear of the fog, 2 fogged by gl_FragCoord.w
         uint32_t first = 0, count = 0;
     };
 
-    ShaderProgram m_programs[2];
+    ShaderProgram m_programs[3];
     uint32_t m_instanceBuffer = 0;
     // Per frame, kept to reuse their memory.
     std::vector<uint32_t> m_order;      // draws, nearest first
     std::vector<float> m_depth;         // view depth of each draw
+    std::vector<float> m_radius;        // bounding sphere radius of each draw
     std::vector<int32_t> m_batchOf;     // each draw's batch, -1 when skipped
     std::vector<const Mesh*> m_meshOf;  // each draw's mesh
-    std::vector<uint8_t> m_fogged;
     std::vector<Batch> m_batches;
     std::vector<uint32_t> m_cursor;
     std::vector<Instance> m_instances;
