@@ -9,12 +9,16 @@
 //
 //   culling   a draw whose bounding sphere (the mesh's radius times the
 //             draw's largest scale) lies wholly outside the view is skipped
-//   order     batches are drawn in the order of their nearest instance and
-//             instances nearest first inside a batch, so the depth test
-//             still rejects most hidden pixels before they are shaded
+//   order     draws are ranked by the far side of their sphere (view depth
+//             plus radius), batches drawn in the order of their first draw
+//             and draws in that order inside a batch, so the depth test
+//             still rejects most hidden pixels before they are shaded, and
+//             the big ground goes after what stands on it
 //   fog       a draw whose sphere ends before the fog starts uses the
 //             fog-free program (same pixels, less work per pixel), so a
-//             mesh may be two batches: the near instances and the far ones
+//             mesh may be two batches: the near instances and the far ones;
+//             under a perspective camera the fogged program takes the view
+//             depth from gl_FragCoord.w instead of a varying
 //
 // The caller (Renderer::DrawScene) sets depth, culling and blending; the pass
 // sets its programs, uniforms and vertex arrays.
