@@ -66,6 +66,22 @@ void main() {
 }
 )";
 
+// The same fog without the varying, for a perspective camera: there the clip
+// w of a pixel is its view depth, and gl_FragCoord.w is one over it. A
+// software rasteriser then interpolates nothing per pixel (the colour is
+// flat), which made the fogged quay several milliseconds cheaper on llvmpipe.
+const char* kMeshFsFogW = R"(#version 300 es
+precision highp float;
+flat in vec4 vColor;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, 1 / (end - start)
+out vec4 outColor;
+void main() {
+    float fog = clamp((1.0 / gl_FragCoord.w - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    outColor = vec4(mix(vColor.rgb, uFogColor, fog), vColor.a);
+}
+)";
+
 // The same for meshes wholly nearer than the fog: the colour as it is.
 const char* kMeshFsClear = R"(#version 300 es
 precision mediump float;
@@ -126,7 +142,8 @@ MeshPass::~MeshPass() {
 
 bool MeshPass::Build() {
     if (!m_programs[0].Build("mesh", kMeshVs, kMeshFs) ||
-        !m_programs[1].Build("mesh-clear", kMeshVs, kMeshFsClear))
+        !m_programs[1].Build("mesh-clear", kMeshVs, kMeshFsClear) ||
+        !m_programs[2].Build("mesh-fog-w", kMeshVs, kMeshFsFogW))
         return false;
     GLuint b = 0;
     glGenBuffers(1, &b);
@@ -145,33 +162,47 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
     const float range = fog.end - fog.start;
     const bool fogOn = fog.enabled && range > 0;
     const Frustum frustum(viewProj);
+    // Clip w equal to view depth (a perspective camera looking along +z): the
+    // fogged program reads the depth from gl_FragCoord.w.
+    const Matrix4& proj = scene.camera.projection;
+    const int fogProgram =
+        proj.At(3, 0) == 0 && proj.At(3, 1) == 0 && proj.At(3, 2) == 1 && proj.At(3, 3) == 0 ? 2 : 0;
 
     const size_t n = draws.size();
     m_order.resize(n);
     m_depth.resize(n);
     m_meshOf.resize(n);
-    m_fogged.resize(n);
     m_batchOf.assign(n, -1);
+    m_radius.resize(n);
+    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
-        m_order[i] = static_cast<uint32_t>(i);
-        m_depth[i] = view.MultiplyPoint3x4(draws[i].world.GetTranslation()).z;
         m_meshOf[i] = meshes.Get(draws[i].mesh);
+        if (!m_meshOf[i]) continue;
+        const Vector3 centre = draws[i].world.GetTranslation();
+        m_radius[i] = m_meshOf[i]->Radius() * LargestScale(draws[i].world);
+        if (frustum.Outside(centre, m_radius[i])) {
+            ++stats.meshesCulled;
+            continue;
+        }
+        m_depth[i] = view.MultiplyPoint3x4(centre).z;
+        m_order[kept++] = static_cast<uint32_t>(i);
     }
-    std::stable_sort(m_order.begin(), m_order.end(),
-                     [&](uint32_t a, uint32_t b) { return m_depth[a] < m_depth[b]; });
+    m_order.resize(kept);
+    // Nearest first by the far side of each bounding sphere: for a small mesh
+    // that is about its centre, while a large flat one (the quay's ground,
+    // the decks) under everything else goes after what stands on it, so the
+    // depth test rejects its hidden pixels instead of everything on top
+    // painting over it a second time.
+    std::stable_sort(m_order.begin(), m_order.end(), [&](uint32_t a, uint32_t b) {
+        return m_depth[a] + m_radius[a] < m_depth[b] + m_radius[b];
+    });
 
     // Batches in order of their nearest instance; count each one's instances.
     m_batches.clear();
     m_batchIndex.clear();
     for (uint32_t i : m_order) {
         const Mesh* mesh = m_meshOf[i];
-        if (!mesh) continue;
-        const float radius = mesh->Radius() * LargestScale(draws[i].world);
-        if (frustum.Outside(draws[i].world.GetTranslation(), radius)) {
-            ++stats.meshesCulled;
-            continue;
-        }
-        const int program = fogOn && m_depth[i] + radius > fog.start ? 0 : 1;
+        const int program = fogOn && m_depth[i] + m_radius[i] > fog.start ? fogProgram : 1;
         const uintptr_t key = reinterpret_cast<uintptr_t>(mesh) | static_cast<uintptr_t>(program);
         auto [it, added] = m_batchIndex.try_emplace(key, static_cast<uint32_t>(m_batches.size()));
         if (added) m_batches.push_back({mesh, program, 0, 0});
@@ -204,9 +235,9 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
 
     const DirectionalLight& light = scene.light;
     const Vector3 dir = light.direction.normalized();
-    bool used[2] = {false, false};
+    bool used[3] = {false, false, false};
     for (const Batch& b : m_batches) used[b.program] = true;
-    for (int k = 0; k < 2; ++k) {
+    for (int k = 0; k < 3; ++k) {
         if (!used[k]) continue;
         ShaderProgram& sh = m_programs[k];
         sh.Use();
@@ -218,7 +249,7 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
                     light.ambientGround.b);
         // View depth is the third row of the view matrix (the camera looks along +z).
         glUniform4f(sh.Uniform("uViewDepth"), view.At(2, 0), view.At(2, 1), view.At(2, 2), view.At(2, 3));
-        if (k == 0) {
+        if (k != 1) {
             glUniform3f(sh.Uniform("uFogColor"), fog.color.r, fog.color.g, fog.color.b);
             glUniform2f(sh.Uniform("uFogRange"), fog.start, 1.0f / range);
         } else {

@@ -9,12 +9,16 @@
 //
 //   culling   a draw whose bounding sphere (the mesh's radius times the
 //             draw's largest scale) lies wholly outside the view is skipped
-//   order     batches are drawn in the order of their nearest instance and
-//             instances nearest first inside a batch, so the depth test
-//             still rejects most hidden pixels before they are shaded
+//   order     draws are ranked by the far side of their sphere (view depth
+//             plus radius), batches drawn in the order of their first draw
+//             and draws in that order inside a batch, so the depth test
+//             still rejects most hidden pixels before they are shaded, and
+//             the big ground goes after what stands on it
 //   fog       a draw whose sphere ends before the fog starts uses the
 //             fog-free program (same pixels, less work per pixel), so a
-//             mesh may be two batches: the near instances and the far ones
+//             mesh may be two batches: the near instances and the far ones;
+//             under a perspective camera the fogged program takes the view
+//             depth from gl_FragCoord.w instead of a varying
 //
 // The caller (Renderer::DrawScene) sets depth, culling and blending; the pass
 // sets its programs, uniforms and vertex arrays.
@@ -53,18 +57,18 @@ private:
     };
     struct Batch {
         const Mesh* mesh = nullptr;
-        int program = 0;  // 0 fogged, 1 clear of the fog
+        int program = 0;  // 0 fogged, 1 clear of the fog, 2 fogged by gl_FragCoord.w
         uint32_t first = 0, count = 0;
     };
 
-    ShaderProgram m_programs[2];
+    ShaderProgram m_programs[3];
     uint32_t m_instanceBuffer = 0;
     // Per frame, kept to reuse their memory.
     std::vector<uint32_t> m_order;      // draws, nearest first
     std::vector<float> m_depth;         // view depth of each draw
+    std::vector<float> m_radius;        // bounding sphere radius of each draw
     std::vector<int32_t> m_batchOf;     // each draw's batch, -1 when skipped
     std::vector<const Mesh*> m_meshOf;  // each draw's mesh
-    std::vector<uint8_t> m_fogged;
     std::vector<Batch> m_batches;
     std::vector<uint32_t> m_cursor;
     std::vector<Instance> m_instances;

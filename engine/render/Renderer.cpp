@@ -208,8 +208,16 @@ void Renderer::BeginFrame(const Color& clearColor, bool clear) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(clearColor.r, clearColor.g, clearColor.b, 1);
     // Depth is cleared by DrawScene, only in frames that have a 3D pass:
-    // interface-only frames (loading) save a full-screen clear.
-    if (clear) glClear(GL_COLOR_BUFFER_BIT);
+    // interface-only frames (loading) save a full-screen clear. The colour
+    // clear waits for what draws first: a 3D pass clears colour and depth in
+    // one call, which on llvmpipe costs one full-screen clear instead of two.
+    m_clearPending = clear;
+}
+
+void Renderer::FlushClear() {
+    if (!m_clearPending) return;
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_clearPending = false;
 }
 
 bool Renderer::CanKeep() const {
@@ -218,6 +226,7 @@ bool Renderer::CanKeep() const {
 
 bool Renderer::Keep() {
     if (!CanKeep() || m_viewport.width <= 0 || m_viewport.height <= 0) return false;
+    FlushClear();
     if (!(m_kept.Size() == m_viewport) && !m_kept.Create(m_viewport, 0, false, "Kept frame")) return false;
     RenderTarget::CopyColor(m_context->Framebuffer(), m_kept.Framebuffer(), m_viewport);
     glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
@@ -227,6 +236,7 @@ bool Renderer::Keep() {
 bool Renderer::Restore() {
     if (!CanKeep() || !m_kept.Valid() || !(m_kept.Size() == m_viewport)) return false;
     RenderTarget::CopyColor(m_kept.Framebuffer(), m_context->Framebuffer(), m_viewport);
+    m_clearPending = false;  // the copy covers the whole drawable
     return GlCheck("Renderer::Restore");
 }
 
@@ -246,7 +256,8 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     glDepthMask(GL_TRUE);
     // Stencil too, in case a driver hands the window a packed depth-stencil
     // buffer: clearing only its depth half is a slow partial clear.
-    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (m_clearPending ? GL_COLOR_BUFFER_BIT : 0));
+    m_clearPending = false;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -338,6 +349,7 @@ void Renderer::DrawTrails(const SceneDrawList& scene, const Matrix4& viewProj) {
 
 void Renderer::DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t begin, size_t end) {
     if (!m_ready || list.Empty() || canvasSize.x <= 0 || canvasSize.y <= 0) return;
+    FlushClear();
     // Text is rasterised for the pixels the canvas really covers.
     const float pixelScale = std::min(static_cast<float>(m_viewport.width) / canvasSize.x,
                                       static_cast<float>(m_viewport.height) / canvasSize.y);
@@ -440,6 +452,7 @@ void Renderer::DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix) {
 
 void Renderer::EndFrame() {
     if (!m_ready) return;
+    FlushClear();
     m_text.Trim();
     GlCheck("Renderer::EndFrame");
 }

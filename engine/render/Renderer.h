@@ -4,7 +4,8 @@
 //
 //   Prepare / Init      atlas decoding and font lookup (another thread; in the
 //                       browser inside Init), then GL set-up
-//   BeginFrame          clear colour (or not, before a Restore), viewport to the drawable
+//   BeginFrame          clear colour (or not, before a Restore; issued with the
+//                       first draw), viewport to the drawable
 //   DrawScene           3D pass (clears depth first): flat-shaded meshes with vertex colours
 //                       (MeshPass: instanced by mesh), one directional light with
 //                       hemisphere ambient, linear fog, blob shadows, trail ribbons (one
@@ -105,6 +106,8 @@ private:
     void DrawUiGeometry(const UiBatcher& batcher, const Matrix4& matrix);
     void SyncGlyphPages();
     void BindTexture(const Texture& t);
+    // The colour clear BeginFrame asked for, unless a 3D pass took it along with its depth clear.
+    void FlushClear();
     const Texture& TextureFor(UiTextureRef ref) const;
     void DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj);
     void DrawTrails(const SceneDrawList& scene, const Matrix4& viewProj);
@@ -129,7 +132,8 @@ private:
     RenderStats m_stats;
     double m_initSeconds = 0;
     bool m_ready = false;
-    int m_worldShaders = 0;  // 0 not built yet, 1 built, -1 failed (reported)
+    bool m_clearPending = false;  // BeginFrame's colour clear, not issued yet
+    int m_worldShaders = 0;       // 0 not built yet, 1 built, -1 failed (reported)
     struct Prepared {
         bool sprites = false;
         bool text = false;  // fonts asked for and found
