@@ -327,24 +327,10 @@ ActionResult Offline(const std::vector<std::string>& w, std::string& message) {
 
 // ---------------------------------------------------------------- dump helpers
 
-const char* StateName(FloorState state) {
-    switch (state) {
-        case FloorState::Lock:
-            return "Lock";
-        case FloorState::Unlock:
-            return "Unlock";
-        case FloorState::WaitCutDown:
-            return "WaitCutDown";
-        case FloorState::CompleteCutDown:
-            return "CompleteCutDown";
-    }
-    return "?";
-}
-
 nlohmann::json DumpFloor(const FloorInfo& floor) {
     return {{"floorId", floor.FloorID()},
             {"number", floor.GetFloorID()},
-            {"state", StateName(floor.State)},
+            {"state", FloorStateName(floor.State)},
             {"level", floor.Level()},
             {"prestige", floor.PrestigeLv()},
             {"gain", floor.gain},

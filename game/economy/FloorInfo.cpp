@@ -479,3 +479,17 @@ void FloorInfo::RemoveProductInfo(ProductInfo* info) {
     productInfoList.erase(it);
     if (IsCurrentFactory()) Send::SendMsg<SendType::ProductInfoChange>(FloorID());
 }
+
+const char* FloorStateName(FloorState state) {
+    switch (state) {
+        case FloorState::Lock:
+            return "Lock";
+        case FloorState::Unlock:
+            return "Unlock";
+        case FloorState::WaitCutDown:
+            return "WaitCutDown";
+        case FloorState::CompleteCutDown:
+            return "CompleteCutDown";
+    }
+    return "?";
+}

@@ -31,6 +31,8 @@ class ProductInfo;
 class RefFloor;
 
 enum class FloorState : int32_t { Lock = 0, Unlock = 1, WaitCutDown = 2, CompleteCutDown = 3 };
+// The state's name as dumps and logs write it ("Lock", "WaitCutDown", ...).
+const char* FloorStateName(FloorState state);
 
 class FloorInfo {
 public:

@@ -22,23 +22,7 @@
 #include "game/view/LockCtrl.h"
 #include "game/view/ViewComponents.h"
 
-namespace {
-
-const char* FloorStateName(FloorState state) {
-    switch (state) {
-        case FloorState::Lock:
-            return "Lock";
-        case FloorState::Unlock:
-            return "Unlock";
-        case FloorState::WaitCutDown:
-            return "WaitCutDown";
-        case FloorState::CompleteCutDown:
-            return "CompleteCutDown";
-    }
-    return "?";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 FactoryViewMgr::FactoryViewMgr() = default;
 FactoryViewMgr::~FactoryViewMgr() = default;
