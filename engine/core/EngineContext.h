@@ -74,7 +74,7 @@ struct ScreenState {
 
 class EngineContext {
 public:
-    // The seed of a fresh context's random generator.
+    // What a fresh context's random generator starts from.
     static constexpr uint64_t kDefaultSeed = 20261223u;
 
     EngineContext();
