@@ -47,9 +47,6 @@ const char* MoreFamilies(FontRole role) {
 
 // ------------------------------------------------------------------ FontFace
 
-FontFace::FontFace(int id, std::string family, std::string path, int index, bool bold)
-    : m_id(id), m_family(std::move(family)), m_path(std::move(path)), m_index(index), m_bold(bold) {}
-
 FontFace::~FontFace() = default;
 
 // `m_path` holds the CSS font with "{px}" where the size goes.
@@ -67,26 +64,7 @@ bool FontFace::HasGlyph(char32_t codepoint) const {
 
 // ------------------------------------------------------------------- FontSet
 
-FontSet::FontSet() = default;
 FontSet::~FontSet() = default;
-
-const char* FontSet::FamilyOf(FontRole role) {
-    switch (role) {
-        case FontRole::Latin:
-            return "Noto Sans";
-        case FontRole::Thai:
-            return "Noto Sans Thai";
-        case FontRole::CjkSC:
-            return "Noto Sans CJK SC";
-        case FontRole::CjkTC:
-            return "Noto Sans CJK TC";
-        case FontRole::CjkJP:
-            return "Noto Sans CJK JP";
-        case FontRole::CjkKR:
-            return "Noto Sans CJK KR";
-    }
-    return "Noto Sans";
-}
 
 bool FontSet::Init() {
     if (m_ready) return true;
@@ -101,18 +79,6 @@ bool FontSet::Init() {
         return false;
     }
     return true;
-}
-
-FontFace* FontSet::OpenFile(const std::string& family, const std::string& font, int index, bool bold) {
-    if (auto it = m_byFile.find(font); it != m_byFile.end()) return it->second;
-    auto face = std::make_unique<FontFace>(static_cast<int>(m_faces.size()), family, font, index, bold);
-    FontFace* result = nullptr;
-    if (face->Open(nullptr)) {
-        result = face.get();
-        m_faces.push_back(std::move(face));
-    }
-    m_byFile[font] = result;
-    return result;
 }
 
 FontFace* FontSet::Face(FontRole role, bool bold) {

@@ -31,9 +31,6 @@ std::string PatternString(FcPattern* p, const char* object) {
 
 // ------------------------------------------------------------------ FontFace
 
-FontFace::FontFace(int id, std::string family, std::string path, int index, bool bold)
-    : m_id(id), m_family(std::move(family)), m_path(std::move(path)), m_index(index), m_bold(bold) {}
-
 FontFace::~FontFace() {
     if (m_hb) hb_font_destroy(m_hb);
     if (m_ft) FT_Done_Face(m_ft);
@@ -69,30 +66,10 @@ bool FontFace::HasGlyph(char32_t codepoint) const {
 
 // ------------------------------------------------------------------- FontSet
 
-FontSet::FontSet() = default;
-
 FontSet::~FontSet() {
     m_faces.clear();
     if (m_library) FT_Done_FreeType(m_library);
     if (m_config) FcConfigDestroy(static_cast<FcConfig*>(m_config));
-}
-
-const char* FontSet::FamilyOf(FontRole role) {
-    switch (role) {
-        case FontRole::Latin:
-            return "Noto Sans";
-        case FontRole::Thai:
-            return "Noto Sans Thai";
-        case FontRole::CjkSC:
-            return "Noto Sans CJK SC";
-        case FontRole::CjkTC:
-            return "Noto Sans CJK TC";
-        case FontRole::CjkJP:
-            return "Noto Sans CJK JP";
-        case FontRole::CjkKR:
-            return "Noto Sans CJK KR";
-    }
-    return "Noto Sans";
 }
 
 bool FontSet::Init() {
@@ -116,19 +93,6 @@ bool FontSet::Init() {
     }
     m_ready = true;
     return true;
-}
-
-FontFace* FontSet::OpenFile(const std::string& family, const std::string& path, int index, bool bold) {
-    const std::string key = path + "#" + std::to_string(index);
-    if (auto it = m_byFile.find(key); it != m_byFile.end()) return it->second;
-    auto face = std::make_unique<FontFace>(static_cast<int>(m_faces.size()), family, path, index, bold);
-    FontFace* result = nullptr;
-    if (face->Open(m_library)) {
-        result = face.get();
-        m_faces.push_back(std::move(face));
-    }
-    m_byFile[key] = result;
-    return result;
 }
 
 FontFace* FontSet::Face(FontRole role, bool bold) {
