@@ -110,5 +110,7 @@ private:
 
 // Decodes UTF-8; malformed bytes become U+FFFD. Each codepoint with its byte offset.
 void DecodeUtf8(std::string_view text, std::vector<char32_t>& codepoints, std::vector<uint32_t>& offsets);
+// Appends one codepoint as UTF-8; one outside Unicode (or a lone surrogate) becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t c);
 
 }  // namespace engine

@@ -325,6 +325,18 @@ TEST_F(TextSystemTest, MalformedUtf8BecomesReplacementCharacters) {
     text->Layout("bad \xC0\xAF bytes", Style(), {600, 100}, 1);  // shaped, not a crash
 }
 
+TEST_F(TextSystemTest, EncodedCodepointsDecodeBack) {
+    // One of each length, and what cannot be encoded (a surrogate, past Unicode).
+    const std::u32string in = {U'A', 0xE9, 0x4E2D, 0x1F6A2, 0xD800, 0x110000};
+    std::string bytes;
+    for (char32_t c : in) AppendUtf8(bytes, c);
+    std::vector<char32_t> cps;
+    std::vector<uint32_t> offsets;
+    DecodeUtf8(bytes, cps, offsets);
+    EXPECT_EQ(cps, (std::vector<char32_t>{U'A', 0xE9, 0x4E2D, 0x1F6A2, 0xFFFD, 0xFFFD}));
+    EXPECT_EQ(offsets, (std::vector<uint32_t>{0, 1, 3, 6, 10, 13}));
+}
+
 TEST_F(TextSystemTest, LayoutsAreCachedUntilUnused) {
     TextSystem own;
     ASSERT_TRUE(own.Init());
