@@ -135,32 +135,36 @@ double LocalSave::ParseDouble(const std::string& text) {
     return TryParseDouble(text, value) ? value : 0;
 }
 
-bool LocalSave::TryParseDouble(const std::string& text, double& value) {
-    size_t start = text.find_first_not_of(" \t\r\n");
+namespace {
+
+// A whole number or a decimal with nothing but spaces around it; a leading
+// '+' is allowed (from_chars takes none).
+template <typename T>
+bool ParseTrimmed(const std::string& text, T& value) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
     if (start == std::string::npos) return false;
-    size_t end = text.find_last_not_of(" \t\r\n") + 1;
+    const size_t end = text.find_last_not_of(" \t\r\n") + 1;
     const char* first = text.data() + start;
     const char* last = text.data() + end;
     if (*first == '+') ++first;
+    T parsed = 0;
+    const auto res = std::from_chars(first, last, parsed);
+    if (res.ec != std::errc() || res.ptr != last) return false;
+    value = parsed;
+    return true;
+}
+
+}  // namespace
+
+bool LocalSave::TryParseDouble(const std::string& text, double& value) {
     double parsed = 0;
-    auto res = std::from_chars(first, last, parsed);
-    if (res.ec != std::errc() || res.ptr != last || !std::isfinite(parsed)) return false;
+    if (!ParseTrimmed(text, parsed) || !std::isfinite(parsed)) return false;
     value = parsed;
     return true;
 }
 
 bool LocalSave::TryParseLong(const std::string& text, int64_t& value) {
-    size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return false;
-    size_t end = text.find_last_not_of(" \t\r\n") + 1;
-    const char* first = text.data() + start;
-    const char* last = text.data() + end;
-    if (*first == '+') ++first;
-    int64_t parsed = 0;
-    auto res = std::from_chars(first, last, parsed);
-    if (res.ec != std::errc() || res.ptr != last) return false;
-    value = parsed;
-    return true;
+    return ParseTrimmed(text, value);
 }
 
 double LocalSave::GetDouble(const std::string& key, double defaultValue) {
