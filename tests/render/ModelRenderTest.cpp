@@ -27,12 +27,7 @@ protected:
         Log::Clear();
     }
     Bitmap Draw(const SceneDrawList& scene, const Color& clear = Color::black()) {
-        renderer->BeginFrame(clear);
-        renderer->DrawScene(scene);
-        renderer->EndFrame();
-        Bitmap img;
-        EXPECT_TRUE(Capture(img));
-        return img;
+        return DrawFrame(scene, clear);
     }
     static SceneDrawList Camera(Vector3 eye, Vector3 target, float fov = 50) {
         SceneDrawList s;

@@ -31,14 +31,7 @@ protected:
         if (!renderer) GTEST_SKIP() << "no EGL / GLES 3 on this machine";
         ViewComponents::Register();
     }
-    Bitmap Draw(const SceneDrawList& scene, const Color& clear) {
-        renderer->BeginFrame(clear);
-        renderer->DrawScene(scene);
-        renderer->EndFrame();
-        Bitmap img;
-        EXPECT_TRUE(Capture(img));
-        return img;
-    }
+    Bitmap Draw(const SceneDrawList& scene, const Color& clear) { return DrawFrame(scene, clear); }
     // Looking along +z at the origin from 10 away: 1 unit at the origin is about 137 pixels.
     static SceneDrawList Facing() {
         SceneDrawList s;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <gtest/gtest.h>
+
 namespace rendertest {
 
 namespace {
@@ -44,6 +46,20 @@ bool Capture(engine::Bitmap& out) {
     if (!ctx) return false;
     ctx->Present();
     return ctx->ReadPixels(out);
+}
+
+engine::Bitmap DrawFrame(const engine::SceneDrawList& scene, const engine::Color& clear) {
+    engine::Renderer* renderer = SharedRenderer();
+    engine::Bitmap img;
+    if (!renderer) {
+        ADD_FAILURE() << "no shared renderer";
+        return img;
+    }
+    renderer->BeginFrame(clear);
+    renderer->DrawScene(scene);
+    renderer->EndFrame();
+    EXPECT_TRUE(Capture(img));
+    return img;
 }
 
 Rgb PixelAt(const engine::Bitmap& img, int x, int y) {

@@ -22,6 +22,9 @@ std::filesystem::path OutputDir();
 
 // Draws the current frame into `out` (read back from the shared context).
 bool Capture(engine::Bitmap& out);
+// One frame of `scene` on the shared renderer over `clear`, read back (a
+// failed read-back fails the test).
+engine::Bitmap DrawFrame(const engine::SceneDrawList& scene, const engine::Color& clear);
 
 struct Rgb {
     int r, g, b;

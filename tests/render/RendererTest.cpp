@@ -22,14 +22,7 @@ protected:
         if (!renderer) GTEST_SKIP() << "no EGL / GLES 3 on this machine";
         Log::Clear();
     }
-    Bitmap DrawScene(const SceneDrawList& scene, const Color& clear) {
-        renderer->BeginFrame(clear);
-        renderer->DrawScene(scene);
-        renderer->EndFrame();
-        Bitmap img;
-        EXPECT_TRUE(Capture(img));
-        return img;
-    }
+    Bitmap DrawScene(const SceneDrawList& scene, const Color& clear) { return DrawFrame(scene, clear); }
     Bitmap DrawUi(const UiDrawList& ui, const Color& clear) {
         renderer->BeginFrame(clear);
         renderer->DrawCanvas(ui, {720, 1280});

@@ -49,12 +49,7 @@ protected:
     }
     Bitmap Draw() {
         collector.Collect(Scene::Current());
-        renderer->BeginFrame(Color::black());
-        renderer->DrawScene(collector.world());
-        renderer->EndFrame();
-        Bitmap img;
-        EXPECT_TRUE(Capture(img));
-        return img;
+        return DrawFrame(collector.world(), Color::black());
     }
     Rgb At(const Bitmap& img, Vector3 world) const {
         const Vector3 ndc = collector.world().camera.ViewProjection().MultiplyPoint(world);
