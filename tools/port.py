@@ -443,13 +443,38 @@ def crane(n):
 SHIP_BASE_Y = -8.43
 SEA_Y = -1.2
 
+# The put range reaches past the hull so that a crane is covered while the
+# gap between two ships passes it. A crane serves the ship whose pivot is
+# nearest, so between two ships it switches halfway from one pivot to the
+# next: the ship ahead must reach back to that halfway point, the ship
+# behind forward to it, for any pair of models. The convoy closes up to 20
+# units between a ship's rear and the next one's front; a 3 s stop at a floor
+# opens a gap by up to 6 more, and in long runs the widest gap seen in the
+# port is about 31. SHIP_GAP_COVERED keeps a margin over that.
+SHIP_GAP_COVERED = 36.0
+
+
+def ship_put_range(index):
+    """The put range's reach from the pivot toward the bow (Up, the smaller
+    x) and toward the stern (Down): halfway to the pivot of any ship ahead or
+    behind at the covered gap."""
+    sizes = [models.ship_size(rows, cols) for rows, cols, *_ in models.SHIP_LOOKS]
+    longest_bow = max(bow for _, _, bow, _ in sizes)
+    longest_stern = max(-stern for _, stern, _, _ in sizes)
+    half_cargo, stern, bow, _ = sizes[index]
+    up = (longest_stern + SHIP_GAP_COVERED + bow) / 2
+    down = (-stern + SHIP_GAP_COVERED + longest_bow) / 2
+    return round(max(up, half_cargo), 2), round(max(down, half_cargo), 2)
+
 
 def ship(index):
-    """Ship/ship_NN: the hull, the put range (the cargo deck; Up is the bow
-    end, the smaller x once the ship faces -x), the ship's ends for spacing,
-    the funnel smoke and one slot per bay under "Container"."""
+    """Ship/ship_NN: the hull, the put range (past both ends of the hull, see
+    ship_put_range; Up is the bow end, the smaller x once the ship faces -x),
+    the ship's ends for spacing, the funnel smoke and one slot per bay under
+    "Container"."""
     rows, cols = models.SHIP_LOOKS[index][:2]
-    half_cargo, stern, bow, _ = models.ship_size(rows, cols)
+    _, stern, bow, _ = models.ship_size(rows, cols)
+    reach_up, reach_down = ship_put_range(index)
     deck = models.SHIP_DECK
     slots = [node("Point_%d_%d" % (r + 1, c + 1),
                   pos=[(c - (cols - 1) / 2) * models.SHIP_BAY_WIDTH, deck, (r - (rows - 1) / 2) * models.SHIP_BAY])
@@ -459,8 +484,8 @@ def ship(index):
     return node(name, children=[
         node("ship", pos=[0, SEA_Y - SHIP_BASE_Y, 0], children=[
             model("Hull", "Models/%s.gltf" % name, shadow=8),
-            node("PutRangeUp", pos=[0, deck, half_cargo]),
-            node("PutRangeDown", pos=[0, deck, -half_cargo]),
+            node("PutRangeUp", pos=[0, deck, reach_up]),
+            node("PutRangeDown", pos=[0, deck, -reach_down]),
             node("ShipRangeUp", pos=[0, deck, bow]),
             node("ShipRangeDown", pos=[0, deck, stern]),
             node("fx_SmokeShip", pos=[0, 9.6, stern + 1.8], rot=rot, components=comps),

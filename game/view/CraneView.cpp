@@ -44,9 +44,9 @@ int CraneView::LevelLookIndex(int level) {
     return level > 9 ? 1 : 0;
 }
 
-float CraneView::SpeedAt(int level, float mul) {
-    const float t = engine::Mathf::Clamp01(static_cast<float>(level - 1) / FactoryInfo::MAX_FLOOR_LEVEL);
-    return mul * (1 + 2 * t);
+float CraneView::SpeedAt(float cycleLength, float productTime, float mul) {
+    if (cycleLength <= 0 || productTime <= 0) return mul;
+    return mul * cycleLength / productTime;
 }
 
 void CraneView::SetGO(engine::GameObject* model, FloorView* _floorView) {
@@ -87,7 +87,8 @@ void CraneView::RefreshSpeed() {
     if (!anim || !info) return;
     const FactoryMgr& mgr = FactoryMgr::Instance();
     const float mul = mgr.BoostOpen ? mgr.BoostMul : info->ConveyorSpeedMul;
-    anim->speed = SpeedAt(info->Level(), mul);
+    anim->speed =
+        SpeedAt(animCtrl ? animCtrl->CycleLength() : 0, info->ProductTimeAtLevel(info->Level()), mul);
     if (adSpeedEmitter && adSpeedEmitter->isPlaying() != mgr.BoostOpen) {
         if (mgr.BoostOpen)
             adSpeedEmitter->Play();

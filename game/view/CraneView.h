@@ -5,7 +5,8 @@
 // the floor's level and swings at the floor's speed.
 //
 //   SetGO ......... bind a model and a floor view, box hidden, speed set
-//   RefreshSpeed .. animator speed from the level, the boost or the research
+//   RefreshSpeed .. animator speed: one loop lasts the floor's cycle time,
+//                   divided by the boost's factor or the research factor
 //   RefreshLevel .. the look of the level: 1-9, 10-24, 25
 //   m_Update ...... per-frame tick of an unlocked floor
 //   Clear ......... the model back to the pool
@@ -79,8 +80,11 @@ public:
 
     // The look shown at `level`: 0 below 10, 1 from 10 to 24, 2 at 25.
     static int LevelLookIndex(int level);
-    // Animator speed at `level` with speed factor `mul` (the boost's, or the floor's research factor).
-    static float SpeedAt(int level, float mul);
+    // Animator speed that makes one get + put loop of `cycleLength` seconds
+    // (at speed 1) last `productTime` / `mul`: the floor's cycle time divided
+    // by the boost's factor, or by the floor's research factor. Without clips
+    // or a cycle time the crane swings at `mul`.
+    static float SpeedAt(float cycleLength, float productTime, float mul);
 
 private:
     int CurrentLook() const;

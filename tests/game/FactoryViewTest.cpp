@@ -26,6 +26,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/logistics/CraneAnimCtrl.h"
 #include "game/view/CraneView.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
@@ -410,7 +411,7 @@ TEST_F(FactoryViewTest, EarnPopupsShowThePayWithoutTheBoostAndGoWithTheirFloor) 
     EXPECT_EQ(Floor(1, 1).View, nullptr);
 }
 
-// The crane shows the look of its floor's level, and swings faster as it rises.
+// The crane shows the look of its floor's level, and its loop lasts the floor's cycle time.
 TEST_F(FactoryViewTest, TheCraneShowsItsLevelsLook) {
     BootPort();
     UnlockFloors(1);
@@ -424,7 +425,9 @@ TEST_F(FactoryViewTest, TheCraneShowsItsLevelsLook) {
         const auto& looks = view.craneView->levelList;
         ASSERT_EQ(looks.size(), 3u);
         for (int i = 0; i < 3; ++i) EXPECT_EQ(looks[i]->activeSelf(), i == c.look) << c.level;
-        EXPECT_FLOAT_EQ(view.craneView->anim->speed, 1 + 2 * engine::Mathf::Clamp01((c.level - 1) / 25.0f))
+        // One get + put loop lasts the floor's cycle time at every level.
+        EXPECT_FLOAT_EQ(view.craneView->animCtrl->CycleLength() / view.craneView->anim->speed,
+                        Floor(1, 1).ProductTimeAtLevel(c.level))
             << c.level;
     }
 }
