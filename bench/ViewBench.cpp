@@ -2,6 +2,9 @@
 //
 //   BM_PortViewTick     FactoryViewMgr's tick of a dock with ten floors
 //                       (panel billboards, hints, cranes), every panel open
+//   BM_FullPortFrame    the whole frame of a full dock at the 1/30 s step:
+//                       ten floors, 8 forklifts, 6 trucks and the ships
+//                       carrying containers (economy, chain, views, UI)
 //   BM_FactorySwitch    one switch to the next dock and back (views cached
 //                       after the first), as behind the fade
 //   BM_CameraTick       CameraViewMgr's tick while the camera glides every
@@ -14,6 +17,7 @@
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/logistics/CarMgr.h"
 #include "game/view/CameraViewMgr.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
@@ -43,6 +47,26 @@ void BM_PortViewTick(benchmark::State& state) {
     for (auto _ : state) FactoryViewMgr::Instance().m_Update();
 }
 BENCHMARK(BM_PortViewTick)->Unit(benchmark::kMicrosecond);
+
+void BM_FullPortFrame(benchmark::State& state) {
+    auto game = BootPort();
+    CurrencyMgr::Instance().SetGold(1e30);
+    for (CarType type : {CarType::Forklift, CarType::Truck})
+        while (CarMgr::Instance().Unlock(type).IsOk()) {
+        }
+    const auto& ledger = CarMgr::Instance().ledger;
+    if (CarMgr::Instance().GetUnlockCount(CarType::Forklift) != 8 ||
+        CarMgr::Instance().GetUnlockCount(CarType::Truck) != 6)
+        return state.SkipWithError("the fleet did not open");
+    game->Run(120.0);  // the chain in full flow: every vehicle out, ships loading and sailing
+    if (ledger.delivered == 0) return state.SkipWithError("no container reached a floor");
+    const int64_t landed = ledger.delivered;
+    for (auto _ : state) game->Frame(HeadlessGame::kStep);
+    state.counters["landed/s"] =
+        benchmark::Counter(static_cast<double>(ledger.delivered - landed) /
+                           (static_cast<double>(state.iterations()) * HeadlessGame::kStep));
+}
+BENCHMARK(BM_FullPortFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_FactorySwitch(benchmark::State& state) {
     auto game = BootPort();

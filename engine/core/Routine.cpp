@@ -36,56 +36,80 @@ RoutineHandle RoutineRunner::Start(Routine routine, std::string name, const void
     // own object) reaches this routine too. The list is not compacted while
     // the step runs, so the index stays valid; a routine that finishes at
     // once is dropped again and leaves nothing behind.
+    const size_t index = m_entries.size();
     m_entries.push_back(Entry{handle, std::move(name), owner, Routine{}});
-    const size_t index = m_entries.size() - 1;
+    m_slotOf.emplace(handle.id, index);
+    m_byOwner[owner].insert(handle.id);
+    ++m_live;
     ++m_ticking;
     const bool more = routine.Step();
     --m_ticking;
     Entry& e = m_entries[index];
     e.routine = std::move(routine);
-    if (!more) e.alive = false;
+    if (!e.alive) {  // stopped during its first step
+        if (m_ticking == 0)
+            e.routine = Routine{};
+        else
+            ++m_framesToFree;
+    } else if (!more) {
+        Kill(e);
+    }
     Compact();
     return handle;
 }
 
+void RoutineRunner::Kill(Entry& e) {
+    if (!e.alive) return;
+    e.alive = false;
+    --m_live;
+    m_slotOf.erase(e.handle.id);
+    if (auto it = m_byOwner.find(e.owner); it != m_byOwner.end()) {
+        it->second.erase(e.handle.id);
+        if (it->second.empty()) m_byOwner.erase(it);
+    }
+    // Its frame goes now, as the entry used to; within a tick, when the tick is over.
+    if (m_ticking == 0)
+        e.routine = Routine{};
+    else if (e.routine.Valid())
+        ++m_framesToFree;
+}
+
 bool RoutineRunner::Stop(RoutineHandle handle) {
-    for (auto& e : m_entries)
-        if (e.alive && e.handle == handle) {
-            e.alive = false;
-            Compact();
-            return true;
-        }
-    return false;
+    auto it = m_slotOf.find(handle.id);
+    if (it == m_slotOf.end()) return false;
+    Kill(m_entries[it->second]);
+    Compact();
+    return true;
 }
 
 int RoutineRunner::Stop(std::string_view name) {
     int n = 0;
     for (auto& e : m_entries)
-        if (e.alive && e.name == name) e.alive = false, ++n;
+        if (e.alive && e.name == name) Kill(e), ++n;
     Compact();
     return n;
 }
 
 int RoutineRunner::StopOwner(const void* owner) {
+    auto it = m_byOwner.find(owner);
+    if (it == m_byOwner.end()) return 0;
+    // Kill edits the set: take it out first. Stopping runs no routine code, so
+    // nothing joins the owner meanwhile.
+    const std::unordered_set<uint64_t> handles = std::move(it->second);
+    m_byOwner.erase(it);
     int n = 0;
-    for (auto& e : m_entries)
-        if (e.alive && e.owner == owner) e.alive = false, ++n;
+    for (uint64_t id : handles)
+        if (auto slot = m_slotOf.find(id); slot != m_slotOf.end()) Kill(m_entries[slot->second]), ++n;
     Compact();
     return n;
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [&](const Entry& e) { return e.alive && e.handle == handle; });
-}
-
-size_t RoutineRunner::Count() const {
-    return static_cast<size_t>(
-        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.alive; }));
+    return m_slotOf.count(handle.id) != 0;
 }
 
 void RoutineRunner::Clear() {
-    for (auto& e : m_entries) e.alive = false;
+    for (auto& e : m_entries) Kill(e);
     Compact();
 }
 
@@ -130,7 +154,10 @@ void RoutineRunner::Tick(float deltaTime, float unscaledDeltaTime) {
         Entry& e = m_entries[i];
         e.routine = std::move(probe.routine);
         e.elapsed = probe.elapsed;
-        if (!more) e.alive = false;
+        if (!e.alive)  // stopped during its own step
+            ++m_framesToFree;
+        else if (!more)
+            Kill(e);
     }
     --m_ticking;
     Compact();
@@ -138,9 +165,19 @@ void RoutineRunner::Tick(float deltaTime, float unscaledDeltaTime) {
 
 void RoutineRunner::Compact() {
     if (m_ticking > 0) return;  // entries are dropped once the tick is over
+    if (m_framesToFree > 0) {
+        m_framesToFree = 0;
+        for (auto& e : m_entries)
+            if (!e.alive) e.routine = Routine{};
+    }
+    // One sweep once the dead outnumber the living (and are more than a few),
+    // so stopping stays cheap and the list never grows past twice the live ones.
+    const size_t dead = m_entries.size() - m_live;
+    if (dead == 0 || (dead < 16 && m_live > 0) || dead < m_live) return;
     m_entries.erase(
         std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.alive; }),
         m_entries.end());
+    for (size_t i = 0; i < m_entries.size(); ++i) m_slotOf[m_entries[i].handle.id] = i;
 }
 
 }  // namespace engine

@@ -14,6 +14,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -79,6 +81,10 @@ private:
     Handle m_handle;
 };
 
+// Routines run in the order they were started. Stopping by handle or owner and
+// asking whether a routine runs cost the same however many routines there are:
+// each live routine is indexed by its handle and by its owner, and a stopped
+// one is only marked, to be dropped in one sweep once the dead are many.
 class RoutineRunner {
 public:
     // Starts `routine` and runs its first step at once. `owner` lets a component
@@ -88,7 +94,7 @@ public:
     int Stop(std::string_view name);
     int StopOwner(const void* owner);
     bool IsRunning(RoutineHandle handle) const;
-    size_t Count() const;
+    size_t Count() const { return m_live; }
     void Clear();
 
     // One frame: every routine started before this call whose wait is over runs one step.
@@ -107,9 +113,14 @@ private:
         bool alive = true;
     };
     bool Advance(Entry& e);  // one step; false when finished
+    void Kill(Entry& e);     // marks it stopped and drops it from the indexes
     void Compact();
 
-    std::vector<Entry> m_entries;
+    std::vector<Entry> m_entries;                   // in start order, the dead among them
+    std::unordered_map<uint64_t, size_t> m_slotOf;  // live handle -> index in m_entries
+    std::unordered_map<const void*, std::unordered_set<uint64_t>> m_byOwner;  // live handles
+    size_t m_live = 0;
+    size_t m_framesToFree = 0;  // stopped during a tick, their frames still held
     uint64_t m_nextId = 1;
     int m_ticking = 0;
 };

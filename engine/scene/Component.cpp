@@ -24,6 +24,7 @@ void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     if (!m_gameObject) return;
+    if (enabled) m_gameObject->scene()->m_startCheck = true;  // it may start now
     if (enabled) {
         // Awake has run already if the object is active; OnEnable follows now.
         if (m_gameObject->activeInHierarchy()) m_gameObject->WakeComponent(*this);

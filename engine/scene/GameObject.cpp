@@ -43,6 +43,7 @@ void GameObject::RefreshActive() {
     const bool now = m_activeSelf && (!parent || parent->gameObject()->m_activeInHierarchy);
     if (now == m_activeInHierarchy) return;  // nothing below changes either
     m_activeInHierarchy = now;
+    if (now) m_scene->m_startCheck = true;  // its components may start now
     // Callbacks may add components or change the hierarchy: walk by index and
     // re-check the state at every step.
     for (size_t i = 0; i < m_components.size(); ++i) {

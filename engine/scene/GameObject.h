@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     T* AddComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = owned.get();
+        // A class that leaves Update or LateUpdate as Component's is never
+        // asked for it: the scene walks only the components that have one.
+        Component& base = *raw;
+        base.m_updates = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        base.m_lateUpdates = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         AttachComponent(std::move(owned));
         return raw;
     }

@@ -26,7 +26,9 @@ Scene::~Scene() {
     m_renderables.Clear();
     m_roots.clear();
     m_components.clear();
-    m_pendingStart.clear();
+    m_pendingStart = {};
+    m_updaters = {};
+    m_lateUpdaters = {};
     m_objects.clear();
 }
 
@@ -89,42 +91,81 @@ void Scene::RegisterComponent(Component* c) {
     c->m_creationIndex = m_nextCreationIndex++;
     c->m_slot = m_components.size();
     m_components.push_back(c);
-    m_pendingStart.push_back(c);
+    Join(m_pendingStart, c, &Component::m_pendingSlot);
+    if (c->m_updates) Join(m_updaters, c, &Component::m_updateSlot);
+    if (c->m_lateUpdates) Join(m_lateUpdaters, c, &Component::m_lateSlot);
+    m_startCheck = true;
+}
+
+void Scene::Join(CallList& list, Component* c, size_t Component::*slot) {
+    c->*slot = list.items.size();
+    list.items.push_back(c);
+}
+
+void Scene::Leave(CallList& list, Component* c, size_t Component::*slot) {
+    const size_t i = c->*slot;
+    if (i < list.items.size() && list.items[i] == c) {
+        list.items[i] = nullptr;
+        ++list.holes;
+    }
+}
+
+void Scene::Sweep(CallList& list, size_t Component::*slot, bool always) {
+    if (list.holes == 0 || (!always && (list.holes <= 64 || list.holes * 2 < list.items.size()))) return;
+    list.items.erase(std::remove(list.items.begin(), list.items.end(), nullptr), list.items.end());
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->*slot = i;
+    list.holes = 0;
+}
+
+void Scene::Unlist(Component* c) {
+    if (c->m_slot < m_components.size() && m_components[c->m_slot] == c) {
+        m_components[c->m_slot] = nullptr;
+        ++m_componentHoles;
+    }
+    Leave(m_pendingStart, c, &Component::m_pendingSlot);
+    Leave(m_updaters, c, &Component::m_updateSlot);
+    Leave(m_lateUpdaters, c, &Component::m_lateSlot);
 }
 
 // ------------------------------------------------------------ frame steps
 
 void Scene::RunStart() {
+    // Nothing became ready since the last look: the ones waiting sit on
+    // inactive objects or are disabled, and stay so.
+    if (!m_startCheck) return;
+    m_startCheck = false;  // set again by what this pass activates, for the next frame
     // Index loop: a Start may add components, whose Start then runs in this pass.
-    for (size_t i = 0; i < m_pendingStart.size(); ++i) {
-        Component* c = m_pendingStart[i];
+    std::vector<Component*>& pending = m_pendingStart.items;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i];
         if (!c) continue;
         if (c->m_started || c->m_removed) {
-            m_pendingStart[i] = nullptr;
+            Leave(m_pendingStart, c, &Component::m_pendingSlot);
             continue;
         }
         if (!c->isActiveAndEnabled()) continue;  // waits until it is
         c->m_started = true;
-        m_pendingStart[i] = nullptr;
+        Leave(m_pendingStart, c, &Component::m_pendingSlot);
         c->Start();
     }
-    m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), nullptr),
-                         m_pendingStart.end());
+    Sweep(m_pendingStart, &Component::m_pendingSlot, true);
 }
 
 void Scene::RunUpdate() {
     // Components added during the loop have not started and wait for the next frame.
-    const size_t count = m_components.size();
-    for (size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    const std::vector<Component*>& list = m_updaters.items;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->m_started && c->isActiveAndEnabled()) c->Update();
     }
 }
 
 void Scene::RunLateUpdate() {
-    const size_t count = m_components.size();
-    for (size_t i = 0; i < count && i < m_components.size(); ++i) {
-        Component* c = m_components[i];
+    const std::vector<Component*>& list = m_lateUpdaters.items;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
         if (c && c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
     }
 }
@@ -209,19 +250,11 @@ void Scene::DestroyNow(GameObject* root) {
     }
     // Unhook everything from the hierarchy before anything is freed.
     for (GameObject* go : doomed) go->transform().DetachFromParent();
-    std::unordered_set<const Component*> freed;
     for (GameObject* go : doomed) {
-        for (auto& c : go->m_components) {
-            if (c->m_slot < m_components.size() && m_components[c->m_slot] == c.get())
-                m_components[c->m_slot] = nullptr;
-            freed.insert(c.get());
-        }
+        for (auto& c : go->m_components) Unlist(c.get());
         m_alive.erase(go);
         m_byId.erase(go->m_id);
     }
-    if (!freed.empty())
-        for (Component*& p : m_pendingStart)
-            if (p && freed.count(p)) p = nullptr;
     for (GameObject* go : doomed) {
         const size_t slot = go->m_slot;
         if (slot < m_objects.size() && m_objects[slot].get() == go) {
@@ -244,8 +277,7 @@ void Scene::FreeComponent(GameObject* go, Component* c) {
         c->OnDestroy();
     }
     RoutineRunner::Main().StopOwner(c);
-    if (c->m_slot < m_components.size() && m_components[c->m_slot] == c) m_components[c->m_slot] = nullptr;
-    std::replace(m_pendingStart.begin(), m_pendingStart.end(), c, static_cast<Component*>(nullptr));
+    Unlist(c);
     // The callbacks may have added components (moving the vector): look it up again.
     it = std::find_if(go->m_components.begin(), go->m_components.end(),
                       [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -259,15 +291,16 @@ void Scene::Compact() {
         for (size_t i = 0; i < m_objects.size(); ++i) m_objects[i]->m_slot = i;
         m_freedSlots = 0;
     }
-    const size_t liveComponents = static_cast<size_t>(
-        std::count_if(m_components.begin(), m_components.end(), [](Component* c) { return c; }));
+    const size_t liveComponents = m_components.size() - m_componentHoles;
     if (m_components.size() > 64 && liveComponents * 2 < m_components.size()) {
         m_components.erase(std::remove(m_components.begin(), m_components.end(), nullptr),
                            m_components.end());
         for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_slot = i;
+        m_componentHoles = 0;
     }
-    m_pendingStart.erase(std::remove(m_pendingStart.begin(), m_pendingStart.end(), nullptr),
-                         m_pendingStart.end());
+    Sweep(m_pendingStart, &Component::m_pendingSlot, false);
+    Sweep(m_updaters, &Component::m_updateSlot, false);
+    Sweep(m_lateUpdaters, &Component::m_lateSlot, false);
 }
 
 void Scene::Clear() {
@@ -288,7 +321,11 @@ void Scene::Clear() {
     m_renderables.Clear();  // what the rounds above did not reach is freed without OnDisable
     m_roots.clear();
     m_components.clear();
-    m_pendingStart.clear();
+    m_componentHoles = 0;
+    m_pendingStart = {};
+    m_updaters = {};
+    m_lateUpdaters = {};
+    m_startCheck = false;
     m_alive.clear();
     m_byId.clear();
     m_objects.clear();

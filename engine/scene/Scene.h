@@ -96,6 +96,7 @@ public:
 private:
     friend class GameObject;
     friend class Transform;
+    friend class Component;
 
     void RegisterComponent(Component* c);
     void QueueDestroy(GameObject* go);
@@ -104,13 +105,32 @@ private:
     void FreeComponent(GameObject* go, Component* c);
     void Compact();
 
+    // Components in creation order, each knowing its place (`slot`), so one
+    // leaves in constant time; the holes are swept once they are many.
+    struct CallList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    static void Join(CallList& list, Component* c, size_t Component::*slot);
+    static void Leave(CallList& list, Component* c, size_t Component::*slot);
+    static void Sweep(CallList& list, size_t Component::*slot, bool always);
+    // Out of every list: the component is being freed.
+    void Unlist(Component* c);
+
     std::unique_ptr<PhysicsWorld> m_physics;  // before the objects: their colliders leave it when freed
     std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order; freed slots are null
     std::unordered_map<const GameObject*, uint64_t> m_alive;
     std::unordered_map<uint64_t, GameObject*> m_byId;
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_components;  // creation order; freed slots are null
-    std::vector<Component*> m_pendingStart;
+    size_t m_componentHoles = 0;
+    CallList m_updaters;      // components with an Update of their own
+    CallList m_lateUpdaters;  // ... with a LateUpdate
+    CallList m_pendingStart;  // not yet started
+    // Something may have become ready to start (a component added or enabled,
+    // an object activated) since RunStart last found none: until then it has
+    // nothing to look at.
+    bool m_startCheck = false;
     std::vector<GameObject*> m_destroyQueue;
     std::vector<std::pair<GameObject*, Component*>> m_removeQueue;
     Renderables m_renderables;

@@ -168,3 +168,66 @@ TEST_F(RoutineTest, ClearStopsEverything) {
     Tick();
     EXPECT_TRUE(log.empty());
 }
+
+namespace {
+// Counts its frames alive: the guard lives in the coroutine's frame.
+struct FrameGuard {
+    int* alive;
+    explicit FrameGuard(int* a) : alive(a) { ++*alive; }
+    ~FrameGuard() { --*alive; }
+};
+Routine Guarded(int* alive, std::vector<std::string>* log, std::string tag) {
+    FrameGuard guard(alive);
+    for (;;) {
+        co_yield WaitFrame{};
+        log->push_back(tag);
+    }
+}
+// Stops the routines of `owner` on its first tick.
+Routine StopsOwnerLater(RoutineRunner* runner, const void* owner, int* alive, int* aliveAtStop) {
+    co_yield WaitFrame{};
+    runner->StopOwner(owner);
+    *aliveAtStop = *alive;
+}
+}  // namespace
+
+// Hundreds of routines of many owners, stopped owner by owner in another
+// order: each stop ends exactly that owner's routines and frees their frames
+// (at once, or after the tick when asked during one), and the others keep
+// running in the order they were started.
+TEST_F(RoutineTest, StoppingOwnersAmongManyEndsOnlyTheirsAndFreesTheirFrames) {
+    constexpr int kOwners = 40, kEach = 10;
+    int owners[kOwners] = {};
+    int alive = 0;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < kOwners * kEach; ++i)
+        handles.push_back(
+            runner.Start(Guarded(&alive, &log, std::to_string(i % kOwners)), {}, &owners[i % kOwners]));
+    EXPECT_EQ(alive, kOwners * kEach);
+    for (int k = 0; k < kOwners / 2; ++k) {
+        const int owner = (k * 7) % kOwners;  // 0, 7, 14, ...: every owner once, out of order
+        EXPECT_EQ(runner.StopOwner(&owners[owner]), kEach) << owner;
+        EXPECT_EQ(runner.StopOwner(&owners[owner]), 0) << owner;
+        EXPECT_FALSE(runner.IsRunning(handles[owner])) << owner;
+    }
+    EXPECT_EQ(runner.Count(), static_cast<size_t>(kOwners / 2 * kEach));
+    EXPECT_EQ(alive, kOwners / 2 * kEach);
+    std::vector<std::string> want;
+    for (int i = 0; i < kOwners * kEach; ++i)
+        if (runner.IsRunning(handles[i])) want.push_back(std::to_string(i % kOwners));
+    EXPECT_EQ(want.size(), runner.Count());
+    Tick();
+    EXPECT_EQ(log, want);
+
+    // Asked during a tick: the frames go when the tick is over.
+    int stopper = 0, aliveAtStop = -1;
+    const int last = static_cast<int>(want.size()) > 0 ? std::stoi(want.back()) : 0;
+    runner.Start(StopsOwnerLater(&runner, &owners[last], &alive, &aliveAtStop), {}, &stopper);
+    const int before = alive;
+    Tick();
+    EXPECT_EQ(aliveAtStop, before);
+    EXPECT_EQ(alive, before - kEach);
+    EXPECT_EQ(runner.Count(), static_cast<size_t>(kOwners / 2 * kEach - kEach));
+    runner.Clear();
+    EXPECT_EQ(alive, 0);
+}

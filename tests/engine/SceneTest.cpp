@@ -145,6 +145,60 @@ public:
 };
 }  // namespace
 
+namespace {
+// Update and LateUpdate inherited from a base that has them, Start its own.
+class DerivedRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+    void Start() override { Events().push_back(tag + ".Start(derived)"); }
+};
+}  // namespace
+
+// A component that waited idle for many frames starts in the frame it becomes
+// ready, however it becomes so, and before its first Update; components
+// without frame callbacks of their own, among them, change nothing in the
+// order, and callbacks inherited from a base are called.
+TEST_F(SceneTest, AWaitingComponentStartsInTheFrameItBecomesReadyAndUpdatesKeepCreationOrder) {
+    struct Case {
+        const char* how;
+        void (*ready)(GameObject* parked, GameObject* shown, Recorder* r);
+    } cases[] = {
+        {"its parent activates", [](GameObject* parked, GameObject*, Recorder*) { parked->SetActive(true); }},
+        {"moved under an active parent",
+         [](GameObject* parked, GameObject* shown, Recorder* r) {
+             r->gameObject()->transform().SetParent(&shown->transform());
+             parked->SetActive(false);  // no other activation to lean on
+         }},
+        // Disabled on an object that became active long before.
+        {"enabled", [](GameObject*, GameObject*, Recorder* r) { r->SetEnabled(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Engine::Get().Reset();
+        Events().clear();
+        GameObject* shown = scene().CreateGameObject("Shown");
+        shown->AddComponent<Recorder>("a");
+        GameObject* parked = scene().CreateGameObject("Parked");
+        parked->SetActive(false);
+        GameObject* item = scene().CreateGameObject("Item", &parked->transform());
+        Recorder* r = item->AddComponent<DerivedRecorder>("w");
+        for (int i = 0; i < 100; ++i) item->AddComponent<Other>();
+        shown->AddComponent<Other>();
+        shown->AddComponent<Recorder>("b");
+        if (std::string(c.how) == "enabled") {
+            r->SetEnabled(false);
+            parked->SetActive(true);
+        }
+        for (int i = 0; i < 20; ++i) Tick();
+        Take();
+        c.ready(parked, shown, r);
+        Take();
+        Tick();
+        EXPECT_EQ(Take(), (Strings{"w.Start(derived)", "a.Update", "w.Update", "b.Update", "a.LateUpdate",
+                                   "w.LateUpdate", "b.LateUpdate"}));
+    }
+}
+
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
     GameObject* go = scene().CreateGameObject("A");
     go->AddComponent<Spawner>();

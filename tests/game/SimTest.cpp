@@ -435,6 +435,48 @@ TEST_F(SimTest, DamagedValuesInASaveOnDiskAreHeldToTheirRanges) {
     EXPECT_EQ(next.dump["economy"]["factories"][0]["floors"][0]["level"], 25);
 }
 
+// The player actions that open the whole first dock from a save holding a
+// fortune: ten floors (each floor with a countdown is paid again to open at
+// once), eight forklifts and six trucks.
+std::string FullPortActions() {
+    std::string actions = "--do \"unlock 1\" --do \"unlock 2\" ";
+    for (int floor = 3; floor <= 10; ++floor)
+        for (int i = 0; i < 2; ++i) actions += "--do \"unlock " + std::to_string(floor) + "\" ";
+    for (int i = 0; i < 8; ++i) actions += "--do \"unlock forklift\" ";
+    for (int i = 0; i < 6; ++i) actions += "--do \"unlock truck\" ";
+    return actions;
+}
+
+// The same save, seed and actions give the same game: two processes run a
+// full dock for 300 s (the chain, the ships, upgrades and a collection on the
+// way) and dump the same state, down to every vehicle's position. Only the
+// data folder's name differs.
+TEST_F(SimTest, TheSameSaveSeedAndActionsGiveTheSameRun) {
+    const std::string script = "--lang 10 --now 1767268800 --seed 7 --seconds 300 " + FullPortActions() +
+                               "--at 100 --do \"upgrade 1 5\" --do \"upgrade truck 2\" --at 200 --do collect";
+    nlohmann::json dumps[2];
+    for (nlohmann::json& dump : dumps) {
+        const auto dir = NewDir();
+        std::ofstream(dir / "prefs.dat", std::ios::binary) << HandEditedSave({R"("Gold":["s","1e15"])"});
+        const SimRun run = RunSimRaw("--data-dir " + dir.string() + " " + script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const auto& a : run.dump["actions"]) ASSERT_TRUE(a["ok"].get<bool>()) << a.dump();
+        dump = run.dump;
+        EXPECT_EQ(dump["dataDir"], dir.string());
+        dump.erase("dataDir");
+    }
+    // A busy port: every floor open, the fleet out, containers landed and shipped.
+    const auto& view = dumps[0]["factoryView"];
+    EXPECT_EQ(view["floors"].size(), 10u);
+    EXPECT_EQ(dumps[0]["vehicles"]["kinds"]["Forklift"]["unlocked"], 8);
+    EXPECT_EQ(dumps[0]["vehicles"]["kinds"]["Truck"]["unlocked"], 6);
+    EXPECT_GT(dumps[0]["vehicles"]["containers"]["landed"].get<int>(), 100);
+    int shipped = 0;
+    for (const auto& floor : dumps[0]["realisedIncome"]) shipped += floor["containersPaid"].get<int>();
+    EXPECT_GT(shipped, 100);
+    EXPECT_EQ(dumps[0], dumps[1]) << nlohmann::json::diff(dumps[0], dumps[1]).dump(1).substr(0, 4000);
+}
+
 // The research extension of the speed boost is the shown factory's, whether
 // the player walked there or the game started there.
 TEST_F(SimTest, SpeedBoostLastsAsTheShownFactorysResearchSays) {
