@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -196,8 +195,7 @@ TEST_F(CraneIncomeTest, EveryPairOfShipsCoversTheHalfwayPointBetweenThem) {
     std::vector<ShipView*> leaders, followers;
     for (std::vector<ShipView*>* set : {&leaders, &followers})
         for (int k = 1; k <= ShipMgr::SHIP_TYPE; ++k) {
-            char name[16];
-            std::snprintf(name, sizeof name, "ship_%02d", k);
+            const std::string name = (k < 10 ? "ship_0" : "ship_") + std::to_string(k);
             engine::GameObject* go =
                 ObjectPool::Instance().Get(ShipView::PATH, name, Port()->shipMgr->ItemGO, true);
             ASSERT_NE(go, nullptr) << name;
