@@ -589,7 +589,9 @@ def paths():
 def forklift():
     """Track/forklift: the model facing +z, "Container" where the carried
     stack sits on the forks, "speedTrail" shown while boosted."""
-    return node("forklift", children=[
+    # A tap on the forklift speeds it up for a moment (ClickSpeedUpProxy).
+    return node("forklift", components=[box_collider([0, 1.5, 0.3], [2.4, 3.2, 4.6]), {"type": "ClickSpeedUpProxy"}],
+                children=[
         model("Body", "Models/forklift.gltf", shadow=2),
         node("Container", pos=[0, 0.95, 1.6]),
         node("speedTrail", pos=[0, 0.6, -1.6], active=False),
@@ -613,6 +615,7 @@ def truck(style):
                                                                  node("speedTrail", pos=[0, 0.6, -4.5],
                                                                       active=False)])]),
         node("CarCheck", pos=[0, 1, 7]),
+        click_area([0, 1.6, 0.8], [3, 3.4, 10.6]),
     ])
 
 
@@ -623,10 +626,33 @@ def truck_trail(style):
         trailer_places(),
         node("fx_SmokeTrack", pos=[0, 1, -4.5], active=False),
         node("speedTrail", pos=[0, 0.6, -4.5], active=False),
+        click_area([0, 1.4, 0.8], [3, 3, 10.6]),
     ])
 
 
+def click_area(center, size):
+    """"Click": where a tap on a truck or a trailer speeds the truck up for a moment."""
+    return node("Click", components=[box_collider(center, size), {"type": "ClickSpeedUpProxy"}])
+
+
 TRUCK_COLOURS = ["#d9483b", "#2f7fd8", "#e0a526"]
+
+
+def warehouse_tip():
+    """"tipBuild (3)": the upgrade arrow over the warehouse (whose yaw is 180),
+    turned to the camera and bobbing."""
+    return node("tipBuild (3)", pos=[0, 17, 0], rot=[CAMERA_PITCH, CAMERA_YAW - 180, 0], active=False,
+                components=[{"type": "FloatProxy", "FloatMul": 0.6, "FloatSpeed": 3}],
+                children=[world_canvas((120, 120), 0.05, [ui("imgTip", (120, 120), (0, 0), [image("icon_upgrade")])])])
+
+
+def ship_lane():
+    """"ShipSpeedUp": the harbour's tap area, a flat box on the ships' lane
+    (z -20 .. -8, just over the water); while it is pressed the ships sail
+    twice as fast."""
+    return node("ShipSpeedUp", pos=[0, 0, SHIP_LANE_Z],
+                components=[box_collider([-30, -0.5, 0], [320, 2, 12]), {"type": "ClickSpeedUpProxy"},
+                            {"type": "ShipSpeedUpMgr"}])
 
 
 def factory(map_name, factory_id):
@@ -644,9 +670,12 @@ def factory(map_name, factory_id):
         sign_panel("UnlockTruck", [13, 7, 54], CAMERA_ROT, "Unlock", active=False),
     ])
     bg = node("BG", children=[
-        node("build_02", pos=[-54, 0, 62], rot=[0, 180, 0], children=[
+        # A tap on the warehouse opens the vehicle upgrade window; its tip floats
+        # over the roof while an upgrade is affordable.
+        node("build_02", pos=[-54, 0, 62], rot=[0, 180, 0], components=[box_collider([0, 6.7, 0], [24.8, 13.4, 16.8])],
+             children=[
             model("Warehouse", STYLES[style]["warehouse"], scale=[2.0, 2.0, 2.0], shadow=12),
-            node("tipBuild (3)", pos=[0, 15, 0], active=False),
+            warehouse_tip(),
         ]),
         model("Office", "Models/warehouse.gltf", pos=[31, 0, 96], rot=[0, 180, 0], scale=[1.2, 1.2, 1.2],
               shadow=7),
@@ -683,6 +712,7 @@ def factory(map_name, factory_id):
         props(style, rng),
         node("Floors", children=floors),
         node("ShipRoot", pos=[0, 0, SHIP_LANE_Z]),
+        ship_lane(),
         node("OtherRoot"),
         node("TruckRoot", children=trucks),
         node("ForkliftRoot", children=forklifts),
