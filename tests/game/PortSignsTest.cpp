@@ -300,6 +300,12 @@ TEST_F(PortSignsTest, ATouchSpeedsAVehicleUpForTwoSeconds) {
     EXPECT_FLOAT_EQ(truck->Speed(), TruckView::BASE_SPEED * 1.65f);
     Run(2.0);
     EXPECT_FLOAT_EQ(truck->Speed(), TruckView::BASE_SPEED);
+    ClickSpeedUpProxy* cab = TapArea(truck);
+    ASSERT_NE(cab, nullptr);
+    cab->Touch();
+    Run(0.4);
+    EXPECT_FLOAT_EQ(truck->Speed(), TruckView::BASE_SPEED * 1.65f);
+    Run(2.0);
 
     // Ignored: while stopped by its collision check, and while the speed boost runs.
     forklift->isStopped = true;
