@@ -286,13 +286,14 @@ def floor_panel():
     return node("uiUpgradeCrane", pos=PANEL_POS, children=[canvas])
 
 
-def sign_panel(name, pos, rot, label, active=True, animator=True):
+def sign_panel(name, pos, rot, label, active=True, animator=True, icon="icon_lock"):
     """A floating sign that sells something: "Canvas/Root/UpgradePanel/bg"
     (the button and its face), "bg/txtCoin" (the price), "bg/btnUnlock"
     with "unable" (greyed while unaffordable), "UpgradePanel/tri" (the
-    pointer under it). The lock panel and the vehicle unlock signs share it."""
+    pointer under it). The lock panel and the vehicle unlock signs share it;
+    a vehicle sign names its vehicle beside the vehicle's icon."""
     bg_children = [
-        ui("imgLock", (56, 56), (-104, 28), [image("icon_lock")]),
+        ui("imgLock", (56, 56), (-104, 28), [image(icon)]),
         # The label is a language key: it reads in the player's language.
         ui("txtTitle", (190, 50), (34, 28), [text(label, 36, INK), {"type": "LangProxy"}]),
         ui("imgCoin", (44, 44), (-86, -30), [image("icon_coin")]),
@@ -666,8 +667,8 @@ def factory(map_name, factory_id):
         sign_panel("uiUnlockCrane", [0, 8.5, -4], CAMERA_ROT, "Unlock"),
     ])
     unlock_signs = node("UnlockCarUI", children=[
-        sign_panel("UnlockForklift", [-22, 7, 56], CAMERA_ROT, "Unlock", active=False),
-        sign_panel("UnlockTruck", [13, 7, 54], CAMERA_ROT, "Unlock", active=False),
+        sign_panel("UnlockForklift", [-22, 7, 56], CAMERA_ROT, "Forklift", active=False, icon="icon_forklift"),
+        sign_panel("UnlockTruck", [13, 7, 54], CAMERA_ROT, "Truck", active=False, icon="icon_ADtruck"),
     ])
     bg = node("BG", children=[
         # A tap on the warehouse opens the vehicle upgrade window; its tip floats
