@@ -286,13 +286,14 @@ def floor_panel():
     return node("uiUpgradeCrane", pos=PANEL_POS, children=[canvas])
 
 
-def sign_panel(name, pos, rot, label, active=True, animator=True):
+def sign_panel(name, pos, rot, label, active=True, animator=True, icon="icon_lock"):
     """A floating sign that sells something: "Canvas/Root/UpgradePanel/bg"
     (the button and its face), "bg/txtCoin" (the price), "bg/btnUnlock"
     with "unable" (greyed while unaffordable), "UpgradePanel/tri" (the
-    pointer under it). The lock panel and the vehicle unlock signs share it."""
+    pointer under it). The lock panel and the vehicle unlock signs share it;
+    a vehicle sign names its vehicle beside the vehicle's icon."""
     bg_children = [
-        ui("imgLock", (56, 56), (-104, 28), [image("icon_lock")]),
+        ui("imgLock", (56, 56), (-104, 28), [image(icon)]),
         # The label is a language key: it reads in the player's language.
         ui("txtTitle", (190, 50), (34, 28), [text(label, 36, INK), {"type": "LangProxy"}]),
         ui("imgCoin", (44, 44), (-86, -30), [image("icon_coin")]),
@@ -614,7 +615,9 @@ def paths():
 def forklift():
     """Track/forklift: the model facing +z, "Container" where the carried
     stack sits on the forks, "speedTrail" shown while boosted."""
-    return node("forklift", children=[
+    # A tap on the forklift speeds it up for a moment (ClickSpeedUpProxy).
+    return node("forklift", components=[box_collider([0, 1.5, 0.3], [2.4, 3.2, 4.6]), {"type": "ClickSpeedUpProxy"}],
+                children=[
         model("Body", "Models/forklift.gltf", shadow=2),
         node("Container", pos=[0, 0.95, 1.6]),
         node("speedTrail", pos=[0, 0.6, -1.6], active=False),
@@ -638,6 +641,7 @@ def truck(style):
                                                                  node("speedTrail", pos=[0, 0.6, -4.5],
                                                                       active=False)])]),
         node("CarCheck", pos=[0, 1, 7]),
+        click_area([0, 1.6, 0.8], [3, 3.4, 10.6]),
     ])
 
 
@@ -648,10 +652,33 @@ def truck_trail(style):
         trailer_places(),
         node("fx_SmokeTrack", pos=[0, 1, -4.5], active=False),
         node("speedTrail", pos=[0, 0.6, -4.5], active=False),
+        click_area([0, 1.4, 0.8], [3, 3, 10.6]),
     ])
 
 
+def click_area(center, size):
+    """"Click": where a tap on a truck or a trailer speeds the truck up for a moment."""
+    return node("Click", components=[box_collider(center, size), {"type": "ClickSpeedUpProxy"}])
+
+
 TRUCK_COLOURS = ["#d9483b", "#2f7fd8", "#e0a526"]
+
+
+def warehouse_tip():
+    """"tipBuild (3)": the upgrade arrow over the warehouse (whose yaw is 180),
+    turned to the camera and bobbing."""
+    return node("tipBuild (3)", pos=[0, 17, 0], rot=[CAMERA_PITCH, CAMERA_YAW - 180, 0], active=False,
+                components=[{"type": "FloatProxy", "FloatMul": 0.6, "FloatSpeed": 3}],
+                children=[world_canvas((120, 120), 0.05, [ui("imgTip", (120, 120), (0, 0), [image("icon_upgrade")])])])
+
+
+def ship_lane():
+    """"ShipSpeedUp": the harbour's tap area, a flat box on the ships' lane
+    (z -20 .. -8, just over the water); while it is pressed the ships sail
+    twice as fast."""
+    return node("ShipSpeedUp", pos=[0, 0, SHIP_LANE_Z],
+                components=[box_collider([-30, -0.5, 0], [320, 2, 12]), {"type": "ClickSpeedUpProxy"},
+                            {"type": "ShipSpeedUpMgr"}])
 
 
 def factory(map_name, factory_id):
@@ -665,13 +692,16 @@ def factory(map_name, factory_id):
         sign_panel("uiUnlockCrane", [0, 8.5, -4], CAMERA_ROT, "Unlock"),
     ])
     unlock_signs = node("UnlockCarUI", children=[
-        sign_panel("UnlockForklift", [-22, 7, 56], CAMERA_ROT, "Unlock", active=False),
-        sign_panel("UnlockTruck", [13, 7, 54], CAMERA_ROT, "Unlock", active=False),
+        sign_panel("UnlockForklift", [-22, 7, 56], CAMERA_ROT, "Forklift", active=False, icon="icon_forklift"),
+        sign_panel("UnlockTruck", [13, 7, 54], CAMERA_ROT, "Truck", active=False, icon="icon_ADtruck"),
     ])
     bg = node("BG", children=[
-        node("build_02", pos=[-54, 0, 62], rot=[0, 180, 0], children=[
+        # A tap on the warehouse opens the vehicle upgrade window; its tip floats
+        # over the roof while an upgrade is affordable.
+        node("build_02", pos=[-54, 0, 62], rot=[0, 180, 0], components=[box_collider([0, 6.7, 0], [24.8, 13.4, 16.8])],
+             children=[
             model("Warehouse", STYLES[style]["warehouse"], scale=[2.0, 2.0, 2.0], shadow=12),
-            node("tipBuild (3)", pos=[0, 15, 0], active=False),
+            warehouse_tip(),
         ]),
         model("Office", "Models/warehouse.gltf", pos=[31, 0, 96], rot=[0, 180, 0], scale=[1.2, 1.2, 1.2],
               shadow=7),
@@ -708,6 +738,7 @@ def factory(map_name, factory_id):
         props(style, rng),
         node("Floors", children=floors),
         node("ShipRoot", pos=[0, 0, SHIP_LANE_Z]),
+        ship_lane(),
         node("OtherRoot"),
         node("TruckRoot", children=trucks),
         node("ForkliftRoot", children=forklifts),

@@ -8,7 +8,9 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -122,6 +124,19 @@ std::optional<engine::Vector2> Finger::ControlPoint(const std::string& path, std
     const auto* rt = target->GetComponent<engine::RectTransform>();
     engine::Canvas::UpdateAllLayouts();
     engine::Vector2 point;
+    // An object of the port: the centre of its collider as the scene camera shows it.
+    if (!rt) {
+        const auto* collider = target->GetComponent<engine::Collider>();
+        const engine::Camera* camera = engine::Camera::Main();
+        if (collider && camera && !collider->isTrigger) {
+            const engine::Vector3 s = camera->WorldToScreenPoint(collider->WorldShape().center);
+            if (s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < engine::Screen::width() &&
+                s.y < engine::Screen::height())
+                return engine::Vector2{s.x, s.y};
+            error = path + " is off the screen";
+            return std::nullopt;
+        }
+    }
     if (!rt || !engine::RectTransformUtility::ElementCenterOnScreen(*rt, point)) {
         error = path + " is not on a screen canvas";
         return std::nullopt;
@@ -153,6 +168,7 @@ FingerResult Finger::Tap(const Gesture& gesture, const std::function<void()>& fr
         point = *centre;
         // What the finger will land on: the control, or what covers it.
         engine::GameObject* hit = engine::EventSystem::Current().Raycast(point);
+        if (!hit) hit = engine::EventSystem::Current().RaycastWorld(point);
         engine::GameObject* target = engine::EventSystem::FindByPath(gesture.path);
         if (!hit || !hit->transform().IsChildOf(&target->transform()))
             result = {false, gesture.path + " is covered at " + Point(point) + " by " + NameOf(hit)};

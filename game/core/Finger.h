@@ -5,7 +5,8 @@
 // exactly as on a phone. The simulator, the screenshot and the tests use it.
 //
 //   Gesture ............ one gesture, parsed from the command line
-//     tap PATH           the centre of the interface control at PATH
+//     tap PATH           the centre of the interface control at PATH, or of the
+//                        collider of the port object at PATH as the camera shows it
 //                        ("Win_MainWindow/Root/Bottom/btnCollect")
 //     tap X,Y            a screen point
 //     drag X1,Y1,X2,Y2   press, move in a straight line, release

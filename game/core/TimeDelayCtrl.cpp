@@ -7,10 +7,11 @@ void TimeDelayProxy::SetData(float _time, std::function<void()> _action, bool _c
     maxTime = _time;
     curTime = 0;
     changeWorldStop = _changeWorldStop;
+    startFrame = engine::Time::frameCount();
 }
 
 void TimeDelayProxy::m_Update(float deltaTime) {
-    if (!action) return;
+    if (!action || engine::Time::frameCount() == startFrame) return;
     curTime += deltaTime;
     if (curTime >= maxTime) {
         // Idle before the call, so a callback that adds a delay may reuse this proxy.

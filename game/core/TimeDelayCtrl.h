@@ -13,6 +13,9 @@ public:
     float maxTime = 0;
     std::function<void()> action;
     bool changeWorldStop = false;
+    // The frame the call was made in: its time starts with the next frame, so
+    // a call made before or after the scheduler's tick in a frame waits as long.
+    long long startFrame = -1;
 
     void SetData(float _time, std::function<void()> _action, bool _changeWorldStop);
     void m_Update(float deltaTime);

@@ -17,4 +17,7 @@ struct GuideQuery {
     static bool IsComplete(GuideType) { return true; }
     // GuideMgr.TryToCompleteGuide: the player did what the step asks for elsewhere in the game.
     static void TryToCompleteGuide(GuideType) {}
+    // GuideMgr.InGuideCanClickBtn: a guarded button ignores its press while the
+    // step of its type runs and its pointing hand is not up yet (no hand here).
+    static bool InGuideCanClickBtn(GuideType type) { return CurrentStep() != type; }
 };

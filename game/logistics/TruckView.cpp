@@ -96,6 +96,7 @@ void TruckView::AddTrail() {
     Trail trail;
     trail.go = go;
     if (engine::GameObject* places = go->Find("ContainerRoot")) trail.containerRoot = &places->transform();
+    BindClickSpeedUp(go->Find("Click"));
     trailList.push_back(trail);
     PlaceTrails();
 }

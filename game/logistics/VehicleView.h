@@ -26,8 +26,18 @@ public:
     VehicleView(const VehicleView&) = delete;
     VehicleView& operator=(const VehicleView&) = delete;
 
-    // speed <- baseSpeed x the boost multiplier, handed to the motion.
+    // speed <- baseSpeed x the boost multiplier, handed to the motion (a
+    // running speed-up ramp ends).
     void RefreshSpeed() override;
+    // A tap on the vehicle (its ClickSpeedUpProxy): on, x1.65 reached over
+    // 0.3 s; off, the normal speed at once. Ignored for an extra vehicle, while
+    // the speed boost runs and while the vehicle is stopped.
+    void ClickSpeedUp(bool isSpeedUp);
+    static constexpr float CLICK_SPEED_MUL = 1.65f;
+    static constexpr float CLICK_RAMP_TIME = 0.3f;
+    // Stopped by its collision check: no speed changes from taps.
+    bool isStopped = false;
+    bool IsStopped() const { return isStopped; }
     void Clear() override;
     const engine::Transform* GetTransform() const override { return Trans; }
 
@@ -44,6 +54,8 @@ protected:
     // Runs `action` after `seconds` unless the view is cleared first.
     void Delay(float seconds, std::function<void()> action);
     void ReturnObject();
+    // Hands the ClickSpeedUpProxy on `part` (if any) this view's ClickSpeedUp.
+    void BindClickSpeedUp(engine::GameObject* part);
 
     CarInfo* info = nullptr;
     FactoryView* factoryView = nullptr;
@@ -55,5 +67,7 @@ protected:
     float speed = 0;
 
 private:
+    // The speed-up ramp: from rampFrom to rampTo over CLICK_RAMP_TIME.
+    float rampFrom = 0, rampTo = 0, rampTime = -1;
     std::shared_ptr<VehicleView*> m_self;
 };

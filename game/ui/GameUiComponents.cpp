@@ -16,6 +16,7 @@
 #include "game/ui/TopDataWindow.h"
 #include "game/ui/UIEnableAnim.h"
 #include "game/ui/UIRootTwoD.h"
+#include "game/ui/UpgradeBuildWindow.h"
 #include "game/ui/VqMsgTipWindow.h"
 #include "game/ui/WindowInfo.h"
 #include "game/ui/WindowMgr.h"
@@ -42,6 +43,7 @@ void GameUiComponents::Register() {
     WindowMgr::RegisterWindow<SwitchWindow>();
     WindowMgr::RegisterWindow<BattleWindow>();
     WindowMgr::RegisterWindow<GameOverWindow>();
+    WindowMgr::RegisterWindow<UpgradeBuildWindow>();
     OfflineWindow::Register();
 }
 

@@ -20,6 +20,8 @@
 #include "game/view/FactoryViewMgr.h"
 #include "game/view/FloorView.h"
 #include "game/view/LockCtrl.h"
+#include "game/view/UnlockCarUICtrl.h"
+#include "game/view/WarehouseCtrl.h"
 
 namespace {
 
@@ -52,7 +54,9 @@ FactoryView::FactoryView(engine::GameObject* go) : ItemGO(go), Trans(go ? &go->t
     pathCtrl = std::make_unique<PathCtrl>(PathGO);
     lineMgr = std::make_unique<LineMgr>();
     UnlockCarUIGO = find(UNLOCK_CAR_UI);
+    unlockCarUICtrl = std::make_unique<UnlockCarUICtrl>(UnlockCarUIGO);
     WarehouseGO = find(WAREHOUSE);
+    warehouseCtrl = std::make_unique<WarehouseCtrl>(WarehouseGO);
     HeliFrameGO = find(HELI_FRAME);
     AdHeliAreaGO = find(AD_HELI);
     AdTruckAreaGO = find(AD_TRUCK);
@@ -74,10 +78,11 @@ void FactoryView::SetData(FactoryInfo* _factoryInfo, bool /*showAnim*/, bool isR
     // sub-controller: HeliFrameProxy.SetData(this).
     // The fleet: SetData(factory), LoadView(this), InitMsg(), LoadADCar().
     CarMgr::Instance().ShowFactory(factoryInfo, this);
-    // sub-controllers: FarmMgr.SetData(factory), OnEanble(this); UnlockCarUICtrl.Enable().
+    // sub-controller: FarmMgr.SetData(factory), OnEanble(this).
+    unlockCarUICtrl->Enable();
     Show(false, isRight, action);
     if (ShipRoot) shipMgr->SetData(this);
-    // sub-controller: WarehouseCtrl.Enable().
+    warehouseCtrl->Enable();
     Util::SetExpandActive(ItemGO, true);
     if (Launch* launch = Launch::TryInstance()) launch->AStartScan();
 }
@@ -85,8 +90,9 @@ void FactoryView::SetData(FactoryInfo* _factoryInfo, bool /*showAnim*/, bool isR
 void FactoryView::ClearData() {
     State = ItemState::None;
     lockCtrl->ClearData();
-    // sub-controllers: UnlockCarUICtrl.Disable();
-    // WarehouseCtrl.Disable(); HeliFrameProxy.ClearData().
+    unlockCarUICtrl->Disable();
+    warehouseCtrl->Disable();
+    // sub-controller: HeliFrameProxy.ClearData().
     // The fleet: ClearMsg(), ClearData(), ClearView(), RemoveADCar().
     CarMgr::Instance().LeaveFactory();
     // The vehicles have left their queues.

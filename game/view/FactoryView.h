@@ -37,6 +37,8 @@ class LineMgr;
 class LockCtrl;
 class PathCtrl;
 class ShipMgr;
+class UnlockCarUICtrl;
+class WarehouseCtrl;
 
 class FactoryView {
 public:
@@ -70,6 +72,9 @@ public:
     // The named paths of "Path", and the truck and forklift queues on them.
     std::unique_ptr<PathCtrl> pathCtrl;
     std::unique_ptr<LineMgr> lineMgr;
+    // The vehicle unlock signs on "UnlockCarUI" and the warehouse on "BG/build_02".
+    std::unique_ptr<UnlockCarUICtrl> unlockCarUICtrl;
+    std::unique_ptr<WarehouseCtrl> warehouseCtrl;
     ItemState State = ItemState::None;
     engine::Transform* ShipRoot = nullptr;
     engine::Transform* OtherRoot = nullptr;

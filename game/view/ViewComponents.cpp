@@ -4,12 +4,14 @@
 #include "engine/scene/MeshRenderer.h"
 #include "game/ui/GameUiComponents.h"
 #include "game/view/ClickObjectProxy.h"
+#include "game/view/ClickSpeedUpProxy.h"
 #include "game/view/FlickerProxy.h"
 #include "game/view/FloatProxy.h"
 #include "game/view/FxCoinProxy.h"
 #include "game/view/LinkProxy.h"
 #include "game/view/RotateProxy.h"
 #include "game/view/ScaleProxy.h"
+#include "game/view/ShipSpeedUpMgr.h"
 #include "game/view/TipUpgradeProxy.h"
 
 using engine::FieldReader;
@@ -18,6 +20,8 @@ void ViewComponents::Register() {
     engine::RegisterWorldComponents();
     GameUiComponents::Register();
     ClickObjectProxy::Register();
+    ClickSpeedUpProxy::Register();
+    ShipSpeedUpMgr::Register();
     TipUpgradeProxy::Register();
     LinkProxy::Register();
     engine::ComponentRegistry::Register<RotateProxy>(

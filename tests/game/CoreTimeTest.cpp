@@ -196,6 +196,26 @@ TEST_F(DelayTest, SameDelayFiresInListOrderAndChangeWorldDropsMarkedCalls) {
     EXPECT_EQ(ctrl->Count(), 3u);
 }
 
+// A call made during a frame waits its whole time from the next frame on,
+// whether it was made before or after the scheduler's tick of that frame.
+TEST_F(DelayTest, ACallCountsFromTheFrameAfterItWasMade) {
+    auto* ctrl = TimeDelayCtrl::Instance();
+    for (const bool beforeTick : {true, false}) {
+        int frames = 0;
+        bool ran = false;
+        engine::Time::Advance(0.1f);
+        if (!beforeTick) ctrl->Update();
+        ctrl->AddDelay(0.3f, [&] { ran = true; });
+        if (beforeTick) ctrl->Update();
+        while (!ran && frames < 10) {
+            engine::Time::Advance(0.1f);
+            ctrl->Update();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 3) << (beforeTick ? "made before the tick" : "made after the tick");
+    }
+}
+
 TEST_F(DelayTest, StoppedCallNeverRunsAndIntervalGateOpensOnSchedule) {
     auto* ctrl = TimeDelayCtrl::Instance();
     bool ran = false;

@@ -17,14 +17,18 @@
 #include "engine/ui/UiParticleEmitter.h"
 #include "game/data/RefDataMgr.h"
 #include "game/data/RefMap.h"
+#include "game/view/ClickSpeedUpProxy.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
 #include "game/view/FloorUI.h"
 #include "game/view/FloorView.h"
 #include "game/view/LinkProxy.h"
 #include "game/view/LockCtrl.h"
+#include "game/view/ShipSpeedUpMgr.h"
 #include "game/view/TipUpgradeProxy.h"
+#include "game/view/UnlockCarUICtrl.h"
 #include "game/view/ViewComponents.h"
+#include "game/view/WarehouseCtrl.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -86,9 +90,13 @@ TEST_F(PortContentTest, EveryMapHasTheChildrenThePortReads) {
                                    "Farm/CameraPoint"};
     for (const std::string& p : LockCtrl::ContentPaths()) paths.push_back("Lock/" + p);
     // The vehicle unlock signs share the lock panel's parts.
-    for (const char* sign : {"UnlockCarUI/UnlockForklift/", "UnlockCarUI/UnlockTruck/"})
+    for (const char* sign : {"UnlockCarUI/UnlockForklift/", "UnlockCarUI/UnlockTruck/"}) {
         for (const std::string& p : LockCtrl::ContentPaths())
             if (p != "uiUnlockCrane") paths.push_back(sign + p.substr(std::string("uiUnlockCrane/").size()));
+        for (const std::string& p : UnlockCarUI::ContentPaths()) paths.push_back(sign + p);
+    }
+    paths.push_back(std::string(FactoryView::WAREHOUSE) + "/" + WarehouseCtrl::TIP);
+    paths.push_back("ShipSpeedUp");
     for (const std::string& map : maps) {
         const std::vector<std::string> problems = engine::TemplateCheck(
             "Prefab/Factory/" + map, paths, [](engine::GameObject& root, std::vector<std::string>& out) {
@@ -103,6 +111,15 @@ TEST_F(PortContentTest, EveryMapHasTheChildrenThePortReads) {
                     if (floors->GetChild(i)->localPosition().x <= floors->GetChild(i - 1)->localPosition().x)
                         out.push_back("floor anchors do not rise along x at " + std::to_string(i));
                 if (!root.GetComponent<engine::BoxCollider>()) out.push_back("no ground collider for taps");
+                // Taps on the warehouse and on the ships' lane.
+                engine::GameObject* warehouse = root.Find(FactoryView::WAREHOUSE);
+                if (warehouse && !warehouse->GetComponent<engine::BoxCollider>())
+                    out.push_back("no collider for taps on the warehouse");
+                engine::GameObject* lane = root.Find("ShipSpeedUp");
+                if (lane &&
+                    (!lane->GetComponent<engine::BoxCollider>() || !lane->GetComponent<ShipSpeedUpMgr>() ||
+                     !lane->GetComponent<ClickSpeedUpProxy>()))
+                    out.push_back("the ships' lane takes no taps");
                 engine::GameObject* lockUI = root.Find("Lock/uiUnlockCrane");
                 auto* anim = lockUI ? lockUI->GetComponent<engine::Animator>() : nullptr;
                 if (!anim || !anim->controller())

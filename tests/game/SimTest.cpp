@@ -198,6 +198,32 @@ TEST_F(SimTest, VehicleActionsAnswerLikeThePortAndTheFleetIsKept) {
     EXPECT_EQ(again["vehicles"]["live"][0]["state"], "Move");
 }
 
+// The same through the player's taps: the floor's lock panel, the two vehicle
+// signs, the camera dragged inland, the warehouse and its truck row; the
+// window stays open in the dump.
+TEST_F(SimTest, TapsStartTheChainAndUpgradeTheTrucks) {
+    const std::string sign = "/Canvas/Root/UpgradePanel/bg";
+    auto dump = RunSim("--data-dir " + NewDir().string() +
+                       " --lang 10 --now 1767268800 --seconds 12"
+                       " --at 2 --tap Lock/uiUnlockCrane" +
+                       sign +
+                       " --at 3 --drag 200,640,520,640"
+                       " --at 5 --tap UnlockCarUI/UnlockForklift" +
+                       sign + " --at 6 --tap UnlockCarUI/UnlockTruck" + sign +
+                       " --at 8 --do \"earn 100\" --do collect"
+                       " --at 9 --tap BG/build_02"
+                       " --at 10 --tap Win_UpgradeBuildWindow/Root/BG/BG/List/Truck/btnUnlock");
+    ASSERT_EQ(dump["actions"].size(), 8u) << dump["actions"].dump();
+    for (const auto& a : dump["actions"]) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    const auto& kinds = dump["vehicles"]["kinds"];
+    EXPECT_EQ(kinds["Forklift"]["unlocked"], 1);
+    EXPECT_EQ(kinds["Truck"]["unlocked"], 1);
+    EXPECT_EQ(kinds["Truck"]["level"], 2);
+    EXPECT_EQ(kinds["Forklift"]["level"], 1);
+    EXPECT_GT(dump["vehicles"]["containers"]["loaded"], 0);
+    EXPECT_EQ(dump["openWindows"], (nlohmann::json{"MainWindow", "TopDataWindow", "UpgradeBuildWindow"}));
+}
+
 // Saving that fails at exit (a blocked temporary, a folder where the file
 // goes) is logged and the process still ends cleanly: the last flush happens
 // before exit, while the log lives, never from a static destructor.
