@@ -4,9 +4,11 @@
 #include "game/core/ObjectPool.h"
 #include "game/core/TimeDelayCtrl.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/logistics/CarCheck.h"
 #include "game/logistics/CarInfo.h"
 
-VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go, float _baseSpeed)
+VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go, float _baseSpeed,
+                         float _baseAngleSpeed)
     : info(_info),
       factoryView(_factoryView),
       ItemGO(go),
@@ -14,13 +16,43 @@ VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::Game
       moveProxy(Trans),
       baseSpeed(_baseSpeed),
       speed(_baseSpeed),
+      baseAngleSpeed(_baseAngleSpeed),
+      angleSpeed(_baseAngleSpeed),
       m_self(std::make_shared<VehicleView*>(this)) {}
 
 VehicleView::~VehicleView() = default;
 
 void VehicleView::RefreshSpeed() {
-    speed = baseSpeed * FactoryMgr::Instance().GetBoostSpeedMul();
-    moveProxy.ChangeSpeed(speed);
+    if (IsStopped()) return;
+    const FactoryMgr& factories = FactoryMgr::Instance();
+    SetBoost(factories.BoostOpen, factories.BoostMul, false);
+}
+
+void VehicleView::SetBoost(bool isBoost, float mul, bool needTween) {
+    moveProxy.KillSpeedChange();
+    const float m = isBoost ? mul : 1.0f;
+    speed = baseSpeed * m;
+    angleSpeed = baseAngleSpeed * m;
+    if (needTween)
+        moveProxy.DoChangeSpeed(speed, 0.3f);
+    else
+        moveProxy.ChangeSpeed(speed);
+    moveProxy.ChangeAIAngleSpeed(angleSpeed);
+}
+
+void VehicleView::Stop(bool isStop) {
+    moveProxy.KillSpeedChange();
+    if (isStop) {
+        // Moves started while it stands (a queue's refresh) start at 0 too.
+        speed = 0;
+        moveProxy.ChangeSpeed(0);
+    } else {
+        RefreshSpeed();
+    }
+}
+
+bool VehicleView::IsStopped() const {
+    return carCheck && carCheck->isStop;
 }
 
 void VehicleView::Clear() {
