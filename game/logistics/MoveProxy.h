@@ -60,6 +60,8 @@ public:
     void m_Update(float dt);
 
     engine::NavAgent* Agent() const { return m_agent; }
+    // The curve of the spline move under way, if any.
+    const engine::Spline* CurrentSpline() const { return m_spline.get(); }
 
     MoveType moveType = MoveType::None;
     bool isMoveing = false;

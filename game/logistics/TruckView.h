@@ -72,6 +72,11 @@ public:
     // From a forklift: onto the first bed with room, counted on the model;
     // ignored (the container stays with the caller) when the truck is full.
     bool AddContainer(Container* container);
+    // Over the ground to `target` (within 0.2), then `callback`. Across z = 0:
+    // an agent move to the bridge's entry, the bridge's curve ("ToLeftBrige"
+    // from z < 0, entered at its end and run backward; "ToRightBrige" from
+    // z >= 0, entered at its start and run forward), an agent move on.
+    void AIMove(engine::Vector3 target, std::function<void()> callback);
     int TrailCount() const { return static_cast<int>(trailList.size()); }
     int CarriedCount() const;
     int InFlightCount() const { return static_cast<int>(flights.size()); }
@@ -117,8 +122,6 @@ private:
     void SetMove();
     void MoveToLineToGetContainer();
     void MoveToPutContainer();
-    // Over the ground to `target`, by a bridge when it lies on the other half of the yard.
-    void AIMove(engine::Vector3 target, std::function<void()> callback);
     void PutContainerUpdate();
     void PutContainer();
     void UpdateFlights(float dt);

@@ -47,6 +47,7 @@ public:
     const engine::Transform* GetTransform() const override { return Trans; }
 
     CarInfo* Info() const { return info; }
+    engine::GameObject* Object() const { return ItemGO; }
     const LineView& Line() const { return lineView; }
     const MoveProxy& Move() const { return moveProxy; }
     float Speed() const { return speed; }
