@@ -605,7 +605,9 @@ NAV_LANE_X = [-74, -66, -54, -44, -32, -20, -8, 4, 16, 28, 40, 50]
 NAV_BAY_X = [-44, -32, -20, -8, 4, 16, 28]
 NAV_ROAD_X = [-74, -40, -20, -4, 14, 32, 40, 50, 68, 86, 104, 122, 140, 148, 162, 170]
 NAV_ISLAND_X = [-70, -40, -20, 0, 20, 40, 60, 80, 100, 120, 140, 148, 162, 170]
-NAV_CROSSINGS_X = [-20, 40]  # asphalt through the lawns between the lane and the road
+NAV_CROSSINGS_X = [-20, 40]
+NAV_TRUCK_BAY_Z = 57  # inside a parked truck (z 55..65 in its bay at z 61)
+TRUCK_BAY_X = [-2 + 6 * i for i in range(6)]  # asphalt through the lawns between the lane and the road
 
 
 def nav_graph():
@@ -633,6 +635,11 @@ def nav_graph():
     edges += [("Lane_%d" % x, "Road_%d" % x) for x in NAV_CROSSINGS_X]
     points += [("Door", -54, 49), ("WestGate", -72, 49), ("BehindWarehouse", -74, 60),
                ("LineTurn", 52, 52), ("LineSide", 52, 74), ("LineEnd", 52, 96)]
+    # Each truck bay's own waypoint, under a parked truck: a locked truck's
+    # cut blocks it; an unlocked truck leaves its bay through it.
+    for i, x in enumerate(TRUCK_BAY_X):
+        points.append(("TruckBay_%d" % i, x, NAV_TRUCK_BAY_Z))
+        edges.append(("TruckBay_%d" % i, "Bay_%d" % min(NAV_BAY_X, key=lambda b: (abs(b - x), b))))
     edges += [("Door", "Lane_-54"), ("Door", "Bay_-44"), ("Door", "WestGate"), ("WestGate", "Lane_-74"),
               ("WestGate", "BehindWarehouse"), ("Lane_50", "LineTurn"), ("LineTurn", "LineSide"),
               ("LineSide", "LineEnd")]
@@ -719,7 +726,7 @@ def factory(map_name, factory_id):
     style = (factory_id - 1) % 3 + 1
     rng = random.Random(map_name)
     floors = [node("Floor_%d" % i, pos=[FLOOR_X0 + FLOOR_PITCH * i, 0, 0]) for i in range(FLOOR_COUNT)]
-    trucks = [node("Truck_%d" % i, pos=[-2 + 6 * i, 0, 61], rot=[0, 180, 0]) for i in range(6)]
+    trucks = [node("Truck_%d" % i, pos=[x, 0, 61], rot=[0, 180, 0]) for i, x in enumerate(TRUCK_BAY_X)]
     forklifts = [node("Forklift_%d" % i, pos=[-36 + 4 * i, 0, 59], rot=[0, 180, 0]) for i in range(8)]
     lock = node("Lock", pos=[FLOOR_X0, 0, LOCK_Z], children=[
         model("Pad", "Models/lock_pad.gltf", pos=[0, 0, -LOCK_Z]),

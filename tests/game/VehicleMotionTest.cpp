@@ -1,4 +1,6 @@
-// The vehicles in motion on the port: a truck crossing the yard's halves
+// The vehicles in motion on the port: the ground graph joins every stop of
+// each half of the yard and keeps off the water, the buildings and the
+// lawns; a locked truck is cut out of it; a truck crossing the yard's halves
 // takes the matching bridge the stated way and otherwise keeps to its own
 // half; trailers keep their spacing through bends, swinging round behind;
 // two trucks meeting in the check zone never wait for each other; a held
@@ -8,7 +10,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/motion/Spline.h"
+#include "engine/nav/Navigation.h"
 #include "engine/resources/Template.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -55,6 +59,88 @@ protected:
     }
     static float Ground(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 };
+
+std::string S(engine::Vector3 p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.z) + ")";
+}
+
+struct Rect {
+    float x0, z0, x1, z1;
+    bool Contains(engine::Vector3 p) const { return p.x > x0 && p.x < x1 && p.z > z0 && p.z < z1; }
+};
+
+// Where no wheel goes (docs/port-layout.md): the channel, the warehouse and
+// the office, the lawns between the quay road and the yard lane (but for
+// their two asphalt crossings), the dark lawn by the office.
+const Rect kNoGo[] = {
+    {-200, -36, 300, 0},     {-66.4f, 53.6f, -41.6f, 70.4f},
+    {23.5f, 91, 38.5f, 101}, {-78, 31, -24, 38},
+    {-16, 31, 36, 38},       {44, 31, 56, 38},
+    {14, 80, 48, 112},
+};
+
+TEST_F(VehicleMotionTest, TheGroundGraphJoinsEveryStopOfEachHalfAndKeepsOffWaterBuildingsAndLawns) {
+    BootPort(0);
+    const engine::Navigation& nav = engine::Navigation::Current();
+    ASSERT_GT(nav.nodeCount(), 0);  // scanned when the factory was shown
+    std::vector<engine::Vector3> north, south;
+    for (int i = 0; i < 8; ++i) north.push_back(Port()->ForkliftStartPosRoot->GetChild(i)->position());
+    for (int i = 0; i < 6; ++i) north.push_back(Port()->TruckStartPosRoot->GetChild(i)->position());
+    PathCtrl& paths = *Port()->pathCtrl;
+    north.push_back(paths.GetPoint(PathCtrl::WAREHOUSE)->position());
+    north.push_back(paths.GetPath(PathCtrl::OUT_WAREHOUSE)->Evaluate(0));
+    north.push_back(paths.GetPath(PathCtrl::TRUCK_LINE)->Evaluate(1));
+    north.push_back(paths.GetPath(PathCtrl::TRUCK_LINE)->Evaluate(0));
+    for (int i = 0; i < 10; ++i) north.push_back({-40.f + 18 * i, 0, TruckView::FLOOR_STOP_DISTANCE});
+    for (const char* bridge : {PathCtrl::TO_LEFT_BRIGE, PathCtrl::TO_RIGHT_BRIGE}) {
+        north.push_back(paths.GetPath(bridge)->Evaluate(0));
+        south.push_back(paths.GetPath(bridge)->Evaluate(1));
+    }
+    south.push_back({-20, 0, -56});  // where the extra truck starts
+    auto check = [&](engine::Vector3 from, engine::Vector3 to) {
+        const std::vector<engine::Vector3> path = nav.FindPath(from, to);
+        ASSERT_FALSE(path.empty()) << S(from) << " to " << S(to);
+        engine::Vector3 a = from;
+        for (engine::Vector3 b : path) {
+            const int samples = static_cast<int>(Ground(a, b) / 0.5f) + 1;
+            for (int k = 0; k <= samples; ++k) {
+                const engine::Vector3 p = a + (b - a) * (static_cast<float>(k) / static_cast<float>(samples));
+                for (const Rect& r : kNoGo)
+                    ASSERT_FALSE(r.Contains(p)) << S(p) << " on the way " << S(from) << " to " << S(to);
+            }
+            a = b;
+        }
+    };
+    for (const auto* half : {&north, &south})
+        for (engine::Vector3 from : *half)
+            for (engine::Vector3 to : *half) check(from, to);
+    // Nothing joins the halves but the bridges' curves.
+    engine::Log::SetEchoLevel(engine::LogLevel::Error);
+    EXPECT_TRUE(nav.FindPath(north[0], south[0]).empty());
+}
+
+TEST_F(VehicleMotionTest, ALockedTruckIsCutOutOfTheGroundGraphUntilItIsUnlocked) {
+    BootPort(1);
+    const engine::Navigation& nav = engine::Navigation::Current();
+    // The waypoint under each bay's parked truck.
+    auto bayNode = [&](int i) {
+        const engine::Vector3 bay = Port()->TruckStartPosRoot->GetChild(i)->position();
+        for (int n = 0; n < nav.nodeCount(); ++n)
+            if (Ground(nav.NodePosition(n), bay) < 5) return n;
+        return -1;
+    };
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_GE(bayNode(i), 0) << i;
+        EXPECT_EQ(nav.Blocked(bayNode(i)), i > 0) << "truck " << i;
+    }
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
+    EXPECT_FALSE(nav.Blocked(bayNode(1)));
+    EXPECT_TRUE(nav.Blocked(bayNode(2)));
+    // The truck leaves its bay through its own waypoint.
+    Run(0.5);
+    EXPECT_GT(
+        Ground(Truck(1)->GetTransform()->position(), Port()->TruckStartPosRoot->GetChild(1)->position()), 3);
+}
 
 TEST_F(VehicleMotionTest, ATruckCrossesToTheOtherHalfOfTheYardByTheMatchingBridgeTheStatedWay) {
     BootPort(1);
