@@ -6,6 +6,10 @@
 //                       after the first), as behind the fade
 //   BM_CameraTick       CameraViewMgr's tick while the camera glides every
 //                       frame (smoothing, the lock panel's visibility)
+//   BM_FullPortFrame    one whole frame of a full dock: ten floors, 8
+//                       forklifts and 6 trucks of three trailers at work
+//                       (agents on the ground graph, trailer chains, stop
+//                       volumes), ships and cranes, the engine's tick and all
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"
@@ -14,6 +18,7 @@
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/logistics/CarMgr.h"
 #include "game/view/CameraViewMgr.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
@@ -69,5 +74,19 @@ void BM_CameraTick(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CameraTick)->Unit(benchmark::kMicrosecond);
+
+void BM_FullPortFrame(benchmark::State& state) {
+    auto game = BootPort();
+    CarMgr& cars = CarMgr::Instance();
+    CurrencyMgr::Instance().SetGold(1e30);
+    for (int i = 0; i < CarMgr::MAX_FORKLIFT_COUNT; ++i) cars.Unlock(CarType::Forklift);
+    for (int i = 0; i < CarMgr::MAX_TRUCK_COUNT; ++i) cars.Unlock(CarType::Truck);
+    while (cars.GetCarList(CarType::Truck)[0]->Level() < 11) cars.Upgrade(CarType::Truck);
+    if (cars.GetUnlockCount(CarType::Forklift) != 8 || cars.GetUnlockCount(CarType::Truck) != 6)
+        return state.SkipWithError("the fleet did not unlock");
+    game->Run(60);  // every vehicle well into its rounds
+    for (auto _ : state) game->Frame();
+}
+BENCHMARK(BM_FullPortFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,9 @@ float Normalise(float angle) {
 
 void FollowProxy::Init(engine::Transform* target, float offset, float _followY) {
     followTargetTF = target;
+    leader = nullptr;
+    if (target && target->gameObject()) leader = target->gameObject()->GetComponent<FollowProxy>();
+    if (leader == this) leader = nullptr;
     followOffset = offset;
     followY = _followY;
     posList.clear();
@@ -26,14 +29,16 @@ void FollowProxy::Init(engine::Transform* target, float offset, float _followY) 
     engine::Vector3 at = target->position() - target->forward() * offset;
     at.y = std::max(at.y, followY);
     transform().SetPositionAndRotation(at, target->rotation());
+    m_angles = target->rotation().ToEuler();
     posList.push_back(target->position());
-    dirList.push_back(target->rotation().ToEuler());
+    dirList.push_back(m_angles);
     prePos = target->position();
     m_steppedFrame = -1;
 }
 
 void FollowProxy::Forget() {
     followTargetTF = nullptr;
+    leader = nullptr;
     Moving = false;
     posList.clear();
     dirList.clear();
@@ -79,10 +84,8 @@ void FollowProxy::Step() {
     }
     engine::Vector3 at = desired;
     at.y = std::max(at.y, followY);
-    engine::Transform& t = transform();
-    const engine::Vector3 cur = t.rotation().ToEuler();
+    // The angles are kept here (this component alone turns the trailer), not read back each frame.
     const engine::Vector3 goal = dirList.empty() ? followTargetTF->rotation().ToEuler() : dirList.front();
-    engine::Vector3 next;
-    for (size_t k = 0; k < 3; ++k) next[k] = cur[k] + engine::Mathf::DeltaAngle(cur[k], goal[k]) * 0.2f;
-    t.SetPositionAndRotation(at, engine::Quaternion::FromEuler(next));
+    for (size_t k = 0; k < 3; ++k) m_angles[k] += engine::Mathf::DeltaAngle(m_angles[k], goal[k]) * 0.2f;
+    transform().SetPositionAndRotation(at, engine::Quaternion::FromEuler(m_angles));
 }

@@ -54,5 +54,7 @@ private:
 
     std::vector<engine::Vector3> posList;
     std::vector<engine::Vector3> dirList;  // Euler angles, degrees
+    engine::Vector3 m_angles;              // the trailer's own Euler angles, degrees
+    FollowProxy* leader = nullptr;         // the target's own follow component, if it has one
     long long m_steppedFrame = -1;
 };
