@@ -6,8 +6,13 @@
 #include "game/logistics/CarBody.h"
 #include "game/logistics/VehicleView.h"
 
+VehicleView* CarCheck::View() const {
+    const std::shared_ptr<VehicleView*> view = carview.lock();
+    return view ? *view : nullptr;
+}
+
 void CarCheck::SetData(VehicleView* carView) {
-    carview = carView;
+    carview = carView ? carView->Handle() : std::weak_ptr<VehicleView*>();
     targetCar = nullptr;
     isStop = false;
     selfBody = nullptr;
@@ -18,7 +23,7 @@ void CarCheck::SetData(VehicleView* carView) {
 void CarCheck::Stop(bool _isStop) {
     if (isStop == _isStop) return;
     isStop = _isStop;
-    if (carview) carview->Stop(isStop);
+    if (VehicleView* view = View()) view->Stop(isStop);
 }
 
 CarCheck* CarCheck::OwnerOf(engine::Collider& other) {
@@ -28,8 +33,9 @@ CarCheck* CarCheck::OwnerOf(engine::Collider& other) {
 }
 
 void CarCheck::Check(engine::Collider& other) {
-    if (isStop || !carview || other.gameObject() == selfBody) return;
-    const engine::Transform* truck = carview->GetTransform();
+    if (isStop || other.gameObject() == selfBody) return;
+    const VehicleView* view = View();
+    const engine::Transform* truck = view ? view->GetTransform() : nullptr;
     if (!truck || truck->position().z >= CHECK_ZONE_Z) return;
     CarCheck* owner = OwnerOf(other);
     if (!owner || owner == this) return;

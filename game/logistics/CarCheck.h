@@ -16,6 +16,8 @@
 // Stop(isStop) acts only on a change and hands it to the view (speed 0 at
 // once, or the normal speed again); while stopped the view ignores speed
 // refreshes and taps.
+#include <memory>
+
 #include "engine/physics/TriggerHandler.h"
 #include "engine/scene/Component.h"
 
@@ -37,12 +39,17 @@ public:
     void OnTriggerStay(engine::Collider& self, engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& self, engine::Collider& other) override;
 
-    VehicleView* carview = nullptr;
+    // The truck's view while it lives and is not cleared; none otherwise.
+    VehicleView* View() const;
+
     engine::GameObject* selfBody = nullptr;
     bool isStop = false;
     CarCheck* targetCar = nullptr;  // the truck this one waits for
 
 private:
     void Check(engine::Collider& other);
+
+    // The volume lives on the pooled truck object, which outlives the view.
+    std::weak_ptr<VehicleView*> carview;
     static CarCheck* OwnerOf(engine::Collider& other);
 };

@@ -47,6 +47,9 @@ public:
     const engine::Transform* GetTransform() const override { return Trans; }
 
     CarInfo* Info() const { return info; }
+    // Lives while the view does and until it is cleared: what outlives a view
+    // (its scene object's components, delayed calls) holds this, not the view.
+    std::weak_ptr<VehicleView*> Handle() const { return m_self; }
     engine::GameObject* Object() const { return ItemGO; }
     const LineView& Line() const { return lineView; }
     const MoveProxy& Move() const { return moveProxy; }

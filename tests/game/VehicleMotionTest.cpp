@@ -312,6 +312,13 @@ TEST_F(VehicleMotionTest, AHeldTruckIgnoresSpeedRefreshesAndTakesTheBoostWhenRel
     EXPECT_FLOAT_EQ(truck->Speed(), TruckView::BASE_SPEED * FactoryMgr::Instance().BoostMul);
     EXPECT_FLOAT_EQ(truck->Move().speed, truck->Speed());
     EXPECT_FLOAT_EQ(truck->AngleSpeed(), TruckView::BASE_ANGLE_SPEED * FactoryMgr::Instance().BoostMul);
+    // Held when the factory is left and shown again: the new view starts free.
+    truck->Check()->Stop(true);
+    FactoryInfo* factory = Port()->factoryInfo;
+    Port()->ClearData();
+    Port()->SetData(factory, false, false, nullptr);
+    EXPECT_FALSE(Truck(0)->IsStopped());
+    EXPECT_FLOAT_EQ(Truck(0)->Speed(), TruckView::BASE_SPEED * FactoryMgr::Instance().BoostMul);
 }
 
 }  // namespace
