@@ -9,6 +9,10 @@
 //                       after the first), as behind the fade
 //   BM_CameraTick       CameraViewMgr's tick while the camera glides every
 //                       frame (smoothing, the lock panel's visibility)
+//   BM_FullPortFrame    one whole frame of a full dock: ten floors, 8
+//                       forklifts and 6 trucks of three trailers at work
+//                       (agents on the ground graph, trailer chains, stop
+//                       volumes), ships and cranes, the engine's tick and all
 #include <benchmark/benchmark.h>
 
 #include "engine/core/Log.h"

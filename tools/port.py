@@ -594,6 +594,14 @@ def spline_path(name, points):
     return node(name, components=[{"type": "SplinePath", "points": [[round(v, 4) for v in p] for p in points]}])
 
 
+def bridge_path(name, x):
+    """A bridge's way from the quay road (z 30) to the island road (z -64):
+    down its quay ramp (z 24 to 6), along the deck at 11 (z 6 to -42), down
+    its island ramp (z -42 to -60); the ramps' middles keep the curve on them."""
+    return spline_path(name, [[x, 0, 30], [x, 0.05, 24], [x, 5.5, 15], [x, 11, 6], [x, 11, -18], [x, 11, -42],
+                              [x, 5.5, -51], [x, 0.05, -60], [x, 0, -64]])
+
+
 def paths():
     """The named paths of the yard (docs/port-layout.md): the truck queue along
     the yard lane, head at its start beside the forklifts' hand-over point; the
@@ -606,17 +614,85 @@ def paths():
                                   [52, 0, 96]]),
         spline_path("OutWarehouse", [[-74, 0, 60], [-74, 0, 48], [-72, 0, 38], [-44, 0, 37]]),
         spline_path("InWarehouse", [[-54, 0, 49], [-48, 0, 46], [-42, 0, 40]]),
-        spline_path("ToLeftBrige", [[148, 0, 30], [148, 11, 8], [148, 11, -8], [148, 0, -30]]),
-        spline_path("ToRightBrige", [[162, 0, 30], [162, 11, 8], [162, 11, -8], [162, 0, -30]]),
+        bridge_path("ToLeftBrige", 148),
+        bridge_path("ToRightBrige", 162),
         node("Warehouse", pos=[-54, 0, 49]),
     ]
 
 
+# The ground graph the vehicles' agents drive on (docs/port-layout.md). Each
+# half of the yard is a graph of its own: nothing joins them but the bridges,
+# which the trucks cross by their curves.
+NAV_LANE_Z = 44     # the yard lane (asphalt z 38..46), beside the truck queue at 42
+NAV_BAY_Z = 51      # in front of the parking bays, short of the parked vehicles (z 55..65)
+NAV_ROAD_Z = 27     # the quay road (asphalt z 23..31)
+NAV_ISLAND_Z = -66  # the island road (asphalt z -70..-62)
+NAV_LANE_X = [-74, -66, -54, -44, -32, -20, -8, 4, 16, 28, 40, 50]
+NAV_BAY_X = [-44, -32, -20, -8, 4, 16, 28]
+NAV_ROAD_X = [-74, -40, -20, -4, 14, 32, 40, 50, 68, 86, 104, 122, 140, 148, 162, 170]
+NAV_ISLAND_X = [-70, -40, -20, 0, 20, 40, 60, 80, 100, 120, 140, 148, 162, 170]
+NAV_CROSSINGS_X = [-20, 40]
+NAV_TRUCK_BAY_Z = 57  # inside a parked truck (z 55..65 in its bay at z 61)
+TRUCK_BAY_X = [-2 + 6 * i for i in range(6)]  # asphalt through the lawns between the lane and the road
+
+
+def nav_graph():
+    """Waypoints on the lanes of both halves; edges only along asphalt or open
+    yard: the lane, the row in front of the bays, the warehouse door and the
+    way round the warehouse's west end to the forklift queue, the column up
+    to the truck queue's end, the two crossings to the quay road, the road,
+    and the island road."""
+    points = []
+    edges = []
+
+    def row(prefix, xs, z):
+        names = []
+        for x in xs:
+            names.append("%s_%d" % (prefix, x))
+            points.append((names[-1], x, z))
+        edges.extend(zip(names, names[1:]))
+        return names
+
+    row("Lane", NAV_LANE_X, NAV_LANE_Z)
+    row("Bay", NAV_BAY_X, NAV_BAY_Z)
+    row("Road", NAV_ROAD_X, NAV_ROAD_Z)
+    row("Island", NAV_ISLAND_X, NAV_ISLAND_Z)
+    edges += [("Bay_%d" % x, "Lane_%d" % x) for x in NAV_BAY_X]
+    edges += [("Lane_%d" % x, "Road_%d" % x) for x in NAV_CROSSINGS_X]
+    points += [("Door", -54, 49), ("WestGate", -72, 49), ("BehindWarehouse", -74, 60),
+               ("LineTurn", 52, 52), ("LineSide", 52, 74), ("LineEnd", 52, 96)]
+    # Each truck bay's own waypoint, under a parked truck: a locked truck's
+    # cut blocks it; an unlocked truck leaves its bay through it.
+    for i, x in enumerate(TRUCK_BAY_X):
+        points.append(("TruckBay_%d" % i, x, NAV_TRUCK_BAY_Z))
+        edges.append(("TruckBay_%d" % i, "Bay_%d" % min(NAV_BAY_X, key=lambda b: (abs(b - x), b))))
+    edges += [("Door", "Lane_-54"), ("Door", "Bay_-44"), ("Door", "WestGate"), ("WestGate", "Lane_-74"),
+              ("WestGate", "BehindWarehouse"), ("Lane_50", "LineTurn"), ("LineTurn", "LineSide"),
+              ("LineSide", "LineEnd")]
+    return node("Nav", components=[{"type": "NavGraph", "edges": [list(e) for e in edges]}],
+                children=[node(name, pos=[x, 0, z]) for name, x, z in points])
+
+
+# The physics layer of every truck bed and trailer: the trucks' stop volumes
+# ("CarCheck") react to it alone (game/logistics/CarBody.h).
+CAR_BODY_LAYER = 8
+# Every bed and trailer rides at this height (the trailers' chain keeps them
+# no lower); their meshes and places sit below and above it.
+TRAIL_Y = 1.1
+
+
+def nav_agent(speed, turning, next_waypoint):
+    return {"type": "NavAgent", "speed": speed, "turningSpeed": turning, "endReachedDistance": 0.2,
+            "nextWaypointDistance": next_waypoint}
+
+
 def forklift():
     """Track/forklift: the model facing +z, "Container" where the carried
-    stack sits on the forks, "speedTrail" shown while boosted."""
+    stack sits on the forks, "speedTrail" shown while boosted; its agent
+    drives it over the ground graph."""
     # A tap on the forklift speeds it up for a moment (ClickSpeedUpProxy).
-    return node("forklift", components=[box_collider([0, 1.5, 0.3], [2.4, 3.2, 4.6]), {"type": "ClickSpeedUpProxy"}],
+    return node("forklift", components=[nav_agent(20, 120, 2), box_collider([0, 1.5, 0.3], [2.4, 3.2, 4.6]),
+                                        {"type": "ClickSpeedUpProxy"}],
                 children=[
         model("Body", "Models/forklift.gltf", shadow=2),
         node("Container", pos=[0, 0.95, 1.6]),
@@ -625,35 +701,53 @@ def forklift():
 
 
 def trailer_places():
-    """A trailer's six container places: two rows of three, stacked in pairs."""
-    return node("ContainerRoot", children=[node("Place_%d" % i, pos=[0, 1.1 + 2.6 * (i // 2), -3.2 + 3.2 * (i % 2)])
+    """A trailer's six container places: two rows of three, stacked in pairs
+    (the bed's top is its origin, TRAIL_Y above the ground)."""
+    return node("ContainerRoot", children=[node("Place_%d" % i, pos=[0, 2.6 * (i // 2), -3.2 + 3.2 * (i % 2)])
                                            for i in range(6)])
+
+
+def car_body(center, size):
+    """What another truck's stop volume sees of a bed: a solid box on the
+    CarBody layer."""
+    return box_collider(center, size)
 
 
 def truck(style):
     """Track/Track_0N: the truck (cab and its own bed, "TrailRoot/TruckTrail")
-    facing +z; "CarCheck" is the stop volume in front."""
-    return node("Track_%02d" % style, children=[
-        model("Body", "Models/truck.gltf", color=TRUCK_COLOURS[style - 1], shadow=4),
-        node("TrailRoot", children=[node("TruckTrail", children=[trailer_places(),
-                                                                 node("fx_SmokeTrack", pos=[0, 1, -4.5],
-                                                                      active=False),
-                                                                 node("speedTrail", pos=[0, 0.6, -4.5],
-                                                                      active=False)])]),
-        node("CarCheck", pos=[0, 1, 7]),
-        click_area([0, 1.6, 0.8], [3, 3.4, 10.6]),
-    ])
+    facing +z; "CarCheck" is the stop volume in front, taking the CarBody
+    layer; its agent drives it, its cut takes it out of the ground graph
+    while it stands locked in its bay."""
+    bed = node("TruckTrail", pos=[0, TRAIL_Y, 0], components=[car_body([0, 0, -0.6], [2.4, 2.4, 7.2])],
+               children=[trailer_places(),
+                         node("fx_SmokeTrack", pos=[0, 1 - TRAIL_Y, -4.5], active=False),
+                         node("speedTrail", pos=[0, 0.6 - TRAIL_Y, -4.5], active=False)])
+    bed["layer"] = CAR_BODY_LAYER
+    check = node("CarCheck", pos=[0, 1, 7], components=[
+        dict(box_collider([0, 0, 0], [3, 2, 4]), isTrigger=True, triggerLayers=[CAR_BODY_LAYER])])
+    return node("Track_%02d" % style,
+                components=[nav_agent(26, 120, 4), {"type": "NavCut", "center": [0, 1.5, 0.8], "size": [3, 3, 11]}],
+                children=[
+                    model("Body", "Models/truck.gltf", color=TRUCK_COLOURS[style - 1], shadow=4),
+                    node("TrailRoot", children=[bed]),
+                    check,
+                    click_area([0, 1.6, 0.8], [3, 3.4, 10.6]),
+                ])
 
 
 def truck_trail(style):
-    """Track/TruckTrail_0N: one more trailer pulled behind a truck."""
-    return node("TruckTrail_%02d" % style, children=[
-        model("Body", "Models/truck.gltf", color=TRUCK_COLOURS[style - 1], scale=[1, 0.8, 0.8], shadow=4),
+    """Track/TruckTrail_0N: one more trailer pulled behind a truck, its
+    origin on its bed's top."""
+    trail = node("TruckTrail_%02d" % style, components=[car_body([0, 0, 0.4], [2.4, 2.4, 7.6])], children=[
+        model("Body", "Models/truck.gltf", pos=[0, -TRAIL_Y, 0], color=TRUCK_COLOURS[style - 1],
+              scale=[1, 0.8, 0.8], shadow=4),
         trailer_places(),
-        node("fx_SmokeTrack", pos=[0, 1, -4.5], active=False),
-        node("speedTrail", pos=[0, 0.6, -4.5], active=False),
-        click_area([0, 1.4, 0.8], [3, 3, 10.6]),
+        node("fx_SmokeTrack", pos=[0, 1 - TRAIL_Y, -4.5], active=False),
+        node("speedTrail", pos=[0, 0.6 - TRAIL_Y, -4.5], active=False),
+        click_area([0, 1.4 - TRAIL_Y, 0.8], [3, 3, 10.6]),
     ])
+    trail["layer"] = CAR_BODY_LAYER
+    return trail
 
 
 def click_area(center, size):
@@ -685,7 +779,7 @@ def factory(map_name, factory_id):
     style = (factory_id - 1) % 3 + 1
     rng = random.Random(map_name)
     floors = [node("Floor_%d" % i, pos=[FLOOR_X0 + FLOOR_PITCH * i, 0, 0]) for i in range(FLOOR_COUNT)]
-    trucks = [node("Truck_%d" % i, pos=[-2 + 6 * i, 0, 61], rot=[0, 180, 0]) for i in range(6)]
+    trucks = [node("Truck_%d" % i, pos=[x, 0, 61], rot=[0, 180, 0]) for i, x in enumerate(TRUCK_BAY_X)]
     forklifts = [node("Forklift_%d" % i, pos=[-36 + 4 * i, 0, 59], rot=[0, 180, 0]) for i in range(8)]
     lock = node("Lock", pos=[FLOOR_X0, 0, LOCK_Z], children=[
         model("Pad", "Models/lock_pad.gltf", pos=[0, 0, -LOCK_Z]),
@@ -744,6 +838,7 @@ def factory(map_name, factory_id):
         node("ForkliftRoot", children=forklifts),
         lock,
         node("Path", children=paths()),
+        nav_graph(),
         unlock_signs,
         heli_frame,
         ad,

@@ -198,13 +198,20 @@ std::vector<int> Navigation::FindPath(int from, int to) const {
 
 namespace {
 
-// `p` lies along the segment a-b, strictly between its ends.
+// `p` lies along the segment a-b, strictly between its ends and no further
+// than kAlongReach from it on the ground plane. A point off to the side is
+// not on the edge: leaving out the node would cut the corner across
+// whatever lies between (a lawn, a building).
+constexpr float kAlongReach = 2.5f;
+
 bool Along(Vector3 p, Vector3 a, Vector3 b) {
-    const Vector3 ab = b - a;
+    const Vector3 ab{b.x - a.x, 0, b.z - a.z};
+    const Vector3 ap{p.x - a.x, 0, p.z - a.z};
     const float len2 = ab.sqrMagnitude();
     if (len2 <= 0) return false;
-    const float t = Vector3::Dot(p - a, ab) / len2;
-    return t > 0 && t < 1;
+    const float t = Vector3::Dot(ap, ab) / len2;
+    if (t <= 0 || t >= 1) return false;
+    return (ap - ab * t).sqrMagnitude() <= kAlongReach * kAlongReach;
 }
 
 }  // namespace

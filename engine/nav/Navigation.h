@@ -14,9 +14,9 @@
 //
 // FindPath between two points drives from the node nearest the start to the
 // node nearest the goal and then to the goal itself, leaving out the first
-// node when the start already lies along the first edge (and the last when
-// the goal lies along the last), so an agent never turns back to a node
-// behind it. A scene without a ground graph lets agents drive straight.
+// node when the start already lies along the first edge, within 2.5 units
+// of it (and the last when the goal lies along the last), so an agent never
+// turns back to a node behind it. A scene without a ground graph lets agents drive straight.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -4,7 +4,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/nav/Navigation.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/GameStateMgr.h"
 #include "game/core/ObjectPool.h"
@@ -113,7 +115,9 @@ void Launch::InitView() {
 }
 
 void Launch::AStartScan() {
-    // The navigation graph is scanned here once the factory maps exist.
+    // The ground graph of the factory maps now active (the shown one); the
+    // agents plan again on the new graph.
+    engine::Navigation::Current().Scan(engine::Scene::Current());
 }
 
 void Launch::Update() {

@@ -13,7 +13,7 @@
 #include "game/view/FactoryView.h"
 
 ForkliftView::ForkliftView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go)
-    : VehicleView(_info, _factoryView, go, BASE_SPEED) {
+    : VehicleView(_info, _factoryView, go, BASE_SPEED, BASE_ANGLE_SPEED) {
     lineView.SplineInerval = LINE_LENGTH;
     lineView.Init([this](engine::Vector3 slot) { RefreshLine(slot); }, [this] { LineArrive(); });
     if (engine::GameObject* root = go ? go->Find("Container") : nullptr) containerRoot = &root->transform();
@@ -24,6 +24,8 @@ ForkliftView::ForkliftView(CarInfo* _info, FactoryView* _factoryView, engine::Ga
 ForkliftView::~ForkliftView() = default;
 
 void ForkliftView::SetInfo() {
+    // A locked forklift stands in its bay with its agent off.
+    moveProxy.SetAIActive(info->IsUnlock());
     PlaceAtStart(factoryView ? factoryView->ForkliftStartPosRoot : nullptr);
     RefreshSpeed();
     if (info->CurState() == CarState::Move) Delay(static_cast<float>(info->Index), [this] { SetMove(); });
@@ -62,6 +64,7 @@ void ForkliftView::StateExit(CarState state) {
 }
 
 void ForkliftView::Unlock() {
+    moveProxy.SetAIActive(true);
     info->SetBeginState();
 }
 
@@ -103,7 +106,7 @@ void ForkliftView::MoveToGetContainer() {
     }
     const engine::Transform* point = factoryView->pathCtrl->GetPoint(PathCtrl::WAREHOUSE);
     if (!point) return;
-    moveProxy.StartMoveByAI(point->position(), speed, arrive, END_REACH);
+    moveProxy.StartMoveByAI(point->position(), speed, angleSpeed, arrive, END_REACH);
 }
 
 void ForkliftView::SetGetContainer() {
@@ -130,8 +133,8 @@ void ForkliftView::MoveToLineToPutContainer() {
     const auto spline = factoryView->pathCtrl->GetPath(PathCtrl::OUT_WAREHOUSE);
     if (!spline) return;
     moveProxy.StartMoveByAI(
-        spline->Evaluate(0), speed, [this] { info->SwitchState(CarState::Forklift_LineToPutContainer); },
-        END_REACH);
+        spline->Evaluate(0), speed, angleSpeed,
+        [this] { info->SwitchState(CarState::Forklift_LineToPutContainer); }, END_REACH);
 }
 
 void ForkliftView::SetLineToPutContainer() {

@@ -16,6 +16,7 @@ public:
     static constexpr const char* PATH = "Track";
     static constexpr const char* NAME = "forklift";
     static constexpr float BASE_SPEED = 20;
+    static constexpr float BASE_ANGLE_SPEED = 1080;
     static constexpr float LINE_LENGTH = 6;
     static constexpr float CONTAINER_OFFSET = 1;
     static constexpr float PUT_INTERVAL = 0.2f;

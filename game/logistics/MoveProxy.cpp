@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/motion/Spline.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -18,6 +23,11 @@ void Face(engine::Transform* t, engine::Vector3 direction) {
     t->LookAt(t->position() + direction);
 }
 }  // namespace
+
+MoveProxy::MoveProxy(engine::Transform* trans) : m_trans(trans) {
+    if (m_trans && m_trans->gameObject())
+        m_agent = m_trans->gameObject()->GetOrAddComponent<engine::NavAgent>();
+}
 
 void MoveProxy::StartMoveBySpline(std::shared_ptr<const engine::Spline> spline, float _speed, float percent,
                                   std::function<void()> callback, bool needTween, bool _isForward,
@@ -40,8 +50,8 @@ void MoveProxy::StartMoveBySpline(std::shared_ptr<const engine::Spline> spline, 
     isMoveing = true;
 }
 
-void MoveProxy::StartMoveByAI(engine::Vector3 target, float _speed, std::function<void()> callback,
-                              float endReachDis) {
+void MoveProxy::StartMoveByAI(engine::Vector3 target, float _speed, float angleSpeed,
+                              std::function<void()> callback, float endReachDis) {
     Clear();
     if (!m_trans) return;
     speed = _speed;
@@ -50,14 +60,77 @@ void MoveProxy::StartMoveByAI(engine::Vector3 target, float _speed, std::functio
     m_endReachDis = std::max(endReachDis, MIN_END_REACH);
     moveType = MoveType::AI;
     isMoveing = true;
+    m_straight = !m_agent;
+    if (!m_agent) return;
+    m_agent->turningSpeed = angleSpeed;
+    m_agent->endReachedDistance = endReachDis;
+    m_agent->speed = speed;
+    SetAIActive(true);
+    m_agent->SetDestination(target);
+    if (!m_agent->hasPath()) {
+        engine::Log::Warning("MoveProxy: no way on the ground graph to (" + std::to_string(target.x) + ", " +
+                             std::to_string(target.z) + "), driving straight");
+        m_agent->ResetPath();
+        m_straight = true;
+    }
+}
+
+void MoveProxy::ChangeSpeed(float _speed) {
+    speed = _speed;
+    if (m_agent) m_agent->speed = speed;
+}
+
+void MoveProxy::DoChangeSpeed(float _speed, float changeTime) {
+    if (changeTime <= 0) {
+        isSpeedChanging = false;
+        ChangeSpeed(_speed);
+        return;
+    }
+    startSpeed = speed;
+    targetSpeed = _speed;
+    speedChangeTime = changeTime;
+    speedChangeRate = 0;
+    isSpeedChanging = true;
+}
+
+void MoveProxy::SpeedUpdate(float dt) {
+    if (!isSpeedChanging) return;
+    speedChangeRate += dt / speedChangeTime;
+    if (speedChangeRate >= 1) {
+        isSpeedChanging = false;
+        ChangeSpeed(targetSpeed);
+        return;
+    }
+    ChangeSpeed(startSpeed + std::clamp(speedChangeRate, 0.f, 1.f) * (targetSpeed - startSpeed));
+}
+
+void MoveProxy::ChangeAIAngleSpeed(float angleSpeed) {
+    if (m_agent) m_agent->turningSpeed = angleSpeed;
+}
+
+void MoveProxy::SetAIActive(bool active) {
+    if (!m_agent) return;
+    m_agent->isStopped = !active;
+    m_agent->SetEnabled(active);
+    if (!active) {
+        const float inf = std::numeric_limits<float>::infinity();
+        m_agent->SetDestination(engine::Vector3(inf, inf, inf));
+    }
+}
+
+void MoveProxy::StopAIMove() {
+    if (m_agent) m_agent->ResetPath();
 }
 
 void MoveProxy::Clear() {
     moveType = MoveType::None;
     isMoveing = false;
+    isSpeedChanging = false;
     moveEndCallback = nullptr;
     m_spline.reset();
     m_approach = false;
+    m_straight = false;
+    StopAIMove();
 }
 
 bool MoveProxy::DriveTo(engine::Vector3 target, float step) {
@@ -75,6 +148,7 @@ bool MoveProxy::DriveTo(engine::Vector3 target, float step) {
 }
 
 void MoveProxy::Arrive() {
+    if (moveType == MoveType::AI) StopAIMove();
     moveType = MoveType::None;
     isMoveing = false;
     m_spline.reset();
@@ -85,16 +159,18 @@ void MoveProxy::Arrive() {
 }
 
 void MoveProxy::m_Update(float dt) {
+    SpeedUpdate(dt);
     if (!m_trans || !isMoveing) return;
     float step = std::max(speed, 0.f) * dt;
     if (moveType == MoveType::AI) {
-        if (GroundDistance(m_trans->position(), m_aiTarget) < m_endReachDis) {
+        // The agent drives in the engine's update; here only its arrival is seen.
+        if (GroundDistance(m_trans->position(), m_aiTarget) < m_endReachDis ||
+            (!m_straight && m_agent && m_agent->hasArrived())) {
             Arrive();
             return;
         }
-        engine::Vector3 target = m_aiTarget;
-        // The last bit is driven to just inside the arrival circle.
-        DriveTo(target, step);
+        if (!m_straight) return;
+        DriveTo(m_aiTarget, step);
         if (GroundDistance(m_trans->position(), m_aiTarget) < m_endReachDis) Arrive();
         return;
     }

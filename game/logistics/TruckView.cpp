@@ -6,15 +6,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/motion/Spline.h"
+#include "engine/nav/NavCut.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ObjectPool.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/logistics/CarBody.h"
+#include "game/logistics/CarCheck.h"
 #include "game/logistics/CarInfo.h"
 #include "game/logistics/CarMgr.h"
 #include "game/logistics/Container.h"
 #include "game/logistics/ContainerMgr.h"
+#include "game/logistics/FollowProxy.h"
 #include "game/logistics/PathCtrl.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FloorView.h"
@@ -39,17 +43,28 @@ int TruckView::Trail::Capacity() const {
 }
 
 TruckView::TruckView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go)
-    : VehicleView(_info, _factoryView, go, BASE_SPEED) {
+    : VehicleView(_info, _factoryView, go, BASE_SPEED, BASE_ANGLE_SPEED) {
     lineView.Init([this](engine::Vector3 slot) { RefreshLine(slot); }, [this] { LineArrive(); });
+    if (!go) return;
+    if (engine::GameObject* check = go->Find("CarCheck")) {
+        carCheck = check->GetOrAddComponent<CarCheck>();
+        carCheck->SetData(this);
+    }
+    meshCut = go->GetComponent<engine::NavCut>();
 }
 
 // As the forklift's: Clear gives everything back before a view is dropped.
 TruckView::~TruckView() = default;
 
 void TruckView::SetInfo() {
+    if (carCheck) carCheck->SetData(this);
+    // A parked locked truck is cut out of the ground graph; an unlocked one drives.
+    if (meshCut) meshCut->SetEnabled(!info->IsUnlock());
+    moveProxy.SetAIActive(info->IsUnlock());
     InitTrial();
     PlaceAtStart(factoryView ? factoryView->TruckStartPosRoot : nullptr);
-    PlaceTrails();
+    if (meshCut && meshCut->enabled()) meshCut->Refresh();
+    ResetFollow();
     RefreshSpeed();
     if (info->CurState() == CarState::Move) Delay(static_cast<float>(info->Index), [this] { SetMove(); });
 }
@@ -66,6 +81,7 @@ void TruckView::InitTrial() {
             trail.isHead = true;
             if (engine::GameObject* places = trail.go->Find("ContainerRoot"))
                 trail.containerRoot = &places->transform();
+            BindBody(trail.go);
             trailList.push_back(trail);
         }
     }
@@ -97,47 +113,26 @@ void TruckView::AddTrail() {
     trail.go = go;
     if (engine::GameObject* places = go->Find("ContainerRoot")) trail.containerRoot = &places->transform();
     BindClickSpeedUp(go->Find("Click"));
+    BindBody(go);
+    trail.followProxy = go->GetOrAddComponent<FollowProxy>();
+    if (!trailList.empty() && trailList.back().go)
+        trail.followProxy->Init(&trailList.back().go->transform(), FOLLOW_OFFSET, FOLLOW_Y);
     trailList.push_back(trail);
-    PlaceTrails();
 }
 
-void TruckView::PlaceTrails() {
-    if (!Trans) return;
-    const engine::Vector3 pos = Trans->position();
-    if (track.empty() || (track.front() - pos).magnitude() > 0.25f) track.push_front(pos);
-    int k = 0;
-    for (Trail& trail : trailList) {
-        if (trail.isHead || !trail.go) continue;
-        ++k;
-        // The point FOLLOW_OFFSET x k back along the truck's track, or straight behind it.
-        const float want = FOLLOW_OFFSET * static_cast<float>(k);
-        float walked = 0;
-        engine::Vector3 at = pos - Trans->forward() * want;
-        engine::Vector3 ahead = pos;
-        for (size_t i = 1; i < track.size(); ++i) {
-            const float seg = (track[i] - track[i - 1]).magnitude();
-            if (walked + seg >= want) {
-                const float u = seg > 0 ? (want - walked) / seg : 0;
-                at = track[i - 1] + (track[i] - track[i - 1]) * u;
-                ahead = track[i - 1];
-                break;
-            }
-            walked += seg;
-            ahead = track[i];
-        }
-        engine::Transform& t = trail.go->transform();
-        t.SetPosition(at);
-        const engine::Vector3 dir = ahead - at;
-        if (dir.x * dir.x + dir.z * dir.z > 1e-6f)
-            t.LookAt(at + engine::Vector3(dir.x, 0, dir.z));
-        else
-            t.SetRotation(Trans->rotation());
-    }
-    const float keep = FOLLOW_OFFSET * static_cast<float>(trailList.size() + 1);
-    float length = 0;
-    size_t i = 1;
-    for (; i < track.size() && length < keep; ++i) length += (track[i] - track[i - 1]).magnitude();
-    while (track.size() > i + 1) track.pop_back();
+void TruckView::BindBody(engine::GameObject* go) {
+    go->GetOrAddComponent<CarBody>()->SetCarCheck(carCheck);
+}
+
+void TruckView::ResetFollow() {
+    for (size_t i = 1; i < trailList.size(); ++i)
+        if (trailList[i].followProxy && trailList[i - 1].go)
+            trailList[i].followProxy->Init(&trailList[i - 1].go->transform(), FOLLOW_OFFSET, FOLLOW_Y);
+}
+
+const engine::Transform* TruckView::TrailTransform(int i) const {
+    if (i < 0 || i >= TrailCount() || !trailList[static_cast<size_t>(i)].go) return nullptr;
+    return &trailList[static_cast<size_t>(i)].go->transform();
 }
 
 void TruckView::ClearTrails() {
@@ -147,10 +142,12 @@ void TruckView::ClearTrails() {
             ++CarMgr::Instance().ledger.returned;
         }
         trail.stack.clear();
+        if (trail.followProxy) trail.followProxy->Forget();
+        if (trail.go)
+            if (CarBody* body = trail.go->GetComponent<CarBody>()) body->SetCarCheck(nullptr);
         if (!trail.isHead && trail.go) ObjectPool::Instance().Recycle(trail.go);
     }
     trailList.clear();
-    track.clear();
 }
 
 int TruckView::CarriedCount() const {
@@ -181,7 +178,6 @@ bool TruckView::AddContainer(Container* container) {
 void TruckView::m_Update() {
     const float dt = engine::Time::deltaTime();
     TickMotion(dt);
-    PlaceTrails();
     UpdateFlights(dt);
     if (retryFloor) {
         retryFloor = false;
@@ -224,6 +220,8 @@ void TruckView::StateExit(CarState state) {
 }
 
 void TruckView::Unlock() {
+    if (meshCut) meshCut->SetEnabled(false);
+    moveProxy.SetAIActive(true);
     info->SetBeginState();
 }
 
@@ -279,7 +277,7 @@ void TruckView::AIMove(engine::Vector3 target, std::function<void()> callback) {
     const bool hereNorth = Trans->position().z >= 0;
     const bool thereNorth = target.z >= 0;
     if (hereNorth == thereNorth || !factoryView->pathCtrl) {
-        moveProxy.StartMoveByAI(target, speed, std::move(callback), END_REACH);
+        moveProxy.StartMoveByAI(target, speed, angleSpeed, std::move(callback), END_REACH);
         return;
     }
     // Across the channel: to the bridge's entry, over it, then on to the target.
@@ -289,12 +287,12 @@ void TruckView::AIMove(engine::Vector3 target, std::function<void()> callback) {
     if (!bridge) return;
     const engine::Vector3 entry = bridge->Evaluate(forward ? 0.f : 1.f);
     moveProxy.StartMoveByAI(
-        entry, speed,
+        entry, speed, angleSpeed,
         [this, bridge, forward, target, callback = std::move(callback)]() mutable {
             moveProxy.StartMoveBySpline(
                 bridge, speed, forward ? 1.f : 0.f,
                 [this, target, callback = std::move(callback)]() mutable {
-                    moveProxy.StartMoveByAI(target, speed, std::move(callback), END_REACH);
+                    moveProxy.StartMoveByAI(target, speed, angleSpeed, std::move(callback), END_REACH);
                 },
                 true, forward, false);
         },
@@ -396,5 +394,7 @@ void TruckView::Clear() {
     targetInfo = nullptr;
     waitFloor = retryFloor = false;
     ClearTrails();
+    if (carCheck) carCheck->SetData(nullptr);
+    if (meshCut) meshCut->SetEnabled(false);
     VehicleView::Clear();
 }

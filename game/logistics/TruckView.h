@@ -9,20 +9,29 @@
 // crosses by the bridges.
 //
 // A truck pulls ceil(capacity / 6) beds: its own ("TrailRoot/TruckTrail") and
-// pooled trailers "Track/TruckTrail_0N" following 8 apart along its track;
-// it takes 13 units of queue per bed.
+// pooled trailers "Track/TruckTrail_0N", each following the one before it 8
+// behind, no lower than 1.1 (FollowProxy); it takes 13 units of queue per bed.
+//
+// Its agent drives it over the ground graph; while it stands locked its cut
+// (`meshCut`) takes it out of the graph. Its stop volume (CarCheck, on the
+// child "CarCheck") and the CarBody of every bed make two trucks in the
+// check zone wait for each other, never both at once.
 //
 // Mended here: a loaded truck that finds no floor to deliver to waits only
 // until a floor unlocks, then tries again; a truck cleared (the factory is
 // left) withdraws the containers it had promised to its floor, and the
 // containers already in the air land.
-#include <deque>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "game/logistics/VehicleView.h"
 
+namespace engine {
+class NavCut;
+}
+class CarBody;
 class Container;
+class FollowProxy;
 class FloorInfo;
 class FloorView;
 
@@ -30,9 +39,11 @@ class TruckView : public VehicleView {
 public:
     static constexpr const char* PATH = "Track";
     static constexpr float BASE_SPEED = 26;
+    static constexpr float BASE_ANGLE_SPEED = 300;
     static constexpr float LINE_LENGTH_PER_TRAIL = 13;
     static constexpr int CONTAINERS_PER_TRAIL = 6;
     static constexpr float FOLLOW_OFFSET = 8;
+    static constexpr float FOLLOW_Y = 1.1f;
     static constexpr float PUT_INTERVAL = 0.2f;
     static constexpr float PUT_FLIGHT_TIME = 0.5f;
     static constexpr float BOARD_TIME = 0.2f;
@@ -61,6 +72,11 @@ public:
     // From a forklift: onto the first bed with room, counted on the model;
     // ignored (the container stays with the caller) when the truck is full.
     bool AddContainer(Container* container);
+    // Over the ground to `target` (within 0.2), then `callback`. Across z = 0:
+    // an agent move to the bridge's entry, the bridge's curve ("ToLeftBrige"
+    // from z < 0, entered at its end and run backward; "ToRightBrige" from
+    // z >= 0, entered at its start and run forward), an agent move on.
+    void AIMove(engine::Vector3 target, std::function<void()> callback);
     int TrailCount() const { return static_cast<int>(trailList.size()); }
     int CarriedCount() const;
     int InFlightCount() const { return static_cast<int>(flights.size()); }
@@ -68,12 +84,17 @@ public:
     // Containers promised to the target floor and not yet put down.
     int PromisedCount() const { return promised; }
     bool WaitsForFloor() const { return waitFloor; }
+    // Bed i (0: the truck's own) as it stands.
+    const engine::Transform* TrailTransform(int i) const;
+    CarCheck* Check() const { return carCheck; }
+    engine::NavCut* MeshCut() const { return meshCut; }
 
 private:
     struct Trail {
         engine::GameObject* go = nullptr;
         engine::Transform* containerRoot = nullptr;
         bool isHead = false;
+        FollowProxy* followProxy = nullptr;  // none on the truck's own bed
         std::vector<Container*> stack;
         int Capacity() const;
         bool CanAdd() const { return static_cast<int>(stack.size()) < Capacity(); }
@@ -95,12 +116,12 @@ private:
     void InitTrial();
     void RefreshTrailCount();
     void AddTrail();
-    void PlaceTrails();
+    // Each trailer follows the bed before it, placed behind it now.
+    void ResetFollow();
+    void BindBody(engine::GameObject* go);
     void SetMove();
     void MoveToLineToGetContainer();
     void MoveToPutContainer();
-    // Over the ground to `target`, by a bridge when it lies on the other half of the yard.
-    void AIMove(engine::Vector3 target, std::function<void()> callback);
     void PutContainerUpdate();
     void PutContainer();
     void UpdateFlights(float dt);
@@ -117,7 +138,6 @@ private:
     std::vector<Trail> trailList;
     std::vector<Flight> flights;
     std::vector<Boarding> boardings;
-    // Where the truck has been, newest first, for the trailers to follow.
-    std::deque<engine::Vector3> track;
+    engine::NavCut* meshCut = nullptr;
     float putContainerTimer = 0;
 };

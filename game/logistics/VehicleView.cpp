@@ -6,10 +6,12 @@
 #include "game/core/ObjectPool.h"
 #include "game/core/TimeDelayCtrl.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/logistics/CarCheck.h"
 #include "game/logistics/CarInfo.h"
 #include "game/view/ClickSpeedUpProxy.h"
 
-VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go, float _baseSpeed)
+VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go, float _baseSpeed,
+                         float _baseAngleSpeed)
     : info(_info),
       factoryView(_factoryView),
       ItemGO(go),
@@ -17,6 +19,8 @@ VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::Game
       moveProxy(Trans),
       baseSpeed(_baseSpeed),
       speed(_baseSpeed),
+      baseAngleSpeed(_baseAngleSpeed),
+      angleSpeed(_baseAngleSpeed),
       m_self(std::make_shared<VehicleView*>(this)) {
     BindClickSpeedUp(go);
     BindClickSpeedUp(go ? go->Find("Click") : nullptr);
@@ -25,9 +29,36 @@ VehicleView::VehicleView(CarInfo* _info, FactoryView* _factoryView, engine::Game
 VehicleView::~VehicleView() = default;
 
 void VehicleView::RefreshSpeed() {
-    rampTime = -1;
-    speed = baseSpeed * FactoryMgr::Instance().GetBoostSpeedMul();
-    moveProxy.ChangeSpeed(speed);
+    if (IsStopped()) return;
+    const FactoryMgr& factories = FactoryMgr::Instance();
+    SetBoost(factories.BoostOpen, factories.BoostMul, false);
+}
+
+void VehicleView::SetBoost(bool isBoost, float mul, bool needTween) {
+    moveProxy.KillSpeedChange();
+    const float m = isBoost ? mul : 1.0f;
+    speed = baseSpeed * m;
+    angleSpeed = baseAngleSpeed * m;
+    if (needTween)
+        moveProxy.DoChangeSpeed(speed, 0.3f);
+    else
+        moveProxy.ChangeSpeed(speed);
+    moveProxy.ChangeAIAngleSpeed(angleSpeed);
+}
+
+void VehicleView::Stop(bool isStop) {
+    moveProxy.KillSpeedChange();
+    if (isStop) {
+        // Moves started while it stands (a queue's refresh) start at 0 too.
+        speed = 0;
+        moveProxy.ChangeSpeed(0);
+    } else {
+        RefreshSpeed();
+    }
+}
+
+bool VehicleView::IsStopped() const {
+    return carCheck && carCheck->isStop;
 }
 
 void VehicleView::ClickSpeedUp(bool isSpeedUp) {
@@ -36,9 +67,7 @@ void VehicleView::ClickSpeedUp(bool isSpeedUp) {
         RefreshSpeed();
         return;
     }
-    rampFrom = speed;
-    rampTo = baseSpeed * CLICK_SPEED_MUL;
-    rampTime = 0;
+    SetBoost(true, CLICK_SPEED_MUL, true);
 }
 
 void VehicleView::BindClickSpeedUp(engine::GameObject* part) {
@@ -67,13 +96,6 @@ void VehicleView::ReturnObject() {
 }
 
 void VehicleView::TickMotion(float dt) {
-    if (rampTime >= 0) {
-        rampTime += dt;
-        const float t = std::min(rampTime / CLICK_RAMP_TIME, 1.0f);
-        speed = rampFrom + (rampTo - rampFrom) * t;
-        moveProxy.ChangeSpeed(speed);
-        if (t >= 1) rampTime = -1;
-    }
     moveProxy.m_Update(dt);
     if (Trans) lineView.m_Update(Trans->position(), dt);
 }

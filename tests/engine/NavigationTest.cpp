@@ -125,6 +125,29 @@ TEST_F(Nav, AScannedMapGraphJoinsItsWaypointsByNameAndPathsSkipNodesBehind) {
     EXPECT_NE(nav().version(), before);
 }
 
+TEST_F(Nav, APathLeavesOutItsFirstNodeOnlyWhenTheStartLiesOnTheFirstEdge) {
+    // A - B - C, a corner; the goal beyond C.
+    const int a = nav().AddNode({0, 0, 0}), b = nav().AddNode({10, 0, 0}), c = nav().AddNode({10, 0, 10});
+    nav().AddEdge(a, b);
+    nav().AddEdge(b, c);
+    const Vector3 goal{12, 0, 12};
+    struct Case {
+        Vector3 from;
+        bool viaA;
+    } cases[] = {
+        {{3, 0, 0.5f}, false},  // on the edge: straight on to B
+        {{3, 0, 2}, false},     // within 2.5 of it
+        {{3, 0, 4}, true},      // off to the side: A first, not across the corner to B
+        {{-2, 0, 0}, true},     // behind A
+    };
+    for (const Case& k : cases) {
+        const std::vector<Vector3> path = nav().FindPath(k.from, goal);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.front() == nav().NodePosition(a), k.viaA) << k.from.x << ", " << k.from.z;
+        EXPECT_EQ(path.back(), goal);
+    }
+}
+
 class Agents : public Nav {
 protected:
     NavAgent* Agent(Vector3 position, float yaw, float speed, float turning) {

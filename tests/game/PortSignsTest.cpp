@@ -18,6 +18,7 @@
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
+#include "game/logistics/CarCheck.h"
 #include "game/logistics/CarMgr.h"
 #include "game/logistics/ForkliftView.h"
 #include "game/logistics/TruckView.h"
@@ -268,11 +269,13 @@ TEST_F(PortSignsTest, ATouchSpeedsAVehicleUpForTwoSeconds) {
     const float base = ForkliftView::BASE_SPEED;
     ASSERT_FLOAT_EQ(forklift->Speed(), base);
     area->Touch();
+    // The view's speed is the one aimed at; its motion ramps there.
     Run(0.15);
-    EXPECT_GT(forklift->Speed(), base);
-    EXPECT_LT(forklift->Speed(), base * 1.65f);
-    Run(0.2);
     EXPECT_FLOAT_EQ(forklift->Speed(), base * 1.65f);
+    EXPECT_GT(forklift->Move().speed, base);
+    EXPECT_LT(forklift->Move().speed, base * 1.65f);
+    Run(0.2);
+    EXPECT_FLOAT_EQ(forklift->Move().speed, base * 1.65f);
     Run(1.0);
     area->Touch();  // the 2 s start again
     Run(1.8);
@@ -308,12 +311,16 @@ TEST_F(PortSignsTest, ATouchSpeedsAVehicleUpForTwoSeconds) {
     Run(2.0);
 
     // Ignored: while stopped by its collision check, and while the speed boost runs.
-    forklift->isStopped = true;
-    area->Touch();
+    CarCheck* check = truck->Object()->GetComponentInChildren<CarCheck>();
+    ASSERT_NE(check, nullptr);
+    check->Stop(true);
+    ASSERT_TRUE(truck->IsStopped());
+    cab->Touch();
     Run(0.4);
-    EXPECT_FLOAT_EQ(forklift->Speed(), base);
+    EXPECT_FLOAT_EQ(truck->Speed(), 0.0f);
     Run(2.0);
-    forklift->isStopped = false;
+    check->Stop(false);
+    EXPECT_FLOAT_EQ(truck->Speed(), TruckView::BASE_SPEED);
     FactoryMgr::Instance().BoostOpen = true;
     forklift->RefreshSpeed();
     area->Touch();
