@@ -191,7 +191,9 @@ namespace {
 void LayoutNode(GameObject* go) {
     if (!go->activeInHierarchy() || go->destroyed()) return;
     std::vector<LayoutController*> controllers;
-    for (int i = 0; i < go->componentCount(); ++i) {
+    // Most nodes have no layout controller: one remembered lookup says so.
+    const int count = go->GetComponent<LayoutController>() ? go->componentCount() : 0;
+    for (int i = 0; i < count; ++i) {
         Component* c = go->GetComponentAt(i);
         if (!c || !c->isActiveAndEnabled()) continue;
         if (auto* lc = dynamic_cast<LayoutController*>(c)) controllers.push_back(lc);
