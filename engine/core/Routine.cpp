@@ -47,10 +47,11 @@ RoutineHandle RoutineRunner::Start(Routine routine, std::string name, const void
     Entry& e = m_entries[index];
     e.routine = std::move(routine);
     if (!e.alive) {  // stopped during its first step
-        if (m_ticking == 0)
-            e.routine = Routine{};
-        else
+        if (m_ticking == 0) {
+            Routine dying = std::move(e.routine);
+        } else {
             ++m_framesToFree;
+        }
     } else if (!more) {
         Kill(e);
     }
@@ -68,10 +69,12 @@ void RoutineRunner::Kill(Entry& e) {
         if (it->second.empty()) m_byOwner.erase(it);
     }
     // Its frame goes now, as the entry used to; within a tick, when the tick is over.
-    if (m_ticking == 0)
-        e.routine = Routine{};
-    else if (e.routine.Valid())
+    // Freed last: its destructors may start routines, and so move the list under `e`.
+    if (m_ticking == 0) {
+        Routine dying = std::move(e.routine);
+    } else if (e.routine.Valid()) {
         ++m_framesToFree;
+    }
 }
 
 bool RoutineRunner::Stop(RoutineHandle handle) {
@@ -97,11 +100,15 @@ int RoutineRunner::StopOwner(const void* owner) {
     // nothing joins the owner meanwhile.
     const std::unordered_set<uint64_t> handles = std::move(it->second);
     m_byOwner.erase(it);
-    int n = 0;
+    // In start order, as a walk of the list would: freeing a frame runs its destructors.
+    std::vector<size_t> slots;
+    slots.reserve(handles.size());
     for (uint64_t id : handles)
-        if (auto slot = m_slotOf.find(id); slot != m_slotOf.end()) Kill(m_entries[slot->second]), ++n;
+        if (auto slot = m_slotOf.find(id); slot != m_slotOf.end()) slots.push_back(slot->second);
+    std::sort(slots.begin(), slots.end());
+    for (size_t slot : slots) Kill(m_entries[slot]);
     Compact();
-    return n;
+    return static_cast<int>(slots.size());
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
@@ -167,8 +174,10 @@ void RoutineRunner::Compact() {
     if (m_ticking > 0) return;  // entries are dropped once the tick is over
     if (m_framesToFree > 0) {
         m_framesToFree = 0;
-        for (auto& e : m_entries)
-            if (!e.alive) e.routine = Routine{};
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (!m_entries[i].alive) {
+                Routine dying = std::move(m_entries[i].routine);
+            }
     }
     // One sweep once the dead outnumber the living (and are more than a few),
     // so stopping stays cheap and the list never grows past twice the live ones.

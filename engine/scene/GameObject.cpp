@@ -15,6 +15,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.m_gameObject = this;
     m_components.push_back(std::move(component));
+    m_lookups.clear();
     m_scene->RegisterComponent(&c);
     if (m_activeInHierarchy && !m_destroyed) WakeComponent(c);
 }
@@ -76,6 +77,7 @@ bool GameObject::RemoveComponent(Component* component) {
     if (!component || component->m_gameObject != this) return false;
     if (component->m_removed) return false;
     component->m_removed = true;
+    m_lookups.clear();
     m_scene->QueueRemove(component);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -68,13 +69,25 @@ public:
         AttachComponent(std::move(owned));
         return raw;
     }
-    // First component of type T (or derived from T), nullptr if none.
+    // First component of type T (or derived from T), nullptr if none. The
+    // answer is remembered per type until a component is added or removed:
+    // layout and drawing ask the same object for the same types every frame,
+    // and a failing dynamic_cast walks the whole class tree.
     template <class T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const Lookup& l : m_lookups)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : m_components)
             if (!c->m_removed)
-                if (T* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (T* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        if (m_lookups.size() >= kMaxLookups) m_lookups.clear();
+        m_lookups.push_back({type, found});
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -152,6 +165,14 @@ private:
     uint64_t m_id;
     Transform m_transform;
     std::vector<std::unique_ptr<Component>> m_components;
+    // GetComponent's answers by type (the T* as void*), forgotten whenever
+    // the components change.
+    struct Lookup {
+        const std::type_info* type;
+        void* found;
+    };
+    static constexpr size_t kMaxLookups = 8;
+    mutable std::vector<Lookup> m_lookups;
     size_t m_slot = 0;  // index in the scene's object list
     bool m_activeSelf = true;
     bool m_activeInHierarchy = true;

@@ -282,6 +282,7 @@ void Scene::FreeComponent(GameObject* go, Component* c) {
     it = std::find_if(go->m_components.begin(), go->m_components.end(),
                       [&](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (it != go->m_components.end()) go->m_components.erase(it);
+    go->m_lookups.clear();
 }
 
 void Scene::Compact() {

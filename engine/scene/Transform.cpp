@@ -1,6 +1,7 @@
 #include "engine/scene/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -10,13 +11,25 @@ namespace engine {
 
 // ------------------------------------------------------------ local values
 
+namespace {
+// The very same value, bit for bit (a set that changes nothing dirties nothing;
+// -0 and 0 count as different, so the world values stay exactly as computed).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 void Transform::SetLocalPosition(Vector3 p) {
+    if (SameBits(m_localPosition, p)) return;
     m_localPosition = p;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
-    m_localRotation = q.normalized();
+    q = q.normalized();
+    if (SameBits(m_localRotation, q)) return;
+    m_localRotation = q;
     MarkDirty();
 }
 
@@ -29,13 +42,16 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 }
 
 void Transform::SetLocalScale(Vector3 s) {
+    if (SameBits(m_localScale, s)) return;
     m_localScale = s;
     MarkDirty();
 }
 
 void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
+    q = q.normalized();
+    if (SameBits(m_localPosition, p) && SameBits(m_localRotation, q)) return;
     m_localPosition = p;
-    m_localRotation = q.normalized();
+    m_localRotation = q;
     MarkDirty();
 }
 
@@ -108,14 +124,10 @@ void Transform::SetEulerAngles(Vector3 degrees) {
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
-    if (m_parent) {
-        m_localPosition = m_parent->InverseTransformPoint(p);
-        m_localRotation = (m_parent->rotation().Inverse() * q).normalized();
-    } else {
-        m_localPosition = p;
-        m_localRotation = q.normalized();
-    }
-    MarkDirty();
+    if (m_parent)
+        SetLocalPositionAndRotation(m_parent->InverseTransformPoint(p), m_parent->rotation().Inverse() * q);
+    else
+        SetLocalPositionAndRotation(p, q);
 }
 
 Vector3 Transform::lossyScale() const {

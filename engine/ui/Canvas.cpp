@@ -188,10 +188,14 @@ std::vector<Canvas*> Canvas::SortingGroupsInDrawOrder(const Scene& scene) {
 
 namespace {
 
-void LayoutNode(GameObject* go) {
+// `parentRect` is the rectangle of the parent as laid out just before: what
+// RectTransform::parentRect would find by walking up, handed down instead.
+void LayoutNode(GameObject* go, const UiRect& parentRect) {
     if (!go->activeInHierarchy() || go->destroyed()) return;
     std::vector<LayoutController*> controllers;
-    for (int i = 0; i < go->componentCount(); ++i) {
+    // Most nodes have no layout controller: one remembered lookup says so.
+    const int count = go->GetComponent<LayoutController>() ? go->componentCount() : 0;
+    for (int i = 0; i < count; ++i) {
         Component* c = go->GetComponentAt(i);
         if (!c || !c->isActiveAndEnabled()) continue;
         if (auto* lc = dynamic_cast<LayoutController*>(c)) controllers.push_back(lc);
@@ -201,10 +205,14 @@ void LayoutNode(GameObject* go) {
                          return a->layoutPriority() < b->layoutPriority();
                      });
     for (LayoutController* lc : controllers) lc->SetLayout();
-    if (RectTransform* rt = go->GetComponent<RectTransform>()) rt->SyncTransform();
+    UiRect own;  // zero for children of an object without a RectTransform
+    if (RectTransform* rt = go->GetComponent<RectTransform>()) {
+        rt->SyncTransformIn(parentRect);
+        own = rt->RectIn(parentRect);
+    }
     // A controller may add or remove children (recycling lists): walk a copy.
     const std::vector<Transform*> children = go->transform().children();
-    for (Transform* child : children) LayoutNode(child->gameObject());
+    for (Transform* child : children) LayoutNode(child->gameObject(), own);
 }
 
 }  // namespace
@@ -212,7 +220,8 @@ void LayoutNode(GameObject* go) {
 void Canvas::UpdateLayout() {
     Canvas* root = rootCanvas();
     root->ApplyScreen();
-    LayoutNode(root->gameObject());
+    const RectTransform* rt = root->rectTransform();
+    LayoutNode(root->gameObject(), rt ? rt->parentRect() : UiRect{});
 }
 
 void Canvas::UpdateAllLayouts() {

@@ -11,8 +11,11 @@ namespace {
 template <class F>
 void WalkGroups(const GameObject* go, F visit) {
     for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
+        // Most objects have no group: the remembered lookup says so without a list.
+        const GameObject* at = t->gameObject();
+        if (!at->GetComponent<CanvasGroup>()) continue;
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
+        for (CanvasGroup* g : at->GetComponents<CanvasGroup>()) {
             if (!g->enabled()) continue;
             if (!visit(*g)) return;
             stop = stop || g->ignoreParentGroups;

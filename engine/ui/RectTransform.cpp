@@ -123,18 +123,24 @@ UiRect RectTransform::parentRect() const {
 }
 
 Vector2 RectTransform::size() const {
-    const UiRect pr = parentRect();
+    return SizeIn(parentRect());
+}
+
+Vector2 RectTransform::SizeIn(const UiRect& pr) const {
     return {pr.width * (m_anchorMax.x - m_anchorMin.x) + m_sizeDelta.x,
             pr.height * (m_anchorMax.y - m_anchorMin.y) + m_sizeDelta.y};
 }
 
 UiRect RectTransform::rect() const {
-    const Vector2 s = size();
+    return RectIn(parentRect());
+}
+
+UiRect RectTransform::RectIn(const UiRect& parentRect) const {
+    const Vector2 s = SizeIn(parentRect);
     return {-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
 }
 
-Vector2 RectTransform::PivotPositionInParent() const {
-    const UiRect pr = parentRect();
+Vector2 RectTransform::PivotPositionInParent(const UiRect& pr) const {
     const Vector2 reference = LerpUnclamped(m_anchorMin, m_anchorMax, m_pivot);
     return {pr.x + pr.width * reference.x + m_anchoredPosition.x,
             pr.y + pr.height * reference.y + m_anchoredPosition.y};
@@ -153,9 +159,14 @@ void RectTransform::Absorb() const {
 
 void RectTransform::SyncTransform() {
     if (!gameObject()) return;
+    SyncTransformIn(parentRect());
+}
+
+void RectTransform::SyncTransformIn(const UiRect& parentRect) {
+    if (!gameObject()) return;
     Absorb();
     Transform& t = gameObject()->transform();
-    const Vector2 p = PivotPositionInParent();
+    const Vector2 p = PivotPositionInParent(parentRect);
     const Vector3 lp = t.localPosition();
     if (lp.x != p.x || lp.y != p.y) t.SetLocalPosition({p.x, p.y, lp.z});
     m_lastLocal = p;

@@ -55,6 +55,10 @@ public:
     // The rectangle in the element's own space: the pivot is the origin.
     UiRect rect() const;
     Vector2 size() const;
+    // The same with the parent's rectangle given: a pass from the root down
+    // knows it already, where asking walks up to the canvas for every element.
+    UiRect RectIn(const UiRect& parentRect) const;
+    Vector2 SizeIn(const UiRect& parentRect) const;
     // Rectangle of the parent in its own space; zero size without a parent RectTransform.
     UiRect parentRect() const;
     RectTransform* parentRectTransform() const;
@@ -91,6 +95,8 @@ public:
     // Writes the pivot position into the Transform (done by every setter and
     // by each layout pass of the canvas, so parents that changed size are followed).
     void SyncTransform();
+    // SyncTransform with the parent's rectangle given (the layout pass).
+    void SyncTransformIn(const UiRect& parentRect);
 
 private:
     static inline int s_laidOut = 0;
@@ -98,7 +104,7 @@ private:
     void UpdatePlacement() const;
     // Takes over moves made to the Transform behind the RectTransform's back.
     void Absorb() const;
-    Vector2 PivotPositionInParent() const;
+    Vector2 PivotPositionInParent(const UiRect& parentRect) const;
 
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};

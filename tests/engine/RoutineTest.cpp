@@ -171,13 +171,18 @@ TEST_F(RoutineTest, ClearStopsEverything) {
 
 namespace {
 // Counts its frames alive: the guard lives in the coroutine's frame.
+std::vector<int> g_freed;  // the start numbers of frames freed, in order
 struct FrameGuard {
     int* alive;
-    explicit FrameGuard(int* a) : alive(a) { ++*alive; }
-    ~FrameGuard() { --*alive; }
+    int number;
+    FrameGuard(int* a, int n) : alive(a), number(n) { ++*alive; }
+    ~FrameGuard() {
+        --*alive;
+        g_freed.push_back(number);
+    }
 };
-Routine Guarded(int* alive, std::vector<std::string>* log, std::string tag) {
-    FrameGuard guard(alive);
+Routine Guarded(int* alive, std::vector<std::string>* log, std::string tag, int number = 0) {
+    FrameGuard guard(alive, number);
     for (;;) {
         co_yield WaitFrame{};
         log->push_back(tag);
@@ -202,11 +207,15 @@ TEST_F(RoutineTest, StoppingOwnersAmongManyEndsOnlyTheirsAndFreesTheirFrames) {
     std::vector<RoutineHandle> handles;
     for (int i = 0; i < kOwners * kEach; ++i)
         handles.push_back(
-            runner.Start(Guarded(&alive, &log, std::to_string(i % kOwners)), {}, &owners[i % kOwners]));
+            runner.Start(Guarded(&alive, &log, std::to_string(i % kOwners), i), {}, &owners[i % kOwners]));
     EXPECT_EQ(alive, kOwners * kEach);
     for (int k = 0; k < kOwners / 2; ++k) {
         const int owner = (k * 7) % kOwners;  // 0, 7, 14, ...: every owner once, out of order
+        g_freed.clear();
         EXPECT_EQ(runner.StopOwner(&owners[owner]), kEach) << owner;
+        std::vector<int> inStartOrder;
+        for (int i = 0; i < kEach; ++i) inStartOrder.push_back(owner + i * kOwners);
+        EXPECT_EQ(g_freed, inStartOrder) << "frames freed at once, in start order";
         EXPECT_EQ(runner.StopOwner(&owners[owner]), 0) << owner;
         EXPECT_FALSE(runner.IsRunning(handles[owner])) << owner;
     }

@@ -318,6 +318,29 @@ TEST_F(SceneTest, ComponentLookupsInChildrenAndParentsRespectActivity) {
     EXPECT_EQ(root->componentCount(), 1);
 }
 
+// Lookups asked again and again follow every change of the object's
+// components: one added where none was, the first removed (the next one of
+// the kind answers at once, and after the frame frees it), a base type asked
+// beside the exact one.
+TEST_F(SceneTest, RepeatedLookupsFollowComponentsAddedAndRemoved) {
+    GameObject* go = scene().CreateGameObject("A");
+    go->AddComponent<Other>();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    auto* first = go->AddComponent<DerivedRecorder>("d");
+    EXPECT_EQ(go->GetComponent<Recorder>(), first);
+    EXPECT_EQ(go->GetComponent<DerivedRecorder>(), first);
+    auto* second = go->AddComponent<Recorder>("r");
+    EXPECT_EQ(go->GetComponent<Recorder>(), first);
+    ASSERT_TRUE(go->RemoveComponent(first));
+    EXPECT_EQ(go->GetComponent<Recorder>(), second);
+    EXPECT_EQ(go->GetComponent<DerivedRecorder>(), nullptr);
+    Tick();
+    EXPECT_EQ(go->GetComponent<Recorder>(), second);
+    EXPECT_EQ(go->GetComponent<Other>(), go->GetComponentAt(0));
+    EXPECT_EQ(go->GetComponent<Component>(), go->GetComponentAt(0));
+    EXPECT_EQ(go->componentCount(), 2);
+}
+
 TEST_F(SceneTest, ClearDestroysEverythingAtOnceWithCallbacks) {
     GameObject* root = scene().CreateGameObject("Root");
     scene().CreateGameObject("Child", &root->transform())->AddComponent<Recorder>("c");
