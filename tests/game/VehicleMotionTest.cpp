@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/motion/Spline.h"
@@ -21,6 +22,7 @@
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
 #include "game/logistics/CarCheck.h"
+#include "game/logistics/CarInfo.h"
 #include "game/logistics/CarMgr.h"
 #include "game/logistics/PathCtrl.h"
 #include "game/logistics/TruckView.h"
@@ -117,6 +119,30 @@ TEST_F(VehicleMotionTest, TheGroundGraphJoinsEveryStopOfEachHalfAndKeepsOffWater
     // Nothing joins the halves but the bridges' curves.
     engine::Log::SetEchoLevel(engine::LogLevel::Error);
     EXPECT_TRUE(nav.FindPath(north[0], south[0]).empty());
+}
+
+TEST_F(VehicleMotionTest, AFullFleetAtWorkStaysOutOfTheWaterAndTheBuildingsAndKeepsDelivering) {
+    BootPort(CarMgr::MAX_TRUCK_COUNT);
+    for (int i = 0; i < CarMgr::MAX_FORKLIFT_COUNT; ++i)
+        ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Forklift).IsOk());
+    const Rect hard[] = {kNoGo[0], kNoGo[1], kNoGo[2]};  // the channel, the warehouse, the office
+    std::vector<const engine::Transform*> bodies;
+    for (CarType type : {CarType::Forklift, CarType::Truck})
+        for (const auto& car : CarMgr::Instance().GetCarList(type))
+            bodies.push_back(car->View->GetTransform());
+    int landedBefore = 0;
+    for (int minute = 0; minute < 4; ++minute) {
+        for (int frame = 0; frame < 60 * 30; ++frame) {
+            Run(kFrame);
+            for (const engine::Transform* t : bodies)
+                for (const Rect& r : hard)
+                    ASSERT_FALSE(r.Contains(t->position()) && t->position().y < 5) << S(t->position());
+        }
+        // Every minute more containers land: nobody is stuck.
+        const int landed = CarMgr::Instance().ledger.delivered;
+        EXPECT_GT(landed, landedBefore) << "minute " << minute;
+        landedBefore = landed;
+    }
 }
 
 TEST_F(VehicleMotionTest, ALockedTruckIsCutOutOfTheGroundGraphUntilItIsUnlocked) {
