@@ -324,10 +324,10 @@ def ship():
 # across it (tools/port.py places the slots from the same table), and the hull
 # and deck colours.
 SHIP_LOOKS = [
-    (2, 2, "#2d3e50", "#b33939"), (3, 2, "#1f5f8b", "#c0392b"), (3, 2, "#3b3b3b", "#d35400"),
-    (4, 2, "#2d3e50", "#27ae60"), (4, 2, "#6b2d2d", "#7f8c8d"), (4, 3, "#1f3050", "#b33939"),
-    (5, 3, "#22313f", "#c0392b"), (5, 3, "#2c3e50", "#16a085"), (6, 3, "#1b2631", "#b33939"),
-    (6, 3, "#4a235a", "#d35400"),
+    (2, 2, "#2d3e50", "#7f8c8d"), (3, 2, "#1f5f8b", "#8c7b6b"), (3, 2, "#3b3b3b", "#6e7f80"),
+    (4, 2, "#2d3e50", "#8c7b6b"), (4, 2, "#6b2d2d", "#7f8c8d"), (4, 3, "#1f3050", "#5d6d7e"),
+    (5, 3, "#22313f", "#8c7b6b"), (5, 3, "#2c3e50", "#6e7f80"), (6, 3, "#1b2631", "#7b7d7d"),
+    (6, 3, "#4a235a", "#8c7b6b"),
 ]
 SHIP_BAY = 6.4        # a bay's length along the deck (a container is 6.0)
 SHIP_BAY_WIDTH = 2.6  # a bay's width across it (a container is 2.4)
@@ -533,10 +533,12 @@ def port_north():
     the channel (x -78..172, z 0..34) with the cranes' rails and bollards, and
     the yard (x -78..56, z 34..150) with the truck lane, parking bays and the
     helicopter pad."""
-    asphalt = [(-78, 23, 172, 31, ASPHALT), (-70, 38, 50, 46, ASPHALT), (-24, 31, -16, 38, ASPHALT),
-               (36, 31, 44, 38, ASPHALT)]
-    lawns = [(-78, 120, 56, 150, GRASS), (-78, 31, -24, 38, GRASS), (-16, 31, 36, 38, GRASS),
-             (44, 31, 56, 38, GRASS), (14, 80, 48, 112, GRASS_DARK)]
+    # The yard's lane (z 35..46) is wide enough for the truck queue (z 42)
+    # and the forklifts handing over beside it (z 37).
+    asphalt = [(-78, 23, 172, 31, ASPHALT), (-76, 35, 50, 46, ASPHALT), (-24, 31, -16, 35, ASPHALT),
+               (36, 31, 44, 35, ASPHALT)]
+    lawns = [(-78, 120, 56, 150, GRASS), (-78, 31, -24, 35, GRASS), (-16, 31, 36, 35, GRASS),
+             (44, 31, 56, 35, GRASS), (14, 80, 48, 112, GRASS_DARK)]
     parts = [
         slab_walls(-78, 0, 172, 34),
         slab_walls(-78, 34, 56, 150),

@@ -582,10 +582,10 @@ def props(style, rng):
                            pos=[x + rng.uniform(-2, 2), 0, z], rot=[0, rng.uniform(0, 360), 0],
                            scale=[s := rng.uniform(0.9, 1.3), s, s]))
     for i, x in enumerate(range(-66, 56, 20)):
-        items.append(model("Lamp_%d" % i, "Models/lamp_post.gltf", pos=[x, 0, 37], rot=[0, 180, 0]))
+        items.append(model("Lamp_%d" % i, "Models/lamp_post.gltf", pos=[x, 0, 33.5], rot=[0, 180, 0]))
     # Trees on the lawns between the quay road and the yard.
     for i, x in enumerate(list(range(-74, -26, 8)) + list(range(-12, 34, 9)) + [48, 53]):
-        items.append(model("Hedge_%d" % i, "Models/tree.gltf", pos=[x + rng.uniform(-1, 1), 0, 34.5],
+        items.append(model("Hedge_%d" % i, "Models/tree.gltf", pos=[x + rng.uniform(-1, 1), 0, 32.5],
                            rot=[0, rng.uniform(0, 360), 0], scale=[0.6, 0.6, 0.6]))
     return node("Props", children=items)
 
@@ -623,7 +623,7 @@ def paths():
 # The ground graph the vehicles' agents drive on (docs/port-layout.md). Each
 # half of the yard is a graph of its own: nothing joins them but the bridges,
 # which the trucks cross by their curves.
-NAV_LANE_Z = 44     # the yard lane (asphalt z 38..46), beside the truck queue at 42
+NAV_LANE_Z = 44     # the yard lane (asphalt z 35..46), beside the truck queue at 42
 NAV_BAY_Z = 51      # in front of the parking bays, short of the parked vehicles (z 55..65)
 NAV_ROAD_Z = 27     # the quay road (asphalt z 23..31)
 NAV_ISLAND_Z = -66  # the island road (asphalt z -70..-62)
