@@ -19,9 +19,11 @@
 //                 stored once there is room again
 //   cleared       site data cleared between runs: a fresh game, said in the log
 //   chain         on that fresh game, by taps: the floor's lock panel, the
-//                 camera dragged inland, the forklift and truck signs ("Free");
-//                 a truck lands containers on the floor and the crane pays into
-//                 the cash pile; a reload keeps both vehicles, which drive again
+//                 camera dragged inland, the forklift and truck signs ("Free"),
+//                 the warehouse's window; a truck lands containers on the
+//                 floor and the crane pays into the cash pile; a reload keeps
+//                 both vehicles, which drive again
+//   sprites       every sprite the game sets from code is in the build
 // Then the figures (not asserted): wasm + data compressed, first frame after
 // navigation, frames a second and frame times (the intervals between the
 // page's animation frames, the game's own work per frame) on the main screen
@@ -326,6 +328,16 @@ async function playTheChain(game, url) {
     check(price === 'Free' && (await unlocked()) === 1, `chain: the ${kind} sign says "${price}" and a tap unlocks one`);
   }
 
+  // The warehouse opens the vehicle upgrade window; its close button shuts it.
+  for (let attempt = 0; attempt < 3 && !(await game.windowOpen('UpgradeBuildWindow')); ++attempt) {
+    await game.tapPoint('BG/build_02');
+    await game.waitFor('the upgrade window', () => game.windowOpen('UpgradeBuildWindow'), 2000).catch(() => false);
+  }
+  check(await game.windowOpen('UpgradeBuildWindow'), 'chain: a tap on the warehouse opens the vehicle upgrade window');
+  await sleep(500);  // the window's opening tween
+  await game.tap('Win_UpgradeBuildWindow', 'Root/BG/btnClose');
+  await game.waitFor('the upgrade window closed', async () => !(await game.windowOpen('UpgradeBuildWindow')));
+
   // A truck lands its load on the floor; then the crane ships and pays.
   const cash = (s) => s.economy.factories[0].pile + s.economy.balances.gold;
   const start = await game.state();
@@ -566,6 +578,8 @@ async function main() {
 
     await playTheChain(game, url);
     check(!game.logs.some((l) => l.startsWith('[pageerror]')), 'no script errors in the page');
+    const noSprite = game.allLogs.filter((l) => l.includes('Sprite is null') || l.includes('Failed Load_Asset'));
+    check(noSprite.length === 0, `every sprite the game sets from code is found (${noSprite.slice(0, 2).join('; ')})`);
   } finally {
     writeFileSync(join(out, 'page.log'), gameLogs.join('\n') + '\n');
     await browser.close();
