@@ -311,6 +311,7 @@ const SIGNS = { Forklift: 'UnlockCarUI/UnlockForklift', Truck: 'UnlockCarUI/Unlo
 
 async function playTheChain(game, url) {
   const { page } = game;
+  const firstLine = game.allLogs.length;
   const floorState = async () => (await game.state()).economy.factories[0].floors[0].state;
   for (let attempt = 0; attempt < 3 && (await floorState()) !== 'Unlock'; ++attempt) {
     await game.tapPoint(LOCK_PANEL);
@@ -368,6 +369,7 @@ async function playTheChain(game, url) {
     return live.filter((v) => v.state !== 'None').length >= 2;
   }, 10000).catch(() => false);
   check(moving, 'chain: after the reload the forklift and the truck drive again');
+  check(!game.allLogs.slice(firstLine).some((l) => l.startsWith('[pageerror]')), 'chain: no script errors in the page');
 }
 
 // ------------------------------------------------------------------ run
@@ -575,9 +577,9 @@ async function main() {
     check(game.logged('holds no save') && cleared.storeSource === 'fresh',
           `cleared: a fresh game, said in the log (${cleared.storeSource})`);
     check(cleared.settings.curLang === 10, `cleared: back in the browser's language (${cleared.settings.curLang})`);
+    check(!game.logs.some((l) => l.startsWith('[pageerror]')), 'no script errors in the page');
 
     await playTheChain(game, url);
-    check(!game.logs.some((l) => l.startsWith('[pageerror]')), 'no script errors in the page');
     const noSprite = game.allLogs.filter((l) => l.includes('Sprite is null') || l.includes('Failed Load_Asset'));
     check(noSprite.length === 0, `every sprite the game sets from code is found (${noSprite.slice(0, 2).join('; ')})`);
   } finally {
