@@ -21,8 +21,9 @@
 //   chain         on that fresh game, by taps: the floor's lock panel, the
 //                 camera dragged inland, the forklift and truck signs ("Free"),
 //                 the warehouse's window; a truck lands containers on the
-//                 floor and the crane pays into the cash pile; a reload keeps
-//                 both vehicles, which drive again
+//                 floor and the crane pays into the cash pile, which Collect
+//                 moves to the balance; a reload keeps both vehicles, which
+//                 drive again
 //   sprites       every sprite the game sets from code is in the build
 // Then the figures (not asserted): wasm + data compressed, first frame after
 // navigation, frames a second and frame times (the intervals between the
@@ -354,6 +355,22 @@ async function playTheChain(game, url) {
   }, 40000).catch(() => null);
   check(paid !== null && cash(paid) > cash(start),
         `chain: the crane pays into the cash pile (${cash(start)} -> ${landed && cash(landed)} -> ${paid && cash(paid)})`);
+  // Collect: the pile goes to the cash balance, which the top bar shows.
+  const pile = paid ? paid.economy.factories[0].pile : 0;
+  const goldBefore = paid ? paid.economy.balances.gold : 0;
+  for (let attempt = 0; attempt < 3 && (await game.state()).economy.balances.gold <= goldBefore; ++attempt) {
+    await game.tap('Win_MainWindow', 'Root/Bottom/btnCollect');
+    await game.waitFor('the pile collected', async () => (await game.state()).economy.balances.gold > goldBefore, 2000)
+      .catch(() => false);
+  }
+  const collected = await game.state();
+  const goldLabel = await game.waitFor('the cash label', async () => {
+    const t = await game.text('Win_TopDataWindow', 'Root/up/BG/Coin/Text');
+    return t !== '0' ? t : null;
+  }, 3000).catch(() => '0');
+  check(pile > 0 && collected.economy.balances.gold >= pile && goldLabel !== '0',
+        `chain: Collect moves the pile of ${pile} to the cash balance (${collected.economy.balances.gold}, the top bar says "${goldLabel}")`);
+  await sleep(300);  // the coins flying to the balance, in the picture
   const png = await page.screenshot({ path: join(out, 'port.png'), type: 'png' });
   const img = decodePng(png);
   check(distinctColours(img) > 40, `chain: the port is drawn (${distinctColours(img)} colours)`);
