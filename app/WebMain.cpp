@@ -37,6 +37,7 @@
 #include "game/core/GameApp.h"
 #include "game/core/SimDump.h"
 #include "game/data/SystemLanguage.h"
+#include "game/economy/FactoryMgr.h"
 
 namespace {
 
@@ -205,12 +206,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_text(const char* window, co
     return (Answer() = text ? text->text : "").c_str();
 }
 
-// The game's state as quayside-sim dumps it, with "started" and where the
+// The game's state as quayside-sim dumps it, with "started", where the
 // store's values came from when the page opened ("fresh", "main", "backup",
-// "empty").
+// "empty") and whether a tap on the ship lane is speeding the ships up
+// ("shipSpeedUp").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_state() {
     nlohmann::json state = GameApp::Started() ? SimDump() : nlohmann::json::object();
     state["started"] = GameApp::Started();
+    if (GameApp::Started()) state["shipSpeedUp"] = FactoryMgr::Instance().IsClickBoost;
     if (const auto* store = dynamic_cast<const engine::FilePreferenceStore*>(&engine::Prefs::Get())) {
         static const char* const kSources[] = {"fresh", "main", "backup", "empty"};
         state["storeSource"] = kSources[static_cast<int>(store->source())];

@@ -19,11 +19,12 @@
 //                 stored once there is room again
 //   cleared       site data cleared between runs: a fresh game, said in the log
 //   chain         on that fresh game, by taps: the floor's lock panel, the
-//                 camera dragged inland, the forklift and truck signs ("Free"),
-//                 the warehouse's window; a truck lands containers on the
-//                 floor and the crane pays into the cash pile, which Collect
-//                 moves to the balance; a reload keeps both vehicles, which
-//                 drive again
+//                 ship lane (the ships speed up a while), the camera dragged
+//                 inland, the forklift and truck signs ("Free"), the
+//                 warehouse's window; a truck lands containers on the floor
+//                 and the crane pays into the cash pile, which Collect moves
+//                 to the balance; a reload keeps both vehicles, which drive
+//                 again
 //   sprites       every sprite the game sets from code is in the build
 // Then the figures (not asserted): wasm + data compressed, first frame after
 // navigation, frames a second and frame times (the intervals between the
@@ -319,6 +320,15 @@ async function playTheChain(game, url) {
     await game.waitFor('the first floor unlocked', async () => (await floorState()) === 'Unlock', 2000).catch(() => false);
   }
   check((await floorState()) === 'Unlock', 'chain: a tap on the lock panel opens the first floor');
+  // The ship lane beside the quay: a tap speeds the ships up; it ends by itself.
+  const speedUp = async () => (await game.state()).shipSpeedUp;
+  for (let attempt = 0; attempt < 3 && !(await speedUp()); ++attempt) {
+    await game.tapPoint('ShipSpeedUp');
+    await game.waitFor('the ships sped up', speedUp, 1000).catch(() => false);
+  }
+  check(await speedUp(), 'chain: a tap on the ship lane speeds the ships up');
+  const ended = await game.waitFor('the speed-up ending', async () => !(await speedUp()), 10000).catch(() => false);
+  check(ended, 'chain: the ships\' speed-up ends by itself after the last tap');
   await game.bringToX(Object.values(SIGNS).map((s) => s + SIGN), VIEWPORT.width / 2);
   for (const [kind, sign] of Object.entries(SIGNS)) {
     const price = await game.text('UnlockCarUI', sign.slice('UnlockCarUI/'.length) + SIGN + '/txtCoin');
@@ -624,8 +634,8 @@ async function main() {
   console.log(`figures: wasm+data ${mb(figures.wasmDataGzipBytes)} gzip, ${mb(figures.wasmDataBrotliBytes)} brotli` +
               ` (with the script ${mb(figures.allGzipBytes)} gzip); first frame ${figures.firstFrameMs} ms after` +
               ` navigation (main screen at ${figures.mainScreenMs} ms, a warm load ${figures.warmFirstFrameMs} ms);` +
-              ` main screen ${figures.mainScreenFps} frames a second` +
-              ` (${frameLine(figures.mainScreen)}); the busy port ${frameLine(figures.port)}`);
+              ` main screen ${frameLine(figures.mainScreen)};` +
+              ` the busy port ${frameLine(figures.port)}`);
   if (failures.length) {
     console.log(`${failures.length} failed:\n  ${failures.join('\n  ')}`);
     process.exitCode = 1;
