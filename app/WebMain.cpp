@@ -6,16 +6,19 @@
 // platform backend exactly as the window's does: hidden is focus lost (a
 // save at once), pagehide is closing (focus lost and quit).
 //
-// A few calls are exported for the page and its test: where an interface
-// element is (quayside_rect), what a label says (quayside_text), the game's
-// state as quayside-sim dumps it (quayside_state), how a text is laid out
-// (quayside_layout); start-up figures go to window.quaysideStats.
+// A few calls are exported for the page's test (the page itself calls none):
+// where an interface element is (quayside_rect), where a finger would tap a
+// control or a port object (quayside_point), what a label says
+// (quayside_text), the game's state as quayside-sim dumps it
+// (quayside_state), how a text is laid out (quayside_layout); start-up and
+// frame figures go to window.quaysideStats.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,9 +33,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/Finger.h"
 #include "game/core/GameApp.h"
 #include "game/core/SimDump.h"
 #include "game/data/SystemLanguage.h"
+#include "game/economy/FactoryMgr.h"
 
 namespace {
 
@@ -46,6 +51,8 @@ struct WebGame {
     std::unique_ptr<engine::WebStorage> storage;
     double lastFrame = -1;  // seconds, the browser's clock
     long frames = 0;
+    double workMs = 0;    // the frames' own time (update, draw calls, present), summed
+    double updateMs = 0;  // of which the game's update
 };
 
 // Lives as long as the page: the runtime never exits, so it is never torn down.
@@ -106,14 +113,21 @@ bool Frame(double now) {
     float dt = game.lastFrame < 0 ? 1.0f / 60 : static_cast<float>(now - game.lastFrame);
     game.lastFrame = now;
     dt = std::clamp(dt, 0.0f, 0.25f);  // a tab in the background is not a jump in the economy
+    const double workStart = emscripten_get_now();
     const engine::IntSize size = game.ctx->DrawableSize();
     engine::Screen::SetSize(size.width, size.height);
     GameApp::Frame(dt);
+    game.updateMs += emscripten_get_now() - workStart;
     game.renderer.Render(engine::Scene::Current());
     game.ctx->Present();
     game.storage->Files().Retry(now);
     ++game.frames;
+    // What the game's own work took, summed over the frames: the rest of a
+    // frame's interval is the browser's (compositing, the GPU process).
+    game.workMs += emscripten_get_now() - workStart;
     qs_web_report("frames", static_cast<double>(game.frames));
+    qs_web_report("frameWorkMs", game.workMs);
+    qs_web_report("frameUpdateMs", game.updateMs);
     if (game.frames == 1) {
         // performance.now() counts from the navigation.
         const double ms = emscripten_get_now();
@@ -163,6 +177,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_rect(const char* window, co
     return (Answer() = r.dump()).c_str();
 }
 
+// Where a finger taps the object at `path` (a control of a screen or world
+// canvas, or a port object's collider as the camera shows it, the same point
+// the simulator's and the desktop's scripted taps use), in CSS pixels from
+// the canvas's top-left corner: {"x","y","onScreen"}, or {"error"} when the
+// object is missing, hidden or behind the camera.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_point(const char* path) {
+    WebGame& game = Game();
+    std::string error;
+    const std::optional<engine::Vector2> point = Finger::ControlPoint(path ? path : "", error);
+    if (!point || !game.ctx) return (Answer() = nlohmann::json{{"error", error}}.dump()).c_str();
+    const engine::IntSize px = game.ctx->DrawableSize();
+    const engine::IntSize css = game.ctx->WindowSize();
+    const float sx = px.width > 0 ? static_cast<float>(css.width) / px.width : 1;
+    const float sy = px.height > 0 ? static_cast<float>(css.height) / px.height : 1;
+    const bool onScreen = point->x >= 0 && point->y >= 0 && point->x < static_cast<float>(px.width) &&
+                          point->y < static_cast<float>(px.height);
+    const nlohmann::json r = {
+        {"x", point->x * sx}, {"y", (static_cast<float>(px.height) - point->y) * sy}, {"onScreen", onScreen}};
+    return (Answer() = r.dump()).c_str();
+}
+
 // The text of the element's label (its own or its first child's); "" when none.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_text(const char* window, const char* path) {
     engine::GameObject* go = FindElement(window, path);
@@ -171,12 +206,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_text(const char* window, co
     return (Answer() = text ? text->text : "").c_str();
 }
 
-// The game's state as quayside-sim dumps it, with "started" and where the
+// The game's state as quayside-sim dumps it, with "started", where the
 // store's values came from when the page opened ("fresh", "main", "backup",
-// "empty").
+// "empty") and whether a tap on the ship lane is speeding the ships up
+// ("shipSpeedUp").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quayside_state() {
     nlohmann::json state = GameApp::Started() ? SimDump() : nlohmann::json::object();
     state["started"] = GameApp::Started();
+    if (GameApp::Started()) state["shipSpeedUp"] = FactoryMgr::Instance().IsClickBoost;
     if (const auto* store = dynamic_cast<const engine::FilePreferenceStore*>(&engine::Prefs::Get())) {
         static const char* const kSources[] = {"fresh", "main", "backup", "empty"};
         state["storeSource"] = kSources[static_cast<int>(store->source())];

@@ -18,10 +18,20 @@
 //   quota         a full quota is reported, the save kept in memory and
 //                 stored once there is room again
 //   cleared       site data cleared between runs: a fresh game, said in the log
+//   chain         on that fresh game, by taps: the floor's lock panel, the
+//                 ship lane (the ships speed up a while), the camera dragged
+//                 inland, the forklift and truck signs ("Free"), the
+//                 warehouse's window; a truck lands containers on the floor
+//                 and the crane pays into the cash pile, which Collect moves
+//                 to the balance; a reload keeps both vehicles, which drive
+//                 again
+//   sprites       every sprite the game sets from code is in the build
 // Then the figures (not asserted): wasm + data compressed, first frame after
-// navigation, frames a second on the main screen. They go to figures.json,
-// the screenshot to screenshot.png and what the pages logged to page.log in
-// the --out folder.
+// navigation, frames a second and frame times (the intervals between the
+// page's animation frames, the game's own work per frame) on the main screen
+// and in the busy port. They go to figures.json, the screenshots to
+// screenshot.png and port.png and what the pages logged to page.log in the
+// --out folder.
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { gzipSync, brotliCompressSync, constants as zlib } from 'node:zlib';
@@ -90,6 +100,68 @@ class Game {
   async text(window, path) {
     return this.call('quayside_text', window, path);
   }
+  // Where a finger taps the control or port object at `path`, in CSS pixels
+  // from the canvas's corner: {x, y, onScreen}, or {error}.
+  async point(path) {
+    return JSON.parse(await this.call('quayside_point', path));
+  }
+  async canvasOrigin() {
+    return this.page.evaluate(() => {
+      const b = document.getElementById('canvas').getBoundingClientRect();
+      return { x: b.left, y: b.top };
+    });
+  }
+  // A finger on the object at `path` (a world panel, a port object) once it is
+  // shown on the screen.
+  async tapPoint(path) {
+    const p = await this.waitFor(path, async () => {
+      const found = await this.point(path);
+      return found.onScreen ? found : null;
+    }, 5000);
+    const canvas = await this.canvasOrigin();
+    await this.page.touchscreen.tap(canvas.x + p.x, canvas.y + p.y);
+    return p;
+  }
+  // A finger dragged sideways by dx CSS pixels across the middle of the canvas.
+  async dragX(dx) {
+    const canvas = await this.canvasOrigin();
+    const y = canvas.y + VIEWPORT.height / 2, x0 = canvas.x + VIEWPORT.width / 2 - dx / 2;
+    await this.page.touchscreen.touchStart(x0, y);
+    for (let k = 1; k <= 10; ++k) {
+      await this.page.touchscreen.touchMove(x0 + (dx * k) / 10, y);
+      await sleep(16);
+    }
+    await this.page.touchscreen.touchEnd();
+  }
+  // Where `path` is once the camera has stopped gliding (two looks alike).
+  async settledPoint(path) {
+    let last = await this.point(path);
+    for (let i = 0; i < 30; ++i) {
+      await sleep(150);
+      const now = await this.point(path);
+      if (!now.error && !last.error && Math.abs(now.x - last.x) < 0.5 && Math.abs(now.y - last.y) < 0.5) return now;
+      last = now;
+    }
+    return last;
+  }
+  // Drags the camera sideways until the middle of the objects at `paths` is
+  // near `x` (CSS pixels) and all of them are on the screen; how far the port
+  // moves under the finger is learnt from each drag.
+  async bringToX(paths, x) {
+    let gain = 0.5;  // a guess: the port moves about twice as far as the finger
+    for (let attempt = 0; attempt < 6; ++attempt) {
+      const points = [];
+      for (const path of paths) points.push(await this.settledPoint(path));
+      if (points.some((p) => p.error)) throw new Error(points.map((p) => p.error).join('; '));
+      const mid = points.reduce((sum, p) => sum + p.x, 0) / points.length;
+      if (points.every((p) => p.onScreen) && Math.abs(mid - x) < VIEWPORT.width / 8) return points;
+      const dx = Math.max(-VIEWPORT.width * 0.8, Math.min(VIEWPORT.width * 0.8, (x - mid) * gain));
+      await this.dragX(dx);
+      const moved = (await this.settledPoint(paths[0])).x - points[0].x;
+      if (Math.abs(moved) > 5 && Math.sign(moved) === Math.sign(dx)) gain = Math.min(4, Math.max(0.1, dx / moved));
+    }
+    throw new Error(`dragging the camera does not bring ${paths.join(', ')} to x ${x}`);
+  }
   // Opens the page and waits for the main screen; answers the start-up figures.
   async open(url, { reload = false } = {}) {
     this.logs = [];
@@ -112,10 +184,7 @@ class Game {
       const found = await this.rect(window, path);
       return found && found.active && found.width > 0 ? found : null;
     });
-    const canvas = await this.page.evaluate(() => {
-      const b = document.getElementById('canvas').getBoundingClientRect();
-      return { x: b.left, y: b.top };
-    });
+    const canvas = await this.canvasOrigin();
     await this.page.touchscreen.tap(canvas.x + r.x + r.width / 2, canvas.y + r.y + r.height / 2);
     return r;
   }
@@ -188,6 +257,34 @@ function distinctColours(img) {
   return seen.size;
 }
 
+// Frames over `ms` of the page's time: frames a second the game drew, the
+// intervals between the browser's animation frames (median and 95th
+// percentile) and the game's own work per frame (all, and its update), in ms.
+async function measureFrames(page, ms) {
+  const stats = () => page.evaluate(() => ({ ...window.quaysideStats, now: performance.now() }));
+  const a = await stats();
+  const stamps = await page.evaluate((span) => new Promise((done) => {
+    const t = [], end = performance.now() + span;
+    const step = (now) => {
+      t.push(now);
+      if (now < end) requestAnimationFrame(step);
+      else done(t);
+    };
+    requestAnimationFrame(step);
+  }), ms);
+  const b = await stats();
+  const intervals = stamps.slice(1).map((t, i) => t - stamps[i]).sort((x, y) => x - y);
+  const frames = Math.max(1, b.frames - a.frames);
+  const round = (v) => Math.round(v * 10) / 10;
+  return {
+    fps: round((frames * 1000) / (b.now - a.now)),
+    rafMedianMs: round(intervals[intervals.length >> 1]),
+    rafP95Ms: round(intervals[Math.floor(intervals.length * 0.95)]),
+    workMs: round((b.frameWorkMs - a.frameWorkMs) / frames),
+    updateMs: round((b.frameUpdateMs - a.frameUpdateMs) / frames),
+  };
+}
+
 const JAPANESE = /[\u3040-\u30ff\u4e00-\u9fff]/;
 const SETTINGS_TITLE = ['Win_SettingWindow', 'Root/BG/title'];
 
@@ -203,6 +300,103 @@ async function chooseLanguage(game, number) {
     if (chosen) return;
   }
   throw new Error(`tapping the button of language ${number} does not choose it`);
+}
+
+// The container chain started by a player's taps on a fresh game: the
+// floor's lock panel, then (the camera dragged inland, where they stand) the
+// forklift and truck signs; the chain runs until a truck has landed
+// containers on the floor and the crane has paid for one into the cash pile.
+// A reload keeps the vehicles. Frame times of the busy port go to the figures.
+const SIGN = '/Canvas/Root/UpgradePanel/bg';
+const LOCK_PANEL = 'Lock/uiUnlockCrane' + SIGN;
+const SIGNS = { Forklift: 'UnlockCarUI/UnlockForklift', Truck: 'UnlockCarUI/UnlockTruck' };
+
+async function playTheChain(game, url) {
+  const { page } = game;
+  const firstLine = game.allLogs.length;
+  const floorState = async () => (await game.state()).economy.factories[0].floors[0].state;
+  for (let attempt = 0; attempt < 3 && (await floorState()) !== 'Unlock'; ++attempt) {
+    await game.tapPoint(LOCK_PANEL);
+    await game.waitFor('the first floor unlocked', async () => (await floorState()) === 'Unlock', 2000).catch(() => false);
+  }
+  check((await floorState()) === 'Unlock', 'chain: a tap on the lock panel opens the first floor');
+  // The ship lane beside the quay: a tap speeds the ships up; it ends by itself.
+  const speedUp = async () => (await game.state()).shipSpeedUp;
+  for (let attempt = 0; attempt < 3 && !(await speedUp()); ++attempt) {
+    await game.tapPoint('ShipSpeedUp');
+    await game.waitFor('the ships sped up', speedUp, 1000).catch(() => false);
+  }
+  check(await speedUp(), 'chain: a tap on the ship lane speeds the ships up');
+  const ended = await game.waitFor('the speed-up ending', async () => !(await speedUp()), 10000).catch(() => false);
+  check(ended, 'chain: the ships\' speed-up ends by itself after the last tap');
+  await game.bringToX(Object.values(SIGNS).map((s) => s + SIGN), VIEWPORT.width / 2);
+  for (const [kind, sign] of Object.entries(SIGNS)) {
+    const price = await game.text('UnlockCarUI', sign.slice('UnlockCarUI/'.length) + SIGN + '/txtCoin');
+    const unlocked = async () => (await game.state()).vehicles.kinds[kind].unlocked;
+    for (let attempt = 0; attempt < 3 && (await unlocked()) === 0; ++attempt) {
+      await game.tapPoint(sign + SIGN);
+      await game.waitFor(`a ${kind} unlocked`, async () => (await unlocked()) > 0, 2000).catch(() => false);
+    }
+    check(price === 'Free' && (await unlocked()) === 1, `chain: the ${kind} sign says "${price}" and a tap unlocks one`);
+  }
+
+  // The warehouse opens the vehicle upgrade window; its close button shuts it.
+  for (let attempt = 0; attempt < 3 && !(await game.windowOpen('UpgradeBuildWindow')); ++attempt) {
+    await game.tapPoint('BG/build_02');
+    await game.waitFor('the upgrade window', () => game.windowOpen('UpgradeBuildWindow'), 2000).catch(() => false);
+  }
+  check(await game.windowOpen('UpgradeBuildWindow'), 'chain: a tap on the warehouse opens the vehicle upgrade window');
+  await sleep(500);  // the window's opening tween
+  await game.tap('Win_UpgradeBuildWindow', 'Root/BG/btnClose');
+  await game.waitFor('the upgrade window closed', async () => !(await game.windowOpen('UpgradeBuildWindow')));
+
+  // A truck lands its load on the floor; then the crane ships and pays.
+  const cash = (s) => s.economy.factories[0].pile + s.economy.balances.gold;
+  const start = await game.state();
+  const landed = await game.waitFor('a truck landing containers on the floor', async () => {
+    const s = await game.state();
+    return s.vehicles.containers.landed > 0 ? s : null;
+  }, 60000).catch(() => null);
+  check(landed !== null, `chain: a truck lands containers on the floor (${landed ? landed.vehicles.containers.landed : 0})`);
+  figures.port = await measureFrames(page, 3000);
+  const paid = landed && await game.waitFor('the crane paying', async () => {
+    const s = await game.state();
+    return cash(s) > cash(landed) ? s : null;
+  }, 40000).catch(() => null);
+  check(paid !== null && cash(paid) > cash(start),
+        `chain: the crane pays into the cash pile (${cash(start)} -> ${landed && cash(landed)} -> ${paid && cash(paid)})`);
+  // Collect: the pile goes to the cash balance, which the top bar shows.
+  const pile = paid ? paid.economy.factories[0].pile : 0;
+  const goldBefore = paid ? paid.economy.balances.gold : 0;
+  for (let attempt = 0; attempt < 3 && (await game.state()).economy.balances.gold <= goldBefore; ++attempt) {
+    await game.tap('Win_MainWindow', 'Root/Bottom/btnCollect');
+    await game.waitFor('the pile collected', async () => (await game.state()).economy.balances.gold > goldBefore, 2000)
+      .catch(() => false);
+  }
+  const collected = await game.state();
+  const goldLabel = await game.waitFor('the cash label', async () => {
+    const t = await game.text('Win_TopDataWindow', 'Root/up/BG/Coin/Text');
+    return t !== '0' ? t : null;
+  }, 3000).catch(() => '0');
+  check(pile > 0 && collected.economy.balances.gold >= pile && goldLabel !== '0',
+        `chain: Collect moves the pile of ${pile} to the cash balance (${collected.economy.balances.gold}, the top bar says "${goldLabel}")`);
+  await sleep(300);  // the coins flying to the balance, in the picture
+  const png = await page.screenshot({ path: join(out, 'port.png'), type: 'png' });
+  const img = decodePng(png);
+  check(distinctColours(img) > 40, `chain: the port is drawn (${distinctColours(img)} colours)`);
+
+  // reload: both vehicles are still unlocked and set off again
+  await game.open(url, { reload: true });
+  const after = await game.state();
+  const kinds = after.vehicles.kinds;
+  check(kinds.Forklift.unlocked === 1 && kinds.Truck.unlocked === 1,
+        `chain: a reload keeps the vehicles (${kinds.Forklift.unlocked} forklift, ${kinds.Truck.unlocked} truck)`);
+  const moving = await game.waitFor('the vehicles driving again', async () => {
+    const live = (await game.state()).vehicles.live;
+    return live.filter((v) => v.state !== 'None').length >= 2;
+  }, 10000).catch(() => false);
+  check(moving, 'chain: after the reload the forklift and the truck drive again');
+  check(!game.allLogs.slice(firstLine).some((l) => l.startsWith('[pageerror]')), 'chain: no script errors in the page');
 }
 
 // ------------------------------------------------------------------ run
@@ -251,11 +445,9 @@ async function main() {
     check(!game.logged('no font has'), 'boot: no missing glyph');
     const english = await game.text(...SETTINGS_TITLE).catch(() => '');
 
-    // frames a second on the main screen
-    const f0 = await page.evaluate(() => [window.quaysideStats.frames, performance.now()]);
-    await sleep(3000);
-    const f1 = await page.evaluate(() => [window.quaysideStats.frames, performance.now()]);
-    figures.mainScreenFps = Math.round(((f1[0] - f0[0]) * 10000) / (f1[1] - f0[1])) / 10;
+    // frames a second and frame times on the main screen
+    figures.mainScreen = await measureFrames(page, 3000);
+    figures.mainScreenFps = figures.mainScreen.fps;
 
     // language
     await game.tapOpen('Win_TopDataWindow', 'Root/up/btnSetting', 'SettingWindow');
@@ -413,6 +605,10 @@ async function main() {
           `cleared: a fresh game, said in the log (${cleared.storeSource})`);
     check(cleared.settings.curLang === 10, `cleared: back in the browser's language (${cleared.settings.curLang})`);
     check(!game.logs.some((l) => l.startsWith('[pageerror]')), 'no script errors in the page');
+
+    await playTheChain(game, url);
+    const noSprite = game.allLogs.filter((l) => l.includes('Sprite is null') || l.includes('Failed Load_Asset'));
+    check(noSprite.length === 0, `every sprite the game sets from code is found (${noSprite.slice(0, 2).join('; ')})`);
   } finally {
     writeFileSync(join(out, 'page.log'), gameLogs.join('\n') + '\n');
     await browser.close();
@@ -433,10 +629,13 @@ async function main() {
   figures.allGzipBytes = figures.wasmDataGzipBytes + gz(js);
   writeFileSync(join(out, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
   const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
+  const frameLine = (f) => f ? `${f.fps} frames a second, animation frames ${f.rafMedianMs} ms (95 % under ` +
+    `${f.rafP95Ms} ms), the game's work ${f.workMs} ms a frame of which ${f.updateMs} ms update` : 'not measured';
   console.log(`figures: wasm+data ${mb(figures.wasmDataGzipBytes)} gzip, ${mb(figures.wasmDataBrotliBytes)} brotli` +
               ` (with the script ${mb(figures.allGzipBytes)} gzip); first frame ${figures.firstFrameMs} ms after` +
               ` navigation (main screen at ${figures.mainScreenMs} ms, a warm load ${figures.warmFirstFrameMs} ms);` +
-              ` main screen ${figures.mainScreenFps} frames a second`);
+              ` main screen ${frameLine(figures.mainScreen)};` +
+              ` the busy port ${frameLine(figures.port)}`);
   if (failures.length) {
     console.log(`${failures.length} failed:\n  ${failures.join('\n  ')}`);
     process.exitCode = 1;
