@@ -86,9 +86,13 @@ bool RoutineRunner::Stop(RoutineHandle handle) {
 }
 
 int RoutineRunner::Stop(std::string_view name) {
+    // As within a tick: the frames go together afterwards, in start order, so
+    // their destructors cannot move the list under the walk.
+    ++m_ticking;
     int n = 0;
-    for (auto& e : m_entries)
-        if (e.alive && e.name == name) Kill(e), ++n;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].alive && m_entries[i].name == name) Kill(m_entries[i]), ++n;
+    --m_ticking;
     Compact();
     return n;
 }
@@ -100,13 +104,16 @@ int RoutineRunner::StopOwner(const void* owner) {
     // nothing joins the owner meanwhile.
     const std::unordered_set<uint64_t> handles = std::move(it->second);
     m_byOwner.erase(it);
-    // In start order, as a walk of the list would: freeing a frame runs its destructors.
+    // In start order, as a walk of the list would; the frames go together
+    // afterwards (their destructors run code that may stop or start routines).
     std::vector<size_t> slots;
     slots.reserve(handles.size());
     for (uint64_t id : handles)
         if (auto slot = m_slotOf.find(id); slot != m_slotOf.end()) slots.push_back(slot->second);
     std::sort(slots.begin(), slots.end());
+    ++m_ticking;
     for (size_t slot : slots) Kill(m_entries[slot]);
+    --m_ticking;
     Compact();
     return static_cast<int>(slots.size());
 }
@@ -116,7 +123,9 @@ bool RoutineRunner::IsRunning(RoutineHandle handle) const {
 }
 
 void RoutineRunner::Clear() {
-    for (auto& e : m_entries) Kill(e);
+    ++m_ticking;
+    for (size_t i = 0; i < m_entries.size(); ++i) Kill(m_entries[i]);
+    --m_ticking;
     Compact();
 }
 
@@ -172,12 +181,16 @@ void RoutineRunner::Tick(float deltaTime, float unscaledDeltaTime) {
 
 void RoutineRunner::Compact() {
     if (m_ticking > 0) return;  // entries are dropped once the tick is over
-    if (m_framesToFree > 0) {
+    // Frames of routines stopped meanwhile, in start order. Their destructors
+    // may stop more (counted again, freed in the next round) or start some.
+    while (m_framesToFree > 0) {
         m_framesToFree = 0;
+        ++m_ticking;
         for (size_t i = 0; i < m_entries.size(); ++i)
             if (!m_entries[i].alive) {
                 Routine dying = std::move(m_entries[i].routine);
             }
+        --m_ticking;
     }
     // One sweep once the dead outnumber the living (and are more than a few),
     // so stopping stays cheap and the list never grows past twice the live ones.

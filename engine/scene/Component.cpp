@@ -30,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
         if (m_gameObject->activeInHierarchy()) m_gameObject->WakeComponent(*this);
     } else if (m_enableCalled) {
         m_enableCalled = false;
+        m_gameObject->scene()->Disabled(this);
         OnDisable();
     }
 }

@@ -63,12 +63,11 @@ private:
     bool m_removed = false;  // RemoveComponent asked; freed at the end of the frame
     size_t m_slot = 0;       // index in the scene's creation-order list
     // Whether its class has an Update / LateUpdate of its own: the scene
-    // calls only those (set by GameObject::AddComponent from the type).
+    // calls only those, and only while enabled (set by GameObject::AddComponent
+    // from the type).
     bool m_updates = true;
     bool m_lateUpdates = true;
-    size_t m_updateSlot = 0;   // index in the scene's list of Update callers
-    size_t m_lateSlot = 0;     // ... of LateUpdate callers
-    size_t m_pendingSlot = 0;  // ... of components waiting for Start
+    size_t m_pendingSlot = 0;  // index in the scene's list of components waiting for Start
     uint64_t m_creationIndex = 0;
 };
 

@@ -29,6 +29,7 @@ void GameObject::WakeComponent(Component& c) {
     // Awake may have disabled it or deactivated the object; check again.
     if (c.m_enabled && !c.m_enableCalled && !c.m_removed && m_activeInHierarchy && !m_destroyed) {
         c.m_enableCalled = true;
+        m_scene->Enabled(&c);
         c.OnEnable();
     }
 }
@@ -55,6 +56,7 @@ void GameObject::RefreshActive() {
         } else {
             if (c.m_enableCalled) {
                 c.m_enableCalled = false;
+                m_scene->Disabled(&c);
                 c.OnDisable();
             }
             RoutineRunner::Main().StopOwner(&c);

@@ -92,9 +92,62 @@ void Scene::RegisterComponent(Component* c) {
     c->m_slot = m_components.size();
     m_components.push_back(c);
     Join(m_pendingStart, c, &Component::m_pendingSlot);
-    if (c->m_updates) Join(m_updaters, c, &Component::m_updateSlot);
-    if (c->m_lateUpdates) Join(m_lateUpdaters, c, &Component::m_lateSlot);
     m_startCheck = true;
+}
+
+namespace {
+bool EarlierMade(const Component* a, uint64_t index) {
+    return a->creationIndex() < index;
+}
+}  // namespace
+
+void Scene::Enter(EnabledList& list, Component* c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c->m_creationIndex, EarlierMade);
+    if (it != list.items.end() && *it == c) return;
+    list.items.insert(it, c);  // most often at the end: the component is new
+    ++list.changes;
+}
+
+void Scene::Exit(EnabledList& list, Component* c) {
+    auto it = std::lower_bound(list.items.begin(), list.items.end(), c->m_creationIndex, EarlierMade);
+    if (it == list.items.end() || *it != c) return;
+    list.items.erase(it);
+    ++list.changes;
+}
+
+void Scene::Enabled(Component* c) {
+    if (c->m_updates) Enter(m_updaters, c);
+    if (c->m_lateUpdates) Enter(m_lateUpdaters, c);
+}
+
+void Scene::Disabled(Component* c) {
+    if (c->m_updates) Exit(m_updaters, c);
+    if (c->m_lateUpdates) Exit(m_lateUpdaters, c);
+}
+
+void Scene::RunEnabled(EnabledList& list, void (Component::*call)()) {
+    // Components made during the walk have not started and wait for the next
+    // frame. A call may enable or disable others (and so move the list): then
+    // the walk goes on after the last one it visited, in creation order, as a
+    // walk of every component would.
+    const uint64_t madeBefore = m_nextCreationIndex;
+    size_t i = 0;
+    while (i < list.items.size()) {
+        Component* c = list.items[i];
+        const uint64_t at = c->m_creationIndex;
+        if (at >= madeBefore) break;
+        const uint64_t changes = list.changes;
+        if (c->m_started && c->isActiveAndEnabled()) (c->*call)();
+        if (list.changes == changes) {
+            ++i;
+        } else {
+            i = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), at,
+                                                     [](uint64_t index, const Component* b) {
+                                                         return index < b->creationIndex();
+                                                     }) -
+                                    list.items.begin());
+        }
+    }
 }
 
 void Scene::Join(CallList& list, Component* c, size_t Component::*slot) {
@@ -123,8 +176,7 @@ void Scene::Unlist(Component* c) {
         ++m_componentHoles;
     }
     Leave(m_pendingStart, c, &Component::m_pendingSlot);
-    Leave(m_updaters, c, &Component::m_updateSlot);
-    Leave(m_lateUpdaters, c, &Component::m_lateSlot);
+    Disabled(c);
 }
 
 // ------------------------------------------------------------ frame steps
@@ -152,22 +204,11 @@ void Scene::RunStart() {
 }
 
 void Scene::RunUpdate() {
-    // Components added during the loop have not started and wait for the next frame.
-    const std::vector<Component*>& list = m_updaters.items;
-    const size_t count = list.size();
-    for (size_t i = 0; i < count && i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->Update();
-    }
+    RunEnabled(m_updaters, &Component::Update);
 }
 
 void Scene::RunLateUpdate() {
-    const std::vector<Component*>& list = m_lateUpdaters.items;
-    const size_t count = list.size();
-    for (size_t i = 0; i < count && i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c && c->m_started && c->isActiveAndEnabled()) c->LateUpdate();
-    }
+    RunEnabled(m_lateUpdaters, &Component::LateUpdate);
 }
 
 // ------------------------------------------------------------ destruction
@@ -227,6 +268,7 @@ void Scene::DestroyNow(GameObject* root) {
                 Component& c = *go->m_components[k];
                 if (c.m_enableCalled) {
                     c.m_enableCalled = false;
+                    Disabled(&c);
                     c.OnDisable();
                 }
             }
@@ -270,6 +312,7 @@ void Scene::FreeComponent(GameObject* go, Component* c) {
     if (it == go->m_components.end()) return;
     if (c->m_enableCalled) {
         c->m_enableCalled = false;
+        Disabled(c);
         c->OnDisable();
     }
     if (c->m_awoken) {
@@ -300,8 +343,6 @@ void Scene::Compact() {
         m_componentHoles = 0;
     }
     Sweep(m_pendingStart, &Component::m_pendingSlot, false);
-    Sweep(m_updaters, &Component::m_updateSlot, false);
-    Sweep(m_lateUpdaters, &Component::m_lateSlot, false);
 }
 
 void Scene::Clear() {

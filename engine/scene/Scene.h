@@ -117,6 +117,22 @@ private:
     // Out of every list: the component is being freed.
     void Unlist(Component* c);
 
+    // The components whose Update (or LateUpdate) the frame calls: those of
+    // them between OnEnable and OnDisable, in creation order. A pooled object
+    // parked inactive costs the frame nothing. `changes` counts joins and
+    // leaves, so a walk knows when to find its place again.
+    struct EnabledList {
+        std::vector<Component*> items;  // by creation index
+        uint64_t changes = 0;
+    };
+    static void Enter(EnabledList& list, Component* c);
+    static void Exit(EnabledList& list, Component* c);
+    // Update or LateUpdate of each started, active and enabled member.
+    void RunEnabled(EnabledList& list, void (Component::*call)());
+    // The component's OnEnable is about to run / its OnDisable.
+    void Enabled(Component* c);
+    void Disabled(Component* c);
+
     std::unique_ptr<PhysicsWorld> m_physics;  // before the objects: their colliders leave it when freed
     std::vector<std::unique_ptr<GameObject>> m_objects;  // creation order; freed slots are null
     std::unordered_map<const GameObject*, uint64_t> m_alive;
@@ -124,9 +140,9 @@ private:
     std::vector<Transform*> m_roots;
     std::vector<Component*> m_components;  // creation order; freed slots are null
     size_t m_componentHoles = 0;
-    CallList m_updaters;      // components with an Update of their own
-    CallList m_lateUpdaters;  // ... with a LateUpdate
-    CallList m_pendingStart;  // not yet started
+    EnabledList m_updaters;      // enabled components with an Update of their own
+    EnabledList m_lateUpdaters;  // ... with a LateUpdate
+    CallList m_pendingStart;     // not yet started
     // Something may have become ready to start (a component added or enabled,
     // an object activated) since RunStart last found none: until then it has
     // nothing to look at.

@@ -240,3 +240,54 @@ TEST_F(RoutineTest, StoppingOwnersAmongManyEndsOnlyTheirsAndFreesTheirFrames) {
     runner.Clear();
     EXPECT_EQ(alive, 0);
 }
+
+namespace {
+// A frame whose destructor stops routines by name and starts a new one: code
+// that runs while the runner is freeing frames.
+struct Meddler {
+    RoutineRunner* runner;
+    std::vector<std::string>* log;
+    ~Meddler() {
+        runner->Stop("victim");
+        runner->Start(Steps(log, "heir", 1), "heir");
+    }
+};
+Routine Meddling(RoutineRunner* runner, std::vector<std::string>* log) {
+    Meddler m{runner, log};
+    for (;;) co_yield WaitFrame{};
+}
+}  // namespace
+
+// Stopping routines whose frames stop and start others, by every way of
+// stopping: each ends in a sound state, the heirs run and the victims do not.
+TEST_F(RoutineTest, FramesThatStopAndStartRoutinesAsTheyAreFreedLeaveTheRunnerSound) {
+    int owner = 0;
+    for (int way = 0; way < 4; ++way) {
+        SCOPED_TRACE(way);
+        runner.Clear();
+        log.clear();
+        for (int i = 0; i < 20; ++i) runner.Start(Steps(&log, "v", 100), "victim");
+        for (int i = 0; i < 3; ++i) runner.Start(Meddling(&runner, &log), "meddler", &owner);
+        const size_t before = runner.Count();
+        EXPECT_EQ(before, 23u);
+        if (way == 0) {
+            EXPECT_EQ(runner.StopOwner(&owner), 3);
+        } else if (way == 1) {
+            EXPECT_EQ(runner.Stop("meddler"), 3);
+        } else if (way == 2) {
+            runner.Clear();
+        } else {
+            // Asked by a routine during a tick: the frames go when the tick is over.
+            int unused = 0, seen = 0;
+            runner.Start(StopsOwnerLater(&runner, &owner, &unused, &seen), "stopper");
+            runner.Tick(0.1f, 0.1f);  // the victims step once, the stopper stops the meddlers and ends
+            log.clear();
+        }
+        EXPECT_EQ(runner.Count(), 3u) << "three heirs, no victim";
+        log.clear();
+        runner.Tick(0.1f, 0.1f);
+        EXPECT_EQ(log, (std::vector<std::string>{"heirend", "heirend", "heirend"}))
+            << "heirs run, victims do not";
+    }
+    runner.Clear();
+}

@@ -2,6 +2,7 @@
 // destruction, lookups of components, and the engine's fixed frame order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,79 @@ TEST_F(SceneTest, UpdatesRunInCreationOrderAcrossObjects) {
     Tick();
     EXPECT_EQ(Take(), (Strings{"b1.Start", "a1.Start", "b2.Start", "b1.Update", "a1.Update", "b2.Update",
                                "b1.LateUpdate", "a1.LateUpdate", "b2.LateUpdate"}));
+}
+
+namespace {
+// In its Update, switches another component or object on or off.
+class Switcher : public Component {
+public:
+    std::function<void()> act;
+    void Update() override {
+        Events().push_back("switch");
+        if (act) act();
+        act = nullptr;
+    }
+};
+}  // namespace
+
+// What an Update switches on or off takes effect within the same walk as a
+// walk of every component in creation order would see it: a later component
+// switched on runs, an earlier one waits for the next frame, one switched off
+// is skipped, and a switcher may switch itself off.
+TEST_F(SceneTest, ComponentsSwitchedOnOrOffDuringUpdateRunAsTheWalkReachesThem) {
+    struct Case {
+        const char* what;
+        Strings want;  // the first frame after the switch was armed
+    };
+    const Case cases[] = {
+        {"enable a later one", {"a.Update", "switch", "c.Update", "d.Update"}},
+        {"disable a later one", {"a.Update", "switch", "d.Update"}},
+        {"enable an earlier one", {"switch", "c.Update", "d.Update"}},
+        {"activate the later object", {"a.Update", "switch", "c.Update", "d.Update"}},
+        {"disable itself", {"a.Update", "switch", "c.Update", "d.Update"}},
+        {"disable itself and the one before", {"a.Update", "switch", "c.Update", "d.Update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine::Get().Reset();
+        Events().clear();
+        GameObject* first = scene().CreateGameObject("First");
+        Recorder* a = first->AddComponent<Recorder>("a");
+        Switcher* s = first->AddComponent<Switcher>();
+        GameObject* second = scene().CreateGameObject("Second");
+        Recorder* rc = second->AddComponent<Recorder>("c");
+        second->AddComponent<Recorder>("d");
+        Tick();
+        const std::string what = c.what;
+        if (what == "enable a later one") {
+            rc->SetEnabled(false);
+            s->act = [rc] { rc->SetEnabled(true); };
+        } else if (what == "disable a later one") {
+            s->act = [rc] { rc->SetEnabled(false); };
+        } else if (what == "enable an earlier one") {
+            a->SetEnabled(false);
+            s->act = [a] { a->SetEnabled(true); };
+        } else if (what == "activate the later object") {
+            second->SetActive(false);
+            s->act = [second] { second->SetActive(true); };
+        } else if (what == "disable itself") {
+            s->act = [s] { s->SetEnabled(false); };
+        } else {
+            s->act = [s, a] {
+                s->SetEnabled(false);
+                a->SetEnabled(false);
+            };
+        }
+        Events().clear();
+        Tick();
+        Strings updates;
+        for (const std::string& e : Take())
+            if (e.find("Update") != std::string::npos && e.find("Late") == std::string::npos)
+                updates.push_back(e);
+            else if (e == "switch")
+                updates.push_back(e);
+        EXPECT_EQ(updates, c.want);
+    }
 }
 
 namespace {
