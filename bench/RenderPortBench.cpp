@@ -12,7 +12,18 @@
 // which other load on a shared machine moves far less than the wall time.
 // With QS_BENCH_PICTURES=DIR each benchmark saves its last frame there
 // (port_still.png, port_moving.png, port_busy.png), to look at what it drew.
+//
+// Counting instead of timing, for a machine too loaded to time on: with
+// QS_BENCH_CALLGRIND_FRAMES=N each benchmark draws 20 frames to settle, then
+// N frames with callgrind's instrumentation on, and stops. Run it under
+// `valgrind --tool=callgrind --instr-atstart=no` (with QS_BENCH_CALLGRIND_FRAMES=5
+// and --benchmark_filter=PortFrameCameraMoving, say) and divide the instructions it collected by N (all
+// threads, llvmpipe's included; the same count run after run). Outside valgrind it does nothing.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QS_HAVE_CALLGRIND 1
+#endif
 
 #include <cstdlib>
 #include <ctime>
@@ -94,6 +105,15 @@ double ProcessSeconds() {
 // Runs the frames of `state`, `before` each one, and reports the process's processor time per frame.
 template <typename Step>
 void Frames(benchmark::State& state, PortFrame& f, Step before) {
+#if defined(QS_HAVE_CALLGRIND)
+    if (const char* frames = std::getenv("QS_BENCH_CALLGRIND_FRAMES")) {
+        for (int i = 0; i < 20; ++i) before(), f.Frame();  // programs compiled, caches filled
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int i = 0, n = std::atoi(frames); i < n; ++i) before(), f.Frame();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        return state.SkipWithError("counted under callgrind, not timed");
+    }
+#endif
     const double start = ProcessSeconds();
     for (auto _ : state) {
         before();
