@@ -3,11 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstring>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "engine/render/Gl.h"
 
@@ -26,64 +22,22 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
         Destroy();
         m_vao = std::exchange(o.m_vao, 0);
         m_vbo = std::exchange(o.m_vbo, 0);
-        m_ibo = std::exchange(o.m_ibo, 0);
-        m_indexType = std::exchange(o.m_indexType, 0);
         m_vertexCount = std::exchange(o.m_vertexCount, 0);
-        m_uniqueCount = std::exchange(o.m_uniqueCount, 0);
         m_radius = std::exchange(o.m_radius, 0.0f);
     }
     return *this;
 }
 
-namespace {
-
-// Each vertex once, in order of first use, and the corners as indices into
-// them. Vertices are the same when all their bytes are (position, normal and
-// colour): a shared corner is shaded once and comes out as it did on each
-// triangle, the flat colour included (whichever corner provokes it).
-void Deduplicate(const std::vector<MeshVertex>& corners, std::vector<MeshVertex>& unique,
-                 std::vector<uint32_t>& indices) {
-    static_assert(sizeof(MeshVertex) == 28, "MeshVertex is compared byte by byte");
-    std::unordered_map<std::string_view, uint32_t> seen;
-    seen.reserve(corners.size());
-    unique.reserve(corners.size());
-    indices.reserve(corners.size());
-    for (const MeshVertex& v : corners) {
-        const std::string_view key(reinterpret_cast<const char*>(&v), sizeof(MeshVertex));
-        auto [it, added] = seen.try_emplace(key, static_cast<uint32_t>(unique.size()));
-        if (added) unique.push_back(v);
-        indices.push_back(it->second);
-    }
-}
-
-}  // namespace
-
 bool Mesh::Upload(const MeshData& data) {
     Destroy();
     if (data.vertices.empty()) return false;
-    std::vector<MeshVertex> unique;
-    std::vector<uint32_t> indices;
-    Deduplicate(data.vertices, unique, indices);
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vao = 0, vbo = 0;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
-    glGenBuffers(1, &ibo);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(unique.size() * sizeof(MeshVertex)), unique.data(),
-                 GL_STATIC_DRAW);
-    // The element buffer belongs to the vertex array.
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    if (unique.size() <= 0xffff) {
-        const std::vector<uint16_t> shorts(indices.begin(), indices.end());
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)),
-                     shorts.data(), GL_STATIC_DRAW);
-        m_indexType = GL_UNSIGNED_SHORT;
-    } else {
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        m_indexType = GL_UNSIGNED_INT;
-    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
     const GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -97,11 +51,9 @@ bool Mesh::Upload(const MeshData& data) {
     glBindVertexArray(0);
     m_vao = vao;
     m_vbo = vbo;
-    m_ibo = ibo;
-    m_vertexCount = static_cast<int>(indices.size());
-    m_uniqueCount = static_cast<int>(unique.size());
+    m_vertexCount = static_cast<int>(data.vertices.size());
     float r2 = 0;
-    for (const MeshVertex& v : unique) r2 = std::max(r2, v.position.sqrMagnitude());
+    for (const MeshVertex& v : data.vertices) r2 = std::max(r2, v.position.sqrMagnitude());
     m_radius = std::sqrt(r2);
     return GlCheck("Mesh::Upload");
 }
@@ -109,12 +61,7 @@ bool Mesh::Upload(const MeshData& data) {
 void Mesh::Draw() const {
     if (!m_vao) return;
     glBindVertexArray(m_vao);
-    glDrawElements(GL_TRIANGLES, m_vertexCount, m_indexType, nullptr);
-}
-
-void Mesh::DrawInstanced(int instances) const {
-    if (!m_vao) return;
-    glDrawElementsInstanced(GL_TRIANGLES, m_vertexCount, m_indexType, nullptr, instances);
+    glDrawArrays(GL_TRIANGLES, 0, m_vertexCount);
 }
 
 void Mesh::Bind() const {
@@ -122,17 +69,16 @@ void Mesh::Bind() const {
 }
 
 void Mesh::Destroy() {
-    if (m_vbo || m_ibo) {
-        GLuint b[2] = {m_vbo, m_ibo};
-        glDeleteBuffers(2, b);
+    if (m_vbo) {
+        GLuint b = m_vbo;
+        glDeleteBuffers(1, &b);
     }
     if (m_vao) {
         GLuint a = m_vao;
         glDeleteVertexArrays(1, &a);
     }
-    m_vao = m_vbo = m_ibo = 0;
-    m_indexType = 0;
-    m_vertexCount = m_uniqueCount = 0;
+    m_vao = m_vbo = 0;
+    m_vertexCount = 0;
     m_radius = 0;
 }
 

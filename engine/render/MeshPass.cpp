@@ -328,7 +328,7 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
         for (GLuint c = 0; c < 4; ++c) attribute(kModelLocation + c, 4, offsetof(Instance, model) + c * 16);
         for (GLuint c = 0; c < 3; ++c) attribute(kNormalLocation + c, 3, offsetof(Instance, normal) + c * 12);
         attribute(kTintLocation, 4, offsetof(Instance, tint));
-        b.mesh->DrawInstanced(static_cast<int>(b.count));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->VertexCount(), static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
         ++stats.meshBatches;
         stats.meshDraws += static_cast<int>(b.count);

@@ -2,7 +2,7 @@
 // The opaque meshes of the 3D pass, in as few draw calls as the meshes allow.
 //
 // Every draw of one mesh that wants the same program is one instanced call
-// (glDrawElementsInstanced, GLES 3.0 and WebGL 2): the draws' model matrices,
+// (glDrawArraysInstanced, GLES 3.0 and WebGL 2): the draws' model matrices,
 // normal matrices and tints go to the GPU as per-instance attributes in one
 // buffer streamed once a frame. A port of a hundred containers, ten cranes
 // and a dozen trucks is then a handful of calls, whatever it holds.

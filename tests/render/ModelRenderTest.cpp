@@ -125,28 +125,6 @@ TEST_F(ModelRenderTest, FogSplitsAMeshIntoItsNearAndItsFarInstances) {
     EXPECT_EQ(renderer->Stats().meshBatches, 2);
 }
 
-// The two triangles of a flat quad share two corners, so a box's faces are
-// about 24 vertices to shade instead of 36 (a face whose two triangles came
-// out with normals a rounding apart keeps its six); corners of different
-// faces, which differ in normal or colour, are never merged.
-TEST_F(ModelRenderTest, MeshesShadeEachSharedCornerOnce) {
-    struct Case {
-        const char* mesh;
-        int corners, faces;  // faces: flat quads, four corners each at the least
-    };
-    for (const Case c : {Case{"Box", 36, 6}, Case{"Plane", 6, 1}}) {
-        SCOPED_TRACE(c.mesh);
-        const Mesh* m = renderer->Meshes().Get(c.mesh);
-        ASSERT_NE(m, nullptr);
-        EXPECT_EQ(m->VertexCount(), c.corners);
-        EXPECT_GE(m->UniqueVertexCount(), c.faces * 4);
-        EXPECT_LE(m->UniqueVertexCount(), c.corners * 3 / 4);
-    }
-    const Mesh* container = renderer->Meshes().Get("Models/container.gltf");
-    ASSERT_NE(container, nullptr);
-    EXPECT_LT(container->UniqueVertexCount(), container->VertexCount());
-}
-
 TEST_F(ModelRenderTest, AModelIsLoadedOncePerPathAndAMissingOneReportedOnce) {
     const Mesh* a = renderer->Meshes().Get("Models/container.gltf");
     ASSERT_NE(a, nullptr);
