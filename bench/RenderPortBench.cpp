@@ -9,16 +9,17 @@
 //
 // Besides the wall time, `frame_cpu` is the processor time of the whole
 // process per frame (the calling thread and llvmpipe's rasteriser threads),
-// which other load on a shared machine moves far less than the wall time.
+// which other load on a shared machine moves less than the wall time.
 // With QS_BENCH_PICTURES=DIR each benchmark saves its last frame there
 // (port_still.png, port_moving.png, port_busy.png), to look at what it drew.
 //
 // Counting instead of timing, for a machine too loaded to time on: with
 // QS_BENCH_CALLGRIND_FRAMES=N each benchmark draws 20 frames to settle, then
 // N frames with callgrind's instrumentation on, and stops. Run it under
-// `valgrind --tool=callgrind --instr-atstart=no` (with QS_BENCH_CALLGRIND_FRAMES=5
-// and --benchmark_filter=PortFrameCameraMoving, say) and divide the instructions it collected by N (all
-// threads, llvmpipe's included; the same count run after run). Outside valgrind it does nothing.
+// `valgrind --tool=callgrind --instr-atstart=no` (QS_BENCH_CALLGRIND_FRAMES=5,
+// --benchmark_filter=PortFrameCameraMoving, say) and divide the instructions
+// it collected by N: all threads, llvmpipe's included, the same count run
+// after run. Outside valgrind it does nothing.
 #include <benchmark/benchmark.h>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
