@@ -219,6 +219,8 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
     m_meshOf.resize(n);
     m_batchOf.assign(n, -1);
     m_radius.resize(n);
+    m_nearest.resize(n);
+    m_farthest.resize(n);
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         m_meshOf[i] = meshes.Get(draws[i].mesh);
@@ -230,6 +232,21 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
             continue;
         }
         m_depth[i] = view.MultiplyPoint3x4(centre).z;
+        // The box's depth range: its centre's depth give or take each placed
+        // half axis along the view direction. Much tighter than the sphere
+        // for a tall crane or a long deck, so fewer draws straddle the fog.
+        const Matrix4& w = draws[i].world;
+        const Vector3 c = m_meshOf[i]->BoxCentre(), h = m_meshOf[i]->BoxHalfSize();
+        const float boxDepth = view.MultiplyPoint3x4(w.MultiplyPoint3x4(c)).z;
+        float reach = 0;
+        for (size_t a = 0; a < 3; ++a) {
+            const Vector3 axis{w.At(0, a), w.At(1, a), w.At(2, a)};
+            reach +=
+                h[a] * std::abs(view.At(2, 0) * axis.x + view.At(2, 1) * axis.y + view.At(2, 2) * axis.z);
+        }
+        // Both bound every vertex; the sphere is the tighter one for a round mesh.
+        m_nearest[i] = std::max(boxDepth - reach, m_depth[i] - m_radius[i]);
+        m_farthest[i] = std::min(boxDepth + reach, m_depth[i] + m_radius[i]);
         m_order[kept++] = static_cast<uint32_t>(i);
     }
     m_order.resize(kept);
@@ -247,10 +264,9 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
     m_batchIndex.clear();
     for (uint32_t i : m_order) {
         const Mesh* mesh = m_meshOf[i];
-        const float nearSide = m_depth[i] - m_radius[i], farSide = m_depth[i] + m_radius[i];
         int program = 1;
-        if (fogOn && farSide > fog.start)
-            program = nearSide >= fog.start && farSide <= fog.end ? kFogByVertex : fogProgram;
+        if (fogOn && m_farthest[i] > fog.start)
+            program = m_nearest[i] >= fog.start && m_farthest[i] <= fog.end ? kFogByVertex : fogProgram;
         const uintptr_t key = reinterpret_cast<uintptr_t>(mesh) | static_cast<uintptr_t>(program);
         auto [it, added] = m_batchIndex.try_emplace(key, static_cast<uint32_t>(m_batches.size()));
         if (added) m_batches.push_back({mesh, program, 0, 0});

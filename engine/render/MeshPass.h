@@ -14,9 +14,10 @@
 //             and draws in that order inside a batch, so the depth test
 //             still rejects most hidden pixels before they are shaded, and
 //             the big ground goes after what stands on it
-//   fog       a draw whose sphere ends before the fog starts uses the
-//             fog-free program (same pixels, less work per pixel); one whose
-//             sphere lies wholly inside the fog's band has its fog worked out
+//   fog       a draw whose box (the mesh's bounds, placed) ends before the
+//             fog starts uses the fog-free program (same pixels, less work
+//             per pixel); one whose box lies wholly inside the fog's band
+//             has its fog worked out
 //             per vertex (exact there: nothing is clamped, and the fogged
 //             colour is linear in depth); the rest, straddling the start or
 //             the end, are fogged per pixel, under a perspective camera from
@@ -71,6 +72,8 @@ private:
     std::vector<uint32_t> m_order;      // draws, nearest first
     std::vector<float> m_depth;         // view depth of each draw
     std::vector<float> m_radius;        // bounding sphere radius of each draw
+    std::vector<float> m_nearest;       // view depth of the nearest and the farthest
+    std::vector<float> m_farthest;      //   corner of each draw's box
     std::vector<int32_t> m_batchOf;     // each draw's batch, -1 when skipped
     std::vector<const Mesh*> m_meshOf;  // each draw's mesh
     std::vector<Batch> m_batches;
