@@ -4,9 +4,32 @@
 //
 //   BM_PortFrameStill         nothing moves but the sea and the cranes
 //   BM_PortFrameCameraMoving  the camera pans every frame (no kept copy helps)
+//   BM_PortFrameBusy          every forklift and truck bought, ships and
+//                             vehicles under way, the camera still
+//
+// Besides the wall time, `frame_cpu` is the processor time of the whole
+// process per frame (the calling thread and llvmpipe's rasteriser threads),
+// which other load on a shared machine moves less than the wall time.
+// With QS_BENCH_PICTURES=DIR each benchmark saves its last frame there
+// (port_still.png, port_moving.png, port_busy.png), to look at what it drew.
+//
+// Counting instead of timing, for a machine too loaded to time on: with
+// QS_BENCH_CALLGRIND_FRAMES=N each benchmark draws 20 frames to settle, then
+// N frames with callgrind's instrumentation on, and stops. Run it under
+// `valgrind --tool=callgrind --instr-atstart=no` (QS_BENCH_CALLGRIND_FRAMES=5,
+// --benchmark_filter=PortFrameCameraMoving, say) and divide the instructions
+// it collected by N: all threads, llvmpipe's included, the same count run
+// after run. Outside valgrind it does nothing.
 #include <benchmark/benchmark.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QS_HAVE_CALLGRIND 1
+#endif
 
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/platform/OffscreenContext.h"
@@ -18,6 +41,7 @@
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
+#include "game/logistics/CarMgr.h"
 #include "game/view/CameraViewMgr.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
@@ -55,16 +79,55 @@ struct PortFrame {
         renderer->Render(engine::Scene::Current());
         engine::GpuContext::Finish();
     }
+    // Buys every vehicle there is and lets them (and the ships) get going.
+    void FillThePort() {
+        CarMgr& cars = CarMgr::Instance();
+        for (CarType type : {CarType::Forklift, CarType::Truck})
+            while (!cars.UnlockIsMax(type) && cars.Unlock(type).IsOk()) {
+            }
+        game->Run(20.0);
+    }
+    void SavePicture(const char* name) const {
+        const char* dir = std::getenv("QS_BENCH_PICTURES");
+        if (dir && *dir) ctx->SaveScreenshot(std::filesystem::path(dir) / name);
+    }
     ~PortFrame() {
         renderer.reset();
         game.reset();
     }
 };
 
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs the frames of `state`, `before` each one, and reports the process's processor time per frame.
+template <typename Step>
+void Frames(benchmark::State& state, PortFrame& f, Step before) {
+#if defined(QS_HAVE_CALLGRIND)
+    if (const char* frames = std::getenv("QS_BENCH_CALLGRIND_FRAMES")) {
+        for (int i = 0; i < 20; ++i) before(), f.Frame();  // programs compiled, caches filled
+        CALLGRIND_START_INSTRUMENTATION;
+        for (int i = 0, n = std::atoi(frames); i < n; ++i) before(), f.Frame();
+        CALLGRIND_STOP_INSTRUMENTATION;
+        return state.SkipWithError("counted under callgrind, not timed");
+    }
+#endif
+    const double start = ProcessSeconds();
+    for (auto _ : state) {
+        before();
+        f.Frame();
+    }
+    state.counters["frame_cpu"] = benchmark::Counter((ProcessSeconds() - start) * 1e3 / state.iterations());
+}
+
 void BM_PortFrameStill(benchmark::State& state) {
     PortFrame f;
     if (!f.Start()) return state.SkipWithError("no offscreen context or no dock");
-    for (auto _ : state) f.Frame();
+    Frames(state, f, [] {});
+    f.SavePicture("port_still.png");
 }
 BENCHMARK(BM_PortFrameStill)->Unit(benchmark::kMillisecond);
 
@@ -76,13 +139,22 @@ void BM_PortFrameCameraMoving(benchmark::State& state) {
     if (!cam.m_camera) return state.SkipWithError("no camera");
     const engine::Vector3 start = cam.targetPos;
     float x = 0;
-    for (auto _ : state) {
+    Frames(state, f, [&] {
         // Pans up the quay over floors 1 to 6 and back.
         x = x > 90 ? 0 : x + 0.5f;
         cam.targetPos = {start.x + x, start.y, start.z};
-        f.Frame();
-    }
+    });
+    f.SavePicture("port_moving.png");
 }
 BENCHMARK(BM_PortFrameCameraMoving)->Unit(benchmark::kMillisecond);
+
+void BM_PortFrameBusy(benchmark::State& state) {
+    PortFrame f;
+    if (!f.Start()) return state.SkipWithError("no offscreen context or no dock");
+    f.FillThePort();
+    Frames(state, f, [] {});
+    f.SavePicture("port_busy.png");
+}
+BENCHMARK(BM_PortFrameBusy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,7 +10,7 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libfreetype-dev libharfbuzz-dev libfontconfig-dev libicu-dev librsvg2-dev
   fonts-noto-core fonts-noto-cjk fonts-noto-ui-core
-  xvfb xauth
+  xvfb xauth valgrind
   emscripten chromium nodejs
 )
 # npm drives the browser test (puppeteer-core). A node installed from

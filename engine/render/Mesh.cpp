@@ -24,6 +24,8 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
         m_vbo = std::exchange(o.m_vbo, 0);
         m_vertexCount = std::exchange(o.m_vertexCount, 0);
         m_radius = std::exchange(o.m_radius, 0.0f);
+        m_boxCentre = std::exchange(o.m_boxCentre, Vector3{});
+        m_boxHalf = std::exchange(o.m_boxHalf, Vector3{});
     }
     return *this;
 }
@@ -55,6 +57,10 @@ bool Mesh::Upload(const MeshData& data) {
     float r2 = 0;
     for (const MeshVertex& v : data.vertices) r2 = std::max(r2, v.position.sqrMagnitude());
     m_radius = std::sqrt(r2);
+    Vector3 lo, hi;
+    data.Bounds(&lo, &hi);
+    m_boxCentre = (lo + hi) * 0.5f;
+    m_boxHalf = (hi - lo) * 0.5f;
     return GlCheck("Mesh::Upload");
 }
 
@@ -80,6 +86,7 @@ void Mesh::Destroy() {
     m_vao = m_vbo = 0;
     m_vertexCount = 0;
     m_radius = 0;
+    m_boxCentre = m_boxHalf = Vector3{};
 }
 
 }  // namespace engine

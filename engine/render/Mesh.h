@@ -24,12 +24,16 @@ public:
     int VertexCount() const { return m_vertexCount; }
     // Distance from the mesh's origin to its farthest vertex.
     float Radius() const { return m_radius; }
+    // The box around the vertices, in the mesh's own space: its centre and half its size.
+    Vector3 BoxCentre() const { return m_boxCentre; }
+    Vector3 BoxHalfSize() const { return m_boxHalf; }
 
 private:
     uint32_t m_vao = 0;
     uint32_t m_vbo = 0;
     int m_vertexCount = 0;
     float m_radius = 0;
+    Vector3 m_boxCentre, m_boxHalf;
 };
 
 }  // namespace engine

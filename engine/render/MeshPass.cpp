@@ -82,6 +82,50 @@ void main() {
 }
 )";
 
+// Fog worked out per vertex, for a draw that lies wholly inside the fog's
+// band (from start to end, so no pixel of it is clamped): the fog amount is
+// linear in view depth, and so is the fogged colour of a one-coloured face,
+// which perspective-correct interpolation then gives every pixel exactly. The
+// fragment program only writes the colour it is handed, which on a software
+// rasteriser is a quarter cheaper than the fog of kMeshFsFogW.
+const char* kMeshVsFogged = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uViewDepth;   // world position to view depth: dot(xyz, world) + w
+uniform vec2 uFogRange;    // start, 1 / (end - start)
+uniform vec3 uFogColor;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec4 base = aColor * aTint;
+    float depth = dot(uViewDepth.xyz, world.xyz) + uViewDepth.w;
+    float fog = clamp((depth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
+    vColor = vec4(mix(base.rgb * (ambient + uLightColor * diffuse), uFogColor, fog), base.a);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kMeshFsFogged = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vColor;
+}
+)";
+
 // The same for meshes wholly nearer than the fog: the colour as it is.
 const char* kMeshFsClear = R"(#version 300 es
 precision mediump float;
@@ -143,7 +187,8 @@ MeshPass::~MeshPass() {
 bool MeshPass::Build() {
     if (!m_programs[0].Build("mesh", kMeshVs, kMeshFs) ||
         !m_programs[1].Build("mesh-clear", kMeshVs, kMeshFsClear) ||
-        !m_programs[2].Build("mesh-fog-w", kMeshVs, kMeshFsFogW))
+        !m_programs[2].Build("mesh-fog-w", kMeshVs, kMeshFsFogW) ||
+        !m_programs[3].Build("mesh-fog-vertex", kMeshVsFogged, kMeshFsFogged))
         return false;
     GLuint b = 0;
     glGenBuffers(1, &b);
@@ -174,6 +219,8 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
     m_meshOf.resize(n);
     m_batchOf.assign(n, -1);
     m_radius.resize(n);
+    m_nearest.resize(n);
+    m_farthest.resize(n);
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         m_meshOf[i] = meshes.Get(draws[i].mesh);
@@ -185,6 +232,21 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
             continue;
         }
         m_depth[i] = view.MultiplyPoint3x4(centre).z;
+        // The box's depth range: its centre's depth give or take each placed
+        // half axis along the view direction. Much tighter than the sphere
+        // for a tall crane or a long deck, so fewer draws straddle the fog.
+        const Matrix4& w = draws[i].world;
+        const Vector3 c = m_meshOf[i]->BoxCentre(), h = m_meshOf[i]->BoxHalfSize();
+        const float boxDepth = view.MultiplyPoint3x4(w.MultiplyPoint3x4(c)).z;
+        float reach = 0;
+        for (size_t a = 0; a < 3; ++a) {
+            const Vector3 axis{w.At(0, a), w.At(1, a), w.At(2, a)};
+            reach +=
+                h[a] * std::abs(view.At(2, 0) * axis.x + view.At(2, 1) * axis.y + view.At(2, 2) * axis.z);
+        }
+        // Both bound every vertex; the sphere is the tighter one for a round mesh.
+        m_nearest[i] = std::max(boxDepth - reach, m_depth[i] - m_radius[i]);
+        m_farthest[i] = std::min(boxDepth + reach, m_depth[i] + m_radius[i]);
         m_order[kept++] = static_cast<uint32_t>(i);
     }
     m_order.resize(kept);
@@ -202,7 +264,9 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
     m_batchIndex.clear();
     for (uint32_t i : m_order) {
         const Mesh* mesh = m_meshOf[i];
-        const int program = fogOn && m_depth[i] + m_radius[i] > fog.start ? fogProgram : 1;
+        int program = 1;
+        if (fogOn && m_farthest[i] > fog.start)
+            program = m_nearest[i] >= fog.start && m_farthest[i] <= fog.end ? kFogByVertex : fogProgram;
         const uintptr_t key = reinterpret_cast<uintptr_t>(mesh) | static_cast<uintptr_t>(program);
         auto [it, added] = m_batchIndex.try_emplace(key, static_cast<uint32_t>(m_batches.size()));
         if (added) m_batches.push_back({mesh, program, 0, 0});
@@ -235,9 +299,9 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
 
     const DirectionalLight& light = scene.light;
     const Vector3 dir = light.direction.normalized();
-    bool used[3] = {false, false, false};
+    bool used[kPrograms] = {};
     for (const Batch& b : m_batches) used[b.program] = true;
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kPrograms; ++k) {
         if (!used[k]) continue;
         ShaderProgram& sh = m_programs[k];
         sh.Use();

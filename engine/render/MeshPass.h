@@ -14,11 +14,15 @@
 //             and draws in that order inside a batch, so the depth test
 //             still rejects most hidden pixels before they are shaded, and
 //             the big ground goes after what stands on it
-//   fog       a draw whose sphere ends before the fog starts uses the
-//             fog-free program (same pixels, less work per pixel), so a
-//             mesh may be two batches: the near instances and the far ones;
-//             under a perspective camera the fogged program takes the view
-//             depth from gl_FragCoord.w instead of a varying
+//   fog       a draw whose box (the mesh's bounds, placed) ends before the
+//             fog starts uses the fog-free program (same pixels, less work
+//             per pixel); one whose box lies wholly inside the fog's band
+//             has its fog worked out
+//             per vertex (exact there: nothing is clamped, and the fogged
+//             colour is linear in depth); the rest, straddling the start or
+//             the end, are fogged per pixel, under a perspective camera from
+//             gl_FragCoord.w instead of a varying. So a mesh may be up to
+//             three batches
 //
 // The caller (Renderer::DrawScene) sets depth, culling and blending; the pass
 // sets its programs, uniforms and vertex arrays.
@@ -57,16 +61,19 @@ private:
     };
     struct Batch {
         const Mesh* mesh = nullptr;
-        int program = 0;  // 0 fogged, 1 clear of the fog, 2 fogged by gl_FragCoord.w
+        int program = 0;  // 0 fogged, 1 clear of the fog, 2 fogged by gl_FragCoord.w, 3 fogged per vertex
         uint32_t first = 0, count = 0;
     };
+    static constexpr int kFogByVertex = 3, kPrograms = 4;
 
-    ShaderProgram m_programs[3];
+    ShaderProgram m_programs[kPrograms];
     uint32_t m_instanceBuffer = 0;
     // Per frame, kept to reuse their memory.
     std::vector<uint32_t> m_order;      // draws, nearest first
     std::vector<float> m_depth;         // view depth of each draw
     std::vector<float> m_radius;        // bounding sphere radius of each draw
+    std::vector<float> m_nearest;       // view depth of the nearest and the farthest
+    std::vector<float> m_farthest;      //   corner of each draw's box
     std::vector<int32_t> m_batchOf;     // each draw's batch, -1 when skipped
     std::vector<const Mesh*> m_meshOf;  // each draw's mesh
     std::vector<Batch> m_batches;

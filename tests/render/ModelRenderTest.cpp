@@ -120,6 +120,19 @@ TEST_F(ModelRenderTest, FogSplitsAMeshIntoItsNearAndItsFarInstances) {
     EXPECT_EQ(renderer->Stats().meshBatches, 2);
 }
 
+// A pole 40 tall about 60 away: its bounding sphere reaches nearer than the
+// fog's start, its box does not, so it is fogged per vertex like the cube
+// beside it and the two are one batch.
+TEST_F(ModelRenderTest, ATallMeshWhollyInTheFogIsFoggedPerVertexByItsBox) {
+    SceneDrawList s = Camera({0, 3, -10}, {0, 0, 20});
+    s.fog = {true, Color::FromBytes(200, 220, 240), 30, 120};
+    s.AddMesh("Box", Matrix4::TRS({-3, 0, 50}, {}, {1, 40, 1}), Color::white());
+    s.AddMesh("Box", Matrix4::TRS({3, 0, 60}, {}, {2, 2, 2}), Color::white());
+    Draw(s);
+    EXPECT_EQ(renderer->Stats().meshDraws, 2);
+    EXPECT_EQ(renderer->Stats().meshBatches, 1);
+}
+
 TEST_F(ModelRenderTest, AModelIsLoadedOncePerPathAndAMissingOneReportedOnce) {
     const Mesh* a = renderer->Meshes().Get("Models/container.gltf");
     ASSERT_NE(a, nullptr);

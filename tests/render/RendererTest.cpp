@@ -140,6 +140,47 @@ TEST_F(RendererTest, MeshReachingIntoTheFogIsFoggedWhereItReaches) {
     EXPECT_GT(ColorDistance(PixelAt(img, farthest - 1, 640), lit), 40);
 }
 
+// A wall receding from 45 to 95 away, its face read pixel by pixel against
+// the fog of that pixel's own depth: with the whole wall inside the fog's band
+// (its fog worked out per vertex) and with the band's ends crossing it (per
+// pixel, clamped at both ends), every pixel gets the same fog.
+TEST_F(RendererTest, FogOfEachPixelFollowsItsDepthWhereverTheFogIsWorkedOut) {
+    struct Case {
+        float start, end;
+    };
+    for (const Case c : {Case{20, 200}, Case{60, 90}}) {
+        SCOPED_TRACE(testing::Message() << "fog from " << c.start << " to " << c.end);
+        SceneDrawList s = Plain({0, 0, -10}, {0, 0, 0});
+        const Color fogColor = Color::FromBytes(200, 220, 240);
+        s.fog = {true, fogColor, c.start, c.end};
+        const Color red{0.9f, 0.1f, 0.1f, 1};
+        s.AddMesh("Box", Matrix4::TRS({-3, 0, 60}, {}, {1, 2, 50}), red);  // its face at x = -2.5
+        const Bitmap img = DrawScene(s, Color::black());
+        const Rgb lit = Lit(s.light, red, Vector3::right());
+        const Matrix4 toWorld = s.camera.ViewProjection().Inverse();
+        int checked = 0;
+        for (int x = 0; x < 360; ++x) {
+            // The ray through the pixel's centre, met with the wall's face.
+            const float ndcX = (static_cast<float>(x) + 0.5f) / 360.0f - 1.0f;
+            const Vector3 a = toWorld.MultiplyPoint({ndcX, 0, -1}), b = toWorld.MultiplyPoint({ndcX, 0, 1});
+            if (std::abs(b.x - a.x) < 1e-6f) continue;
+            const float t = (-2.5f - a.x) / (b.x - a.x);
+            const float depth = a.z + (b.z - a.z) * t + 10;
+            if (t < 0 || depth < 46 || depth > 94) continue;  // off the wall, or at its ends
+            const float f = Mathf::Clamp01((depth - c.start) / (c.end - c.start));
+            const auto ch = [&](int l, float fogC) {
+                return static_cast<int>(
+                    std::lround(static_cast<float>(l) + (fogC * 255 - static_cast<float>(l)) * f));
+            };
+            const Rgb want{ch(lit.r, fogColor.r), ch(lit.g, fogColor.g), ch(lit.b, fogColor.b)};
+            EXPECT_LE(ColorDistance(PixelAt(img, x, 640), want), 3)
+                << "at x " << x << ", " << depth << " away";
+            ++checked;
+        }
+        EXPECT_GT(checked, 10);
+    }
+}
+
 TEST_F(RendererTest, BlobShadowDarkensTheGroundUnderIt) {
     SceneDrawList s = Plain({0, 20, -8}, {0, 0, 0});
     s.AddMesh("Plane", Matrix4::Scale({60, 1, 60}), Color::FromBytes(200, 200, 200));
