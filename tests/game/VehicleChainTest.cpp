@@ -306,3 +306,29 @@ TEST_F(VehicleChainTest, SixHundredSecondsMakeAndLoseNoContainerAndTheFloorEarns
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VehicleChainTest, AContainerTheCraneHoldsGoesBackOnTheStackWhenTheDockIsLeft) {
+    BootPort(1, 1);
+    FloorInfo& floor = Floor();
+    const CraneView* crane = Port()->GetFloorViewWithInfo(&floor)->craneView.get();
+    // Both moments of holding: flying from the stack to the box, and in the box waiting for a ship.
+    for (const bool inFlight : {true, false}) {
+        ASSERT_GE(
+            RunUntil([&] { return crane->hasContainer && (crane->getContainer != nullptr) == inFlight; },
+                     120),
+            0)
+            << (inFlight ? "in flight" : "in the box");
+        // Boxes the trucks have in the air land as the dock is left.
+        const auto& ledger = CarMgr::Instance().ledger;
+        const int64_t held = floor.ContainerCount() + floor.ShippedCount + 1 - ledger.delivered;
+        ShowAgain();
+        crane = Port()->GetFloorViewWithInfo(&floor)->craneView.get();
+        EXPECT_FALSE(crane->hasContainer);
+        EXPECT_EQ(floor.ContainerCount() + floor.ShippedCount - ledger.delivered, held)
+            << (inFlight ? "in flight" : "in the box");
+    }
+}
+
+}  // namespace
