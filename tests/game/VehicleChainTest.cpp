@@ -12,6 +12,8 @@
 
 #include "engine/motion/Spline.h"
 #include "engine/resources/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Send.h"
 #include "game/economy/CurrencyMgr.h"
@@ -329,6 +331,41 @@ TEST_F(VehicleChainTest, AContainerTheCraneHoldsGoesBackOnTheStackWhenTheDockIsL
         EXPECT_EQ(floor.ContainerCount() + floor.ShippedCount - ledger.delivered, held)
             << (inFlight ? "in flight" : "in the box");
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The shown effects called `name`, wherever they stand in the scene.
+void ShownEffects(const engine::Transform& t, const std::string& name,
+                  std::vector<const engine::Transform*>& out) {
+    const engine::GameObject* go = t.gameObject();
+    if (!go || !go->activeInHierarchy()) return;
+    if (go->name == name || go->name == name + "(Clone)") out.push_back(&t);
+    for (const engine::Transform* child : t.children()) ShownEffects(*child, name, out);
+}
+
+std::vector<const engine::Transform*> ShownEffects(const std::string& name) {
+    std::vector<const engine::Transform*> out;
+    for (const engine::Transform* root : engine::Scene::Current().roots()) ShownEffects(*root, name, out);
+    return out;
+}
+
+TEST_F(VehicleChainTest, AnUnlockedForkliftShowsItsUnlockEffectWhereItStandsForASecond) {
+    BootPort(0, 0);
+    ASSERT_TRUE(ShownEffects(ForkliftView::UNLOCK_FX).empty());
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Forklift).IsOk());
+    const engine::Vector3 bay = Port()->ForkliftStartPosRoot->GetChild(0)->position();
+    const auto shown = ShownEffects(ForkliftView::UNLOCK_FX);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(engine::Vector3::Distance(shown[0]->position(), bay), 0.01f);
+    // It starts at once all the same.
+    EXPECT_EQ(Car(CarType::Forklift, 0).CurState(), CarState::Move);
+    Run(0.9);
+    EXPECT_EQ(ShownEffects(ForkliftView::UNLOCK_FX).size(), 1u);
+    Run(0.2);
+    EXPECT_TRUE(ShownEffects(ForkliftView::UNLOCK_FX).empty());
 }
 
 }  // namespace
