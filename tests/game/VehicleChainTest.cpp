@@ -6,6 +6,7 @@
 // loses a container and earns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Send.h"
+#include "game/core/Subscription.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
@@ -24,6 +26,7 @@
 #include "game/logistics/ForkliftView.h"
 #include "game/logistics/LineCtrl.h"
 #include "game/logistics/TruckView.h"
+#include "game/view/CameraViewMgr.h"
 #include "game/view/CraneView.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
@@ -366,6 +369,64 @@ TEST_F(VehicleChainTest, AnUnlockedForkliftShowsItsUnlockEffectWhereItStandsForA
     EXPECT_EQ(ShownEffects(ForkliftView::UNLOCK_FX).size(), 1u);
     Run(0.2);
     EXPECT_TRUE(ShownEffects(ForkliftView::UNLOCK_FX).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleChainTest, AnUnlockedTruckWaitsForTheCameraThenShowsItsEffectAndStartsATenthLater) {
+    BootPort(1, 0);
+    std::vector<engine::Vector3> looks;
+    Subscriptions subs;
+    subs.Add(Send::RegisterMsg<SendType::CameraLookPos>(
+        [&](engine::Vector3 pos, const MsgDone&) { looks.push_back(pos); }));
+    // Two at once: the camera is busy with the first and never answers the second.
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
+    ASSERT_EQ(looks.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(engine::Vector3::Distance(looks[i], Truck(i)->GetTransform()->position()), 0.01f);
+        EXPECT_TRUE(Truck(i)->UnlockPending());
+        EXPECT_EQ(Car(CarType::Truck, i).CurState(), CarState::None);
+    }
+    EXPECT_TRUE(ShownEffects(TruckView::UNLOCK_FX).empty());
+    // The look over (or, for the second, given up on), the effect plays at the truck; a tenth later it
+    // starts.
+    double elapsed = 0;
+    for (int i = 0; i < 2; ++i) {
+        const double looked = RunUntil([&] { return !Truck(i)->UnlockPending(); }, 2);
+        ASSERT_GE(looked, 0) << i;
+        elapsed += looked;
+        EXPECT_LE(elapsed, CameraViewMgr::kLookTime + TruckView::UNLOCK_START_DELAY + 2.0 / 30) << i;
+        EXPECT_EQ(Car(CarType::Truck, i).CurState(), CarState::None) << i;
+        const engine::Vector3 at = Truck(i)->GetTransform()->position();
+        const auto shown = ShownEffects(TruckView::UNLOCK_FX);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const engine::Transform* fx) {
+            return engine::Vector3::Distance(fx->position(), at) < 0.01f;
+        })) << i;
+    }
+    Run(TruckView::UNLOCK_START_DELAY + 1.0 / 30);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Car(CarType::Truck, i).CurState(), CarState::Move) << i;
+        EXPECT_TRUE(Truck(i)->Move().isMoveing) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleChainTest, ATruckUnlockedJustBeforeTheDockIsLeftStartsWhenItIsShownAgain) {
+    BootPort(1, 0);
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
+    ShowAgain();
+    // Nothing of the cleared view's wait runs; the new view starts the truck as any unlocked one.
+    EXPECT_FALSE(Truck(0)->UnlockPending());
+    Run(1);
+    EXPECT_TRUE(ShownEffects(TruckView::UNLOCK_FX).empty());
+    EXPECT_GE(RunUntil([&] { return Car(CarType::Truck, 0).CurState() == CarState::Truck_GetContainer; }, 60),
+              0);
 }
 
 }  // namespace
