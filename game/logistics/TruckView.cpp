@@ -224,7 +224,11 @@ void TruckView::StateExit(CarState state) {
 
 void TruckView::Unlock() {
     if (meshCut) meshCut->SetEnabled(false);
-    if (!Trans) return;
+    if (!Trans) {
+        // Nothing to look at: the model starts its round all the same.
+        info->SetBeginState();
+        return;
+    }
     unlockPending = true;
     // The camera may answer after the view is cleared: the answer holds the handle, not the view.
     std::weak_ptr<VehicleView*> handle = Handle();
