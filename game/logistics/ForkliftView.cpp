@@ -11,6 +11,7 @@
 #include "game/logistics/PathCtrl.h"
 #include "game/logistics/TruckView.h"
 #include "game/view/FactoryView.h"
+#include "game/view/PlayFxProxy.h"
 
 ForkliftView::ForkliftView(CarInfo* _info, FactoryView* _factoryView, engine::GameObject* go)
     : VehicleView(_info, _factoryView, go, BASE_SPEED, BASE_ANGLE_SPEED) {
@@ -65,6 +66,8 @@ void ForkliftView::StateExit(CarState state) {
 
 void ForkliftView::Unlock() {
     moveProxy.SetAIActive(true);
+    if (Trans)
+        PlayFxProxy::Instance().PlayFx(UNLOCK_FX, Trans->position(), Trans->eulerAngles(), UNLOCK_FX_TIME);
     info->SetBeginState();
 }
 

@@ -32,8 +32,10 @@ public:
     void StateEnter(CarState state) override;
     void StateUpdate() override;
     void StateExit(CarState state) override;
-    // The first trip starts at once.
+    // "fx_forkliftUnlock" plays where it stands for 1 s; the first trip starts at once.
     void Unlock() override;
+    static constexpr const char* UNLOCK_FX = "fx_forkliftUnlock";
+    static constexpr float UNLOCK_FX_TIME = 1.0f;
     // The carried containers go back to the pool, counted as returned.
     void Clear() override;
 

@@ -9,6 +9,7 @@
 #include "engine/nav/NavCut.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/Send.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
 #include "game/economy/FloorInfo.h"
@@ -20,8 +21,10 @@
 #include "game/logistics/ContainerMgr.h"
 #include "game/logistics/FollowProxy.h"
 #include "game/logistics/PathCtrl.h"
+#include "game/view/CameraViewMgr.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FloorView.h"
+#include "game/view/PlayFxProxy.h"
 
 namespace {
 std::string StyleName(const char* prefix, int factoryID) {
@@ -221,8 +224,28 @@ void TruckView::StateExit(CarState state) {
 
 void TruckView::Unlock() {
     if (meshCut) meshCut->SetEnabled(false);
-    moveProxy.SetAIActive(true);
-    info->SetBeginState();
+    if (!Trans) {
+        // Nothing to look at: the model starts its round all the same.
+        info->SetBeginState();
+        return;
+    }
+    unlockPending = true;
+    // The camera may answer after the view is cleared: the answer holds the handle, not the view.
+    std::weak_ptr<VehicleView*> handle = Handle();
+    Send::SendMsg<SendType::CameraLookPos>(Trans->position(), [handle] {
+        if (auto view = handle.lock()) static_cast<TruckView*>(*view)->UnlockLooked();
+    });
+    Delay(CameraViewMgr::kLookTime + UNLOCK_START_DELAY, [this] { UnlockLooked(); });
+}
+
+void TruckView::UnlockLooked() {
+    if (!unlockPending || !Trans) return;
+    unlockPending = false;
+    PlayFxProxy::Instance().PlayFx(UNLOCK_FX, Trans->position(), Trans->eulerAngles(), UNLOCK_FX_TIME);
+    Delay(UNLOCK_START_DELAY, [this] {
+        moveProxy.SetAIActive(true);
+        info->SetBeginState();
+    });
 }
 
 void TruckView::Upgrade() {
@@ -393,6 +416,7 @@ void TruckView::Clear() {
     targetFloor = nullptr;
     targetInfo = nullptr;
     waitFloor = retryFloor = false;
+    unlockPending = false;
     ClearTrails();
     if (carCheck) carCheck->SetData(nullptr);
     if (meshCut) meshCut->SetEnabled(false);

@@ -63,7 +63,17 @@ public:
     void StateEnter(CarState state) override;
     void StateUpdate() override;
     void StateExit(CarState state) override;
+    // Out of the ground graph's cuts at once; the camera flies to the truck
+    // (CameraLookPos), then "fx_truckUnlock" plays there for 1 s and 0.1 s
+    // later the agent goes on and the first round starts. A camera that is
+    // busy or absent never answers: the truck then goes on as if it had,
+    // once the flight would have ended.
     void Unlock() override;
+    static constexpr const char* UNLOCK_FX = "fx_truckUnlock";
+    static constexpr float UNLOCK_FX_TIME = 1.0f;
+    static constexpr float UNLOCK_START_DELAY = 0.1f;
+    // Unlocked and waiting for the camera before its first round.
+    bool UnlockPending() const { return unlockPending; }
     // The capacity may need another bed.
     void Upgrade() override;
     void Clear() override;
@@ -135,6 +145,8 @@ private:
     int promised = 0;
     bool waitFloor = false;
     bool retryFloor = false;
+    bool unlockPending = false;
+    void UnlockLooked();
     std::vector<Trail> trailList;
     std::vector<Flight> flights;
     std::vector<Boarding> boardings;

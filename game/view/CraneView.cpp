@@ -200,6 +200,9 @@ void CraneView::CranePutOver() {
 }
 
 void CraneView::Clear() {
+    // A container taken from the stack and not yet put on a ship (in the air or
+    // in the box) goes back on the stack: leaving the dock must not lose it.
+    if (hasContainer && floorView && floorView->floorInfo) floorView->floorInfo->AddContainer();
     if (getContainer) ContainerMgr::Instance().RecycleContainer(getContainer);
     getContainer = nullptr;
     targetShip = nullptr;

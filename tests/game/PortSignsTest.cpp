@@ -146,6 +146,8 @@ TEST_F(PortSignsTest, TappingTheSignsStartsTheChain) {
         const FingerResult r = Tap(path);
         ASSERT_TRUE(r.ok) << r.message;
         EXPECT_EQ(Cars().GetUnlockCount(type), 1) << path;
+        // A forklift starts at once; a truck once the camera has looked at it.
+        if (type == CarType::Truck) Run(1);
         EXPECT_EQ(Cars().GetFirstCar(type)->CurState(), CarState::Move) << path;
     }
     Run(20);

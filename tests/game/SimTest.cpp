@@ -198,9 +198,10 @@ TEST_F(SimTest, VehicleActionsAnswerLikeThePortAndTheFleetIsKept) {
     EXPECT_EQ(again["vehicles"]["live"][0]["state"], "Move");
 }
 
-// The same through the player's taps: the floor's lock panel, the two vehicle
-// signs, the camera dragged inland, the warehouse and its truck row; the
-// window stays open in the dump.
+// The same through the player's taps: the floor's lock panel, the camera
+// dragged inland, the two vehicle signs (the camera flies to the new truck and
+// is dragged back), the warehouse and its truck row; the window stays open in
+// the dump.
 TEST_F(SimTest, TapsStartTheChainAndUpgradeTheTrucks) {
     const std::string sign = "/Canvas/Root/UpgradePanel/bg";
     auto dump = RunSim("--data-dir " + NewDir().string() +
@@ -210,10 +211,11 @@ TEST_F(SimTest, TapsStartTheChainAndUpgradeTheTrucks) {
                        " --at 3 --drag 200,640,520,640"
                        " --at 5 --tap UnlockCarUI/UnlockForklift" +
                        sign + " --at 6 --tap UnlockCarUI/UnlockTruck" + sign +
+                       " --at 7 --drag 360,500,360,900"
                        " --at 8 --do \"earn 100\" --do collect"
                        " --at 9 --tap BG/build_02"
                        " --at 10 --tap Win_UpgradeBuildWindow/Root/BG/BG/List/Truck/btnUnlock");
-    ASSERT_EQ(dump["actions"].size(), 8u) << dump["actions"].dump();
+    ASSERT_EQ(dump["actions"].size(), 9u) << dump["actions"].dump();
     for (const auto& a : dump["actions"]) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
     const auto& kinds = dump["vehicles"]["kinds"];
     EXPECT_EQ(kinds["Forklift"]["unlocked"], 1);

@@ -6,14 +6,18 @@
 // loses a container and earns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <vector>
 
 #include "engine/motion/Spline.h"
 #include "engine/resources/Template.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "game/core/Send.h"
+#include "game/core/Subscription.h"
 #include "game/economy/CurrencyMgr.h"
 #include "game/economy/FactoryInfo.h"
 #include "game/economy/FactoryMgr.h"
@@ -22,6 +26,7 @@
 #include "game/logistics/ForkliftView.h"
 #include "game/logistics/LineCtrl.h"
 #include "game/logistics/TruckView.h"
+#include "game/view/CameraViewMgr.h"
 #include "game/view/CraneView.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
@@ -303,6 +308,125 @@ TEST_F(VehicleChainTest, SixHundredSecondsMakeAndLoseNoContainerAndTheFloorEarns
     std::cout << "[chain] 600 s, floor 1 level " << floor.Level() << ": made " << ledger.loaded << ", landed "
               << ledger.delivered << ", shipped " << shipped << ", realised " << realised << "/s against "
               << shown << "/s shown (ratio " << realised / shown << ")\n";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleChainTest, AContainerTheCraneHoldsGoesBackOnTheStackWhenTheDockIsLeft) {
+    BootPort(1, 1);
+    FloorInfo& floor = Floor();
+    const CraneView* crane = Port()->GetFloorViewWithInfo(&floor)->craneView.get();
+    // Both moments of holding: flying from the stack to the box, and in the box waiting for a ship.
+    for (const bool inFlight : {true, false}) {
+        ASSERT_GE(
+            RunUntil([&] { return crane->hasContainer && (crane->getContainer != nullptr) == inFlight; },
+                     120),
+            0)
+            << (inFlight ? "in flight" : "in the box");
+        // Boxes the trucks have in the air land as the dock is left.
+        const auto& ledger = CarMgr::Instance().ledger;
+        const int64_t held = floor.ContainerCount() + floor.ShippedCount + 1 - ledger.delivered;
+        ShowAgain();
+        crane = Port()->GetFloorViewWithInfo(&floor)->craneView.get();
+        EXPECT_FALSE(crane->hasContainer);
+        EXPECT_EQ(floor.ContainerCount() + floor.ShippedCount - ledger.delivered, held)
+            << (inFlight ? "in flight" : "in the box");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shown effects called `name`, wherever they stand in the scene.
+void ShownEffects(const engine::Transform& t, const std::string& name,
+                  std::vector<const engine::Transform*>& out) {
+    const engine::GameObject* go = t.gameObject();
+    if (!go || !go->activeInHierarchy()) return;
+    if (go->name == name || go->name == name + "(Clone)") out.push_back(&t);
+    for (const engine::Transform* child : t.children()) ShownEffects(*child, name, out);
+}
+
+std::vector<const engine::Transform*> ShownEffects(const std::string& name) {
+    std::vector<const engine::Transform*> out;
+    for (const engine::Transform* root : engine::Scene::Current().roots()) ShownEffects(*root, name, out);
+    return out;
+}
+
+TEST_F(VehicleChainTest, AnUnlockedForkliftShowsItsUnlockEffectWhereItStandsForASecond) {
+    BootPort(0, 0);
+    ASSERT_TRUE(ShownEffects(ForkliftView::UNLOCK_FX).empty());
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Forklift).IsOk());
+    const engine::Vector3 bay = Port()->ForkliftStartPosRoot->GetChild(0)->position();
+    const auto shown = ShownEffects(ForkliftView::UNLOCK_FX);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_LT(engine::Vector3::Distance(shown[0]->position(), bay), 0.01f);
+    // It starts at once all the same.
+    EXPECT_EQ(Car(CarType::Forklift, 0).CurState(), CarState::Move);
+    Run(0.9);
+    EXPECT_EQ(ShownEffects(ForkliftView::UNLOCK_FX).size(), 1u);
+    Run(0.2);
+    EXPECT_TRUE(ShownEffects(ForkliftView::UNLOCK_FX).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleChainTest, AnUnlockedTruckWaitsForTheCameraThenShowsItsEffectAndStartsATenthLater) {
+    BootPort(1, 0);
+    std::vector<engine::Vector3> looks;
+    Subscriptions subs;
+    subs.Add(Send::RegisterMsg<SendType::CameraLookPos>(
+        [&](engine::Vector3 pos, const MsgDone&) { looks.push_back(pos); }));
+    // Two at once: the camera is busy with the first and never answers the second.
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
+    ASSERT_EQ(looks.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_LT(engine::Vector3::Distance(looks[i], Truck(i)->GetTransform()->position()), 0.01f);
+        EXPECT_TRUE(Truck(i)->UnlockPending());
+        EXPECT_EQ(Car(CarType::Truck, i).CurState(), CarState::None);
+    }
+    EXPECT_TRUE(ShownEffects(TruckView::UNLOCK_FX).empty());
+    // The look over (or, for the second, given up on), the effect plays at the truck; a tenth later it
+    // starts.
+    double elapsed = 0;
+    for (int i = 0; i < 2; ++i) {
+        const double looked = RunUntil([&] { return !Truck(i)->UnlockPending(); }, 2);
+        ASSERT_GE(looked, 0) << i;
+        elapsed += looked;
+        EXPECT_LE(elapsed, CameraViewMgr::kLookTime + TruckView::UNLOCK_START_DELAY + 2.0 / 30) << i;
+        EXPECT_EQ(Car(CarType::Truck, i).CurState(), CarState::None) << i;
+        const engine::Vector3 at = Truck(i)->GetTransform()->position();
+        const auto shown = ShownEffects(TruckView::UNLOCK_FX);
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const engine::Transform* fx) {
+            return engine::Vector3::Distance(fx->position(), at) < 0.01f;
+        })) << i;
+    }
+    Run(TruckView::UNLOCK_START_DELAY + 1.0 / 30);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Car(CarType::Truck, i).CurState(), CarState::Move) << i;
+        EXPECT_TRUE(Truck(i)->Move().isMoveing) << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleChainTest, ATruckUnlockedJustBeforeTheDockIsLeftStartsWhenItIsShownAgain) {
+    BootPort(1, 0);
+    ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
+    ShowAgain();
+    // Nothing of the cleared view's wait runs; the new view starts the truck as any unlocked one.
+    EXPECT_FALSE(Truck(0)->UnlockPending());
+    Run(1);
+    EXPECT_TRUE(ShownEffects(TruckView::UNLOCK_FX).empty());
+    EXPECT_GE(RunUntil([&] { return Car(CarType::Truck, 0).CurState() == CarState::Truck_GetContainer; }, 60),
+              0);
 }
 
 }  // namespace

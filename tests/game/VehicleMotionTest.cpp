@@ -162,8 +162,8 @@ TEST_F(VehicleMotionTest, ALockedTruckIsCutOutOfTheGroundGraphUntilItIsUnlocked)
     ASSERT_TRUE(CarMgr::Instance().Unlock(CarType::Truck).IsOk());
     EXPECT_FALSE(nav.Blocked(bayNode(1)));
     EXPECT_TRUE(nav.Blocked(bayNode(2)));
-    // The truck leaves its bay through its own waypoint.
-    Run(0.5);
+    // The truck leaves its bay through its own waypoint, once the camera has looked at it.
+    Run(1.5);
     EXPECT_GT(
         Ground(Truck(1)->GetTransform()->position(), Port()->TruckStartPosRoot->GetChild(1)->position()), 3);
 }
@@ -172,7 +172,7 @@ TEST_F(VehicleMotionTest, ATruckCrossesToTheOtherHalfOfTheYardByTheMatchingBridg
     BootPort(1);
     TruckView* truck = Truck(0);
     ASSERT_NE(truck, nullptr);
-    Run(0.5);  // its own round has begun; the moves below replace it
+    Run(1.5);  // its own round has begun (after the camera's look); the moves below replace it
     struct Case {
         engine::Vector3 from, to;
         const char* bridge;  // none: no bridge at all

@@ -56,13 +56,15 @@ TEST_F(VehicleSaveTest, ARestartPutsEveryVehicleBackAtItsLevel) {
     Do("unlock truck");
     Do("unlock truck");
     Do("upgrade forklift 2");
-    const nlohmann::json second = DumpVehicles();
     Do("switch prev");
     const nlohmann::json first = DumpVehicles();
     EXPECT_EQ(first["kinds"]["Forklift"]["level"], 5);
     EXPECT_EQ(first["kinds"]["Forklift"]["unlocked"], 3);
-    EXPECT_EQ(second["kinds"]["Truck"]["unlocked"], 2);
+    // Shown again, the dock's trucks stand in their bays about to start (not
+    // waiting for the camera, as just after their unlocks).
     Do("switch next");
+    const nlohmann::json second = DumpVehicles();
+    EXPECT_EQ(second["kinds"]["Truck"]["unlocked"], 2);
 
     Restart(60);
     ASSERT_EQ(ShownFactory(), 2);
