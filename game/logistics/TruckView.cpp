@@ -100,8 +100,12 @@ void TruckView::RefreshTrailCount() {
         AddTrail();
         if (trailList.size() == before) break;
     }
-    lineView.SplineInerval =
-        LINE_LENGTH_PER_TRAIL * static_cast<float>(std::max<size_t>(trailList.size(), 1));
+    const float interval = LINE_LENGTH_PER_TRAIL * static_cast<float>(std::max<size_t>(trailList.size(), 1));
+    if (interval == lineView.SplineInerval) return;
+    lineView.SplineInerval = interval;
+    // A longer truck in the queue: the ones behind it move back now, not at
+    // the queue's next change (they would stand on its new trailer).
+    if (LineCtrl* line = lineView.CurLine()) line->RefreshLine();
 }
 
 void TruckView::AddTrail() {

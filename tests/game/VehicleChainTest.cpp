@@ -198,6 +198,23 @@ TEST_F(VehicleChainTest, ATruckPullsABedPerSixContainersAndTakesThirteenOfQueueP
     behind.SetLine(nullptr);
 }
 
+// A truck at the head that gets a second bed pushes the one behind it back
+// at once: otherwise that one would stand on the new bed until the queue
+// next changed.
+TEST_F(VehicleChainTest, ABedAddedInTheQueueMovesTheTrucksBehindBack) {
+    BootPort(0, 1);
+    LineCtrl& line = *Port()->lineMgr->GetLine(LineKey::TruckLine);
+    ASSERT_GE(RunUntil([&] { return Car(CarType::Truck, 0).CurState() == CarState::Truck_GetContainer; }, 60),
+              0);
+    LineView behind;
+    behind.SetLine(&line);
+    ASSERT_EQ(behind.LineIndex, 1);
+    EXPECT_NEAR(line.GetSpline()->Project(behind.targetPos).distance, 13, 0.1f);
+    while (Truck(0)->TrailCount() < 2) ASSERT_TRUE(CarMgr::Instance().Upgrade(CarType::Truck).IsOk());
+    EXPECT_NEAR(line.GetSpline()->Project(behind.targetPos).distance, 26, 0.1f);
+    behind.SetLine(nullptr);
+}
+
 TEST_F(VehicleChainTest, ForkliftsOfAShownFactoryStartOneSecondApart) {
     BootPort(3, 0);
     ShowAgain();
