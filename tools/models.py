@@ -117,8 +117,12 @@ def newell(points):
 class Solid:
     """A convex solid: faces as polygons (any order, any winding) with a colour each."""
 
-    def __init__(self, faces):
+    def __init__(self, faces, outward=None, planes=None):
         self.faces = faces  # [(points, colour)]
+        self.outward = outward  # a lone face's front direction; None: away from the solid's middle
+        # Its bounding planes (unit outward normal, offset), the left-out bottoms
+        # included, when it is closed and may hide other solids' faces; else None.
+        self.planes = planes
 
 
 def loft(a, b, color, cap_a=None, cap_b=None, top=None, bottom=True):
@@ -149,17 +153,18 @@ def loft(a, b, color, cap_a=None, cap_b=None, top=None, bottom=True):
             continue
         kept.append((clean, c))
     middle = centroid([p for f in kept for p in f[0]])  # inside: the solid is convex
-    faces = []
+    faces, planes = [], []
     for points, c in kept:
         outward = norm(newell(points))
         if dot(outward, sub(centroid(points), middle)) < 0:
             outward = mul(outward, -1)
+        planes.append((outward, dot(outward, points[0])))
         if not bottom and outward[1] < -0.99:
             continue
         if top and outward[1] > 0.3:
             c = top
         faces.append((points, c))
-    return Solid(faces)
+    return Solid(faces, planes=planes)
 
 
 def box(x0, y0, z0, x1, y1, z1, color, top=None, bottom=True, front=None):
@@ -213,24 +218,59 @@ def strut(p0, p1, width, depth, color):
     return loft(section(p0), section(p1), color)
 
 
+def plate(points, outward, color):
+    """One flat polygon seen only from the side `outward` points to (a door
+    bar, a stripe): a Solid of one face that the writer turns to face there."""
+    return Solid([(list(points), color)], outward=outward)
+
+
 # ------------------------------------------------------------------ models
 
 def container():
     """A 20-foot box container, 2.4 wide, 2.6 high, 6.0 long (along z). White
-    panels and a grey frame: the MeshRenderer's colour tints it."""
+    panels and a grey frame: the MeshRenderer's colour tints it. One box with
+    its frame painted on: corner posts and top rails as grey strips of the
+    faces (the real ones stand out a few centimetres, nothing at the game's
+    distance), the doors' bars as two thin plates on the rear. Each face's
+    strips share their corners with the next face's, so no edge has a corner
+    of one face in its middle (a crack a pixel wide could show there)."""
     w, h, l = 1.2, 2.6, 3.0
-    parts = [box(-w + 0.02, 0, -l + 0.02, w - 0.02, h - 0.02, l - 0.02, WHITE, bottom=False)]
+    post, rail, rim = 0.17, 0.14, 0.12  # post width, top rail height, roof rim width
+    faces = []
+
+    def side(x):
+        # A long side (x = const); (z, y) to a point.
+        pt = lambda z, y: (x, y, z)
+        faces.append(([pt(l, h), pt(-l, h), pt(-l, h - rail), pt(-l + post, h - rail), pt(l - post, h - rail),
+                       pt(l, h - rail)], FRAME))
+        faces.append(([pt(-l, 0), pt(-l + post, 0), pt(-l + post, h - rail), pt(-l, h - rail)], FRAME))
+        faces.append(([pt(l - post, 0), pt(l, 0), pt(l, h - rail), pt(l - post, h - rail)], FRAME))
+        faces.append(([pt(-l + post, 0), pt(l - post, 0), pt(l - post, h - rail), pt(-l + post, h - rail)], WHITE))
+
+    def end(z):
+        pt = lambda x, y: (x, y, z)
+        faces.append(([pt(w, h), pt(-w, h), pt(-w, h - rail), pt(-w + post, h - rail), pt(w - post, h - rail),
+                       pt(w, h - rail)], FRAME))
+        faces.append(([pt(-w, 0), pt(-w + post, 0), pt(-w + post, h - rail), pt(-w, h - rail)], FRAME))
+        faces.append(([pt(w - post, 0), pt(w, 0), pt(w, h - rail), pt(w - post, h - rail)], FRAME))
+        faces.append(([pt(-w + post, 0), pt(w - post, 0), pt(w - post, h - rail), pt(-w + post, h - rail)], WHITE))
+
     for sx in (-1, 1):
-        for sz in (-1, 1):
-            x, z = sx * (w - 0.08), sz * (l - 0.08)
-            parts.append(box(x - 0.09, 0, z - 0.09, x + 0.09, h, z + 0.09, FRAME, bottom=False))
-        # Top side rail.
-        parts.append(box(sx * (w - 0.1), h - 0.14, -l + 0.1, sx * (w + 0.02), h, l - 0.1, FRAME))
+        side(sx * w)
     for sz in (-1, 1):
-        parts.append(box(-w + 0.1, h - 0.16, sz * l - 0.06, w - 0.1, h, sz * l + 0.06, FRAME))
-    # Door bars on the rear end.
+        end(sz * l)
+    # The roof: a white panel in a grey rim, the rim as four mitred strips.
+    outer = [(-w, h, -l), (w, h, -l), (w, h, l), (-w, h, l)]
+    inner = [(-w + rim, h, -l + rim), (w - rim, h, -l + rim), (w - rim, h, l - rim), (-w + rim, h, l - rim)]
+    for i in range(4):
+        j = (i + 1) % 4
+        faces.append(([outer[i], outer[j], inner[j], inner[i]], FRAME))
+    faces.append((inner, WHITE))
+    parts = [Solid(faces)]
+    # Door bars on the rear end, 4 cm proud of it: a plate facing out each.
     for x in (-0.35, 0.35):
-        parts.append(box(x - 0.05, 0.12, -l - 0.04, x + 0.05, h - 0.2, -l + 0.02, FRAME))
+        parts.append(plate([(x + 0.05, 0.12, -l - 0.04), (x - 0.05, 0.12, -l - 0.04), (x - 0.05, h - 0.2, -l - 0.04),
+                            (x + 0.05, h - 0.2, -l - 0.04)], (0, 0, -1), FRAME))
     return parts
 
 
@@ -866,17 +906,52 @@ def to_gltf(point):
     return (-point[0], point[1], point[2])
 
 
+def hidden(points, solid, eps=1e-5):
+    """True when the face `points` lies wholly in `solid` (a closed convex one),
+    so it cannot be seen: inside it, or pressed against one of its faces from
+    outside. A face on one of its faces looking the same way stays (it shows)."""
+    if solid.planes is None:
+        return False
+    for normal, offset in solid.planes:
+        if any(dot(normal, p) - offset > eps for p in points):
+            return False
+    own = norm(newell(points))
+    for normal, offset in solid.planes:
+        if all(abs(dot(normal, p) - offset) <= eps for p in points) and dot(own, normal) > 0.999:
+            return False
+    return True
+
+
+def visible_faces(solids):
+    """Each solid's faces with those that lie wholly in another solid left out
+    (a leg's top inside the beam on it, a tree's layers' caps pressed together):
+    they cost the rasteriser a triangle each and never show. Faces keep their
+    solid's winding: counter-clockwise seen from outside, the first corner first."""
+    out = []
+    for i, solid in enumerate(solids):
+        middle = centroid([p for f in solid.faces for p in f[0]])
+        faces = []
+        for points, colour in solid.faces:
+            outward = solid.outward or sub(centroid(points), middle)
+            if dot(newell(points), outward) < 0:
+                points = [points[0]] + points[:0:-1]  # the first corner stays the fan's root
+            if any(hidden(points, other) for j, other in enumerate(solids) if j != i):
+                continue
+            faces.append((points, colour))
+        out.append(faces)
+    return out
+
+
 def build(name, solids):
     """The glTF document (as text) of a model made of `solids`."""
     vertices = {}  # (position, colour) -> index
     positions, colours, indices = [], [], []
-    for solid in solids:
-        middle = to_gltf(centroid([p for f in solid.faces for p in f[0]]))
-        for points, colour in solid.faces:
+    for faces in visible_faces(solids):
+        for points, colour in faces:
+            # Counter-clockwise seen from outside, as glTF wants its fronts:
+            # engine points are, and negating x turns the winding.
             pts = [to_gltf(p) for p in points]
-            # Counter-clockwise seen from outside, as glTF wants its fronts.
-            if dot(newell(pts), sub(centroid(pts), middle)) < 0:
-                pts.reverse()
+            pts = [pts[0]] + pts[:0:-1]
             rgba = linear_rgba16(colour)
             ids = []
             for p in pts:
