@@ -198,10 +198,16 @@ def cylinder(center, radius, height, color, segments=8, axis="y", top=None, bott
     return loft(ring(radius, 0), ring(rt, height), color, top=top, bottom=bottom)
 
 
-def wheel(x, z, radius, width, color, segments=8):
-    """A wheel turning about x, its inner side at `x`, a flat of its rim on the ground."""
-    hub = radius * math.cos(math.pi / segments)
-    return cylinder((x, hub, z), radius, width, color, segments=segments, axis="x")
+def wheel(x, z, radius, width, color, segments=6):
+    """A wheel turning about x, its inner side at `x`, a flat of its rim on the
+    ground. The hub side that faces the vehicle's middle (x 0) is left out:
+    it looks under the vehicle, where the camera never is. Six sides: a wheel
+    is a few pixels across at the game's distance."""
+    hub = radius * math.cos(math.pi / segments)  # an even count has a side at the bottom
+    solid = cylinder((x, hub, z), radius, width, color, segments=segments, axis="x")
+    inner = x if abs(x) < abs(x + width) else x + width
+    solid.faces = [f for f in solid.faces if not all(abs(p[0] - inner) < 1e-9 for p in f[0])]
+    return solid
 
 
 def strut(p0, p1, width, depth, color):
