@@ -771,22 +771,23 @@ def crane_trolley():
 
 
 def tree():
-    """A round tree, 6 high."""
+    """A round tree, 6 high. Its crown's undersides are left out: they look
+    down, and the camera is always high above the trees."""
     return [
         cylinder((0, 0, 0), 0.35, 2.2, TRUNK, segments=6, bottom=False),
-        cylinder((0, 1.8, 0), 2.0, 1.6, LEAF, segments=7, radius_top=2.3),
-        cylinder((0, 3.4, 0), 2.3, 1.6, LEAF_LIGHT, segments=7, radius_top=1.2),
-        cylinder((0, 5.0, 0), 1.2, 0.9, LEAF_LIGHT, segments=7, radius_top=0.2),
+        cylinder((0, 1.8, 0), 2.0, 1.6, LEAF, segments=7, bottom=False, radius_top=2.3),
+        cylinder((0, 3.4, 0), 2.3, 1.6, LEAF_LIGHT, segments=7, bottom=False, radius_top=1.2),
+        cylinder((0, 5.0, 0), 1.2, 0.9, LEAF_LIGHT, segments=7, bottom=False, radius_top=0.2),
     ]
 
 
 def pine():
-    """A pine, 8 high."""
+    """A pine, 8 high; the undersides of its layers left out, as the tree's."""
     return [
         cylinder((0, 0, 0), 0.3, 1.6, TRUNK, segments=6, bottom=False),
-        cylinder((0, 1.4, 0), 2.2, 2.8, PINE, segments=7, radius_top=0.9),
-        cylinder((0, 3.6, 0), 1.7, 2.6, PINE, segments=7, radius_top=0.5),
-        cylinder((0, 5.6, 0), 1.1, 2.4, LEAF, segments=7, radius_top=0.05),
+        cylinder((0, 1.4, 0), 2.2, 2.8, PINE, segments=7, bottom=False, radius_top=0.9),
+        cylinder((0, 3.6, 0), 1.7, 2.6, PINE, segments=7, bottom=False, radius_top=0.5),
+        cylinder((0, 5.6, 0), 1.1, 2.4, LEAF, segments=7, bottom=False, radius_top=0.0),
     ]
 
 
