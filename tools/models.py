@@ -210,16 +210,19 @@ def wheel(x, z, radius, width, color, segments=6):
     return solid
 
 
-def strut(p0, p1, width, depth, color):
-    """A square beam from p0 to p1 (braces, stays)."""
+def strut(p0, p1, width, depth, color, sides=4):
+    """A beam from p0 to p1 (braces, stays): square, or with `sides` 3 a
+    triangle with its flat side down and a ridge up, for thin lattice members
+    that are a pixel or two wide at the game's distance."""
     d = norm(sub(p1, p0))
     ref = (0.0, 1.0, 0.0) if abs(d[1]) < 0.9 else (1.0, 0.0, 0.0)
     u = norm(cross(ref, d))
     v = cross(d, u)
+    corners = ((-1, -1), (1, -1), (1, 1), (-1, 1)) if sides == 4 else ((-1, -1), (1, -1), (0, 1))
 
     def section(p):
         hw, hd = width / 2, depth / 2
-        return [add(add(p, mul(u, su * hw)), mul(v, sv * hd)) for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+        return [add(add(p, mul(u, su * hw)), mul(v, sv * hd)) for su, sv in corners]
 
     return loft(section(p0), section(p1), color)
 
@@ -743,8 +746,8 @@ def crane_lv2():
     """Levels 10 to 24: a taller blue crane with a braced boom."""
     parts = gantry(CRANE_BLUE, CRANE_BLUE_LIGHT, CAB_WHITE, 20.0, CAB_WHITE)
     for z0 in range(-12, 17, 4):
-        parts.append(strut((0, 14.3, z0), (0, 15.3, z0 + 2), 0.16, 0.16, CAB_WHITE))
-        parts.append(strut((0, 15.3, z0 + 2), (0, 14.3, z0 + 4), 0.16, 0.16, CAB_WHITE))
+        parts.append(strut((0, 14.3, z0), (0, 15.3, z0 + 2), 0.16, 0.16, CAB_WHITE, sides=3))
+        parts.append(strut((0, 15.3, z0 + 2), (0, 14.3, z0 + 4), 0.16, 0.16, CAB_WHITE, sides=3))
     return parts
 
 
@@ -752,8 +755,8 @@ def crane_lv3():
     """Level 25: the gold crane, lamps on its A-frame."""
     parts = gantry(CRANE_GOLD, CRANE_GOLD_DARK, CRANE_BLACK, 21.0, CRANE_BLACK)
     for z0 in range(-12, 17, 4):
-        parts.append(strut((0, 14.3, z0), (0, 15.5, z0 + 2), 0.18, 0.18, CRANE_BLACK))
-        parts.append(strut((0, 15.5, z0 + 2), (0, 14.3, z0 + 4), 0.18, 0.18, CRANE_BLACK))
+        parts.append(strut((0, 14.3, z0), (0, 15.5, z0 + 2), 0.18, 0.18, CRANE_BLACK, sides=3))
+        parts.append(strut((0, 15.5, z0 + 2), (0, 14.3, z0 + 4), 0.18, 0.18, CRANE_BLACK, sides=3))
     parts.append(box(-0.45, 21.0, -0.95, 0.45, 21.7, -0.05, LAMP))
     for sx in (-2.8, 2.8):
         parts.append(box(sx - 0.4, 12.0, 1.4, sx + 0.4, 12.5, 2.3, LAMP))
