@@ -227,6 +227,15 @@ def strut(p0, p1, width, depth, color, sides=4):
     return loft(section(p0), section(p1), color)
 
 
+def flat(solid):
+    """Only the faces of `solid` that look up: for markings a few centimetres
+    high lying on the ground, whose sides are a fraction of a pixel at the
+    game's distance. Its planes stay whole, to hide what it covers."""
+    top = max(p[1] for f in solid.faces for p in f[0])
+    solid.faces = [f for f in solid.faces if all(abs(p[1] - top) < 1e-9 for p in f[0])]
+    return solid
+
+
 def plate(points, outward, color):
     """One flat polygon seen only from the side `outward` points to (a door
     bar, a stripe): a Solid of one face that the writer turns to face there."""
@@ -563,7 +572,7 @@ def lines_along_x(x0, x1, z, dash, gap, width=0.3, color=LANE_WHITE):
     parts = []
     x = x0
     while x + dash <= x1:
-        parts.append(box(x, 0, z - width / 2, x + dash, 0.03, z + width / 2, color, bottom=False))
+        parts.append(flat(box(x, 0, z - width / 2, x + dash, 0.03, z + width / 2, color, bottom=False)))
         x += dash + gap
     return parts
 
@@ -572,7 +581,7 @@ def lines_along_z(x, z0, z1, dash, gap, width=0.3, color=LANE_WHITE):
     parts = []
     z = z0
     while z + dash <= z1:
-        parts.append(box(x - width / 2, 0, z, x + width / 2, 0.03, z + dash, color, bottom=False))
+        parts.append(flat(box(x - width / 2, 0, z, x + width / 2, 0.03, z + dash, color, bottom=False)))
         z += dash + gap
     return parts
 
@@ -688,7 +697,8 @@ def floor_deck():
         parts.append(loft([(x, 0.05, 16.0), (x + 0.9, 0.05, 16.0), (x + 0.9, 0.07, 16.0), (x, 0.07, 16.0)],
                           [(x + 1.2, 0.05, 20.4), (x + 2.1, 0.05, 20.4), (x + 2.1, 0.07, 20.4), (x + 1.2, 0.07, 20.4)],
                           EDGE_YELLOW, bottom=False))
-    return parts
+    # Markings and apron are a few centimetres high: their tops are all that shows.
+    return [flat(p) for p in parts]
 
 
 def lock_pad():
