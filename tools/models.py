@@ -339,8 +339,12 @@ def crane():
 
 def crane_cable():
     """Two hoist ropes hanging from the origin down 1 unit: scaled in y to the
-    drop, the origin under the trolley."""
-    return [box(x - 0.05, -1, -0.05, x + 0.05, 0, 0.05, CABLE) for x in (-0.3, 0.3)]
+    drop, the origin under the trolley. No end faces: the top end is under the
+    trolley, the bottom one looks down onto the spreader."""
+    ropes = [box(x - 0.05, -1, -0.05, x + 0.05, 0, 0.05, CABLE, bottom=False) for x in (-0.3, 0.3)]
+    for rope in ropes:
+        rope.faces = [f for f in rope.faces if abs(norm(newell(f[0]))[1]) < 0.99]
+    return ropes
 
 
 def crane_spreader():
