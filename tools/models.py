@@ -117,8 +117,12 @@ def newell(points):
 class Solid:
     """A convex solid: faces as polygons (any order, any winding) with a colour each."""
 
-    def __init__(self, faces):
+    def __init__(self, faces, outward=None, planes=None):
         self.faces = faces  # [(points, colour)]
+        self.outward = outward  # a lone face's front direction; None: away from the solid's middle
+        # Its bounding planes (unit outward normal, offset), the left-out bottoms
+        # included, when it is closed and may hide other solids' faces; else None.
+        self.planes = planes
 
 
 def loft(a, b, color, cap_a=None, cap_b=None, top=None, bottom=True):
@@ -149,17 +153,18 @@ def loft(a, b, color, cap_a=None, cap_b=None, top=None, bottom=True):
             continue
         kept.append((clean, c))
     middle = centroid([p for f in kept for p in f[0]])  # inside: the solid is convex
-    faces = []
+    faces, planes = [], []
     for points, c in kept:
         outward = norm(newell(points))
         if dot(outward, sub(centroid(points), middle)) < 0:
             outward = mul(outward, -1)
+        planes.append((outward, dot(outward, points[0])))
         if not bottom and outward[1] < -0.99:
             continue
         if top and outward[1] > 0.3:
             c = top
         faces.append((points, c))
-    return Solid(faces)
+    return Solid(faces, planes=planes)
 
 
 def box(x0, y0, z0, x1, y1, z1, color, top=None, bottom=True, front=None):
@@ -193,44 +198,97 @@ def cylinder(center, radius, height, color, segments=8, axis="y", top=None, bott
     return loft(ring(radius, 0), ring(rt, height), color, top=top, bottom=bottom)
 
 
-def wheel(x, z, radius, width, color, segments=8):
-    """A wheel turning about x, its inner side at `x`, a flat of its rim on the ground."""
-    hub = radius * math.cos(math.pi / segments)
-    return cylinder((x, hub, z), radius, width, color, segments=segments, axis="x")
+def wheel(x, z, radius, width, color, segments=6):
+    """A wheel turning about x, its inner side at `x`, a flat of its rim on the
+    ground. The hub side that faces the vehicle's middle (x 0) is left out:
+    it looks under the vehicle, where the camera never is. Six sides: a wheel
+    is a few pixels across at the game's distance."""
+    hub = radius * math.cos(math.pi / segments)  # an even count has a side at the bottom
+    solid = cylinder((x, hub, z), radius, width, color, segments=segments, axis="x")
+    inner = x if abs(x) < abs(x + width) else x + width
+    solid.faces = [f for f in solid.faces if not all(abs(p[0] - inner) < 1e-9 for p in f[0])]
+    return solid
 
 
-def strut(p0, p1, width, depth, color):
-    """A square beam from p0 to p1 (braces, stays)."""
+def strut(p0, p1, width, depth, color, sides=4):
+    """A beam from p0 to p1 (braces, stays): square, or with `sides` 3 a
+    triangle with its flat side down and a ridge up, for thin lattice members
+    that are a pixel or two wide at the game's distance."""
     d = norm(sub(p1, p0))
     ref = (0.0, 1.0, 0.0) if abs(d[1]) < 0.9 else (1.0, 0.0, 0.0)
     u = norm(cross(ref, d))
     v = cross(d, u)
+    corners = ((-1, -1), (1, -1), (1, 1), (-1, 1)) if sides == 4 else ((-1, -1), (1, -1), (0, 1))
 
     def section(p):
         hw, hd = width / 2, depth / 2
-        return [add(add(p, mul(u, su * hw)), mul(v, sv * hd)) for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+        return [add(add(p, mul(u, su * hw)), mul(v, sv * hd)) for su, sv in corners]
 
     return loft(section(p0), section(p1), color)
+
+
+def flat(solid):
+    """Only the faces of `solid` that look up: for markings a few centimetres
+    high lying on the ground, whose sides are a fraction of a pixel at the
+    game's distance. Its planes stay whole, to hide what it covers."""
+    top = max(p[1] for f in solid.faces for p in f[0])
+    solid.faces = [f for f in solid.faces if all(abs(p[1] - top) < 1e-9 for p in f[0])]
+    return solid
+
+
+def plate(points, outward, color):
+    """One flat polygon seen only from the side `outward` points to (a door
+    bar, a stripe): a Solid of one face that the writer turns to face there."""
+    return Solid([(list(points), color)], outward=outward)
 
 
 # ------------------------------------------------------------------ models
 
 def container():
     """A 20-foot box container, 2.4 wide, 2.6 high, 6.0 long (along z). White
-    panels and a grey frame: the MeshRenderer's colour tints it."""
+    panels and a grey frame: the MeshRenderer's colour tints it. One box with
+    its frame painted on: corner posts and top rails as grey strips of the
+    faces (the real ones stand out a few centimetres, nothing at the game's
+    distance), the doors' bars as two thin plates on the rear. Each face's
+    strips share their corners with the next face's, so no edge has a corner
+    of one face in its middle (a crack a pixel wide could show there)."""
     w, h, l = 1.2, 2.6, 3.0
-    parts = [box(-w + 0.02, 0, -l + 0.02, w - 0.02, h - 0.02, l - 0.02, WHITE, bottom=False)]
+    post, rail, rim = 0.17, 0.14, 0.12  # post width, top rail height, roof rim width
+    faces = []
+
+    def side(x):
+        # A long side (x = const); (z, y) to a point.
+        pt = lambda z, y: (x, y, z)
+        faces.append(([pt(l, h), pt(-l, h), pt(-l, h - rail), pt(-l + post, h - rail), pt(l - post, h - rail),
+                       pt(l, h - rail)], FRAME))
+        faces.append(([pt(-l, 0), pt(-l + post, 0), pt(-l + post, h - rail), pt(-l, h - rail)], FRAME))
+        faces.append(([pt(l - post, 0), pt(l, 0), pt(l, h - rail), pt(l - post, h - rail)], FRAME))
+        faces.append(([pt(-l + post, 0), pt(l - post, 0), pt(l - post, h - rail), pt(-l + post, h - rail)], WHITE))
+
+    def end(z):
+        pt = lambda x, y: (x, y, z)
+        faces.append(([pt(w, h), pt(-w, h), pt(-w, h - rail), pt(-w + post, h - rail), pt(w - post, h - rail),
+                       pt(w, h - rail)], FRAME))
+        faces.append(([pt(-w, 0), pt(-w + post, 0), pt(-w + post, h - rail), pt(-w, h - rail)], FRAME))
+        faces.append(([pt(w - post, 0), pt(w, 0), pt(w, h - rail), pt(w - post, h - rail)], FRAME))
+        faces.append(([pt(-w + post, 0), pt(w - post, 0), pt(w - post, h - rail), pt(-w + post, h - rail)], WHITE))
+
     for sx in (-1, 1):
-        for sz in (-1, 1):
-            x, z = sx * (w - 0.08), sz * (l - 0.08)
-            parts.append(box(x - 0.09, 0, z - 0.09, x + 0.09, h, z + 0.09, FRAME, bottom=False))
-        # Top side rail.
-        parts.append(box(sx * (w - 0.1), h - 0.14, -l + 0.1, sx * (w + 0.02), h, l - 0.1, FRAME))
+        side(sx * w)
     for sz in (-1, 1):
-        parts.append(box(-w + 0.1, h - 0.16, sz * l - 0.06, w - 0.1, h, sz * l + 0.06, FRAME))
-    # Door bars on the rear end.
+        end(sz * l)
+    # The roof: a white panel in a grey rim, the rim as four mitred strips.
+    outer = [(-w, h, -l), (w, h, -l), (w, h, l), (-w, h, l)]
+    inner = [(-w + rim, h, -l + rim), (w - rim, h, -l + rim), (w - rim, h, l - rim), (-w + rim, h, l - rim)]
+    for i in range(4):
+        j = (i + 1) % 4
+        faces.append(([outer[i], outer[j], inner[j], inner[i]], FRAME))
+    faces.append((inner, WHITE))
+    parts = [Solid(faces)]
+    # Door bars on the rear end, 4 cm proud of it: a plate facing out each.
     for x in (-0.35, 0.35):
-        parts.append(box(x - 0.05, 0.12, -l - 0.04, x + 0.05, h - 0.2, -l + 0.02, FRAME))
+        parts.append(plate([(x + 0.05, 0.12, -l - 0.04), (x - 0.05, 0.12, -l - 0.04), (x - 0.05, h - 0.2, -l - 0.04),
+                            (x + 0.05, h - 0.2, -l - 0.04)], (0, 0, -1), FRAME))
     return parts
 
 
@@ -281,8 +339,12 @@ def crane():
 
 def crane_cable():
     """Two hoist ropes hanging from the origin down 1 unit: scaled in y to the
-    drop, the origin under the trolley."""
-    return [box(x - 0.05, -1, -0.05, x + 0.05, 0, 0.05, CABLE) for x in (-0.3, 0.3)]
+    drop, the origin under the trolley. No end faces: the top end is under the
+    trolley, the bottom one looks down onto the spreader."""
+    ropes = [box(x - 0.05, -1, -0.05, x + 0.05, 0, 0.05, CABLE, bottom=False) for x in (-0.3, 0.3)]
+    for rope in ropes:
+        rope.faces = [f for f in rope.faces if abs(norm(newell(f[0]))[1]) < 0.99]
+    return ropes
 
 
 def crane_spreader():
@@ -514,7 +576,7 @@ def lines_along_x(x0, x1, z, dash, gap, width=0.3, color=LANE_WHITE):
     parts = []
     x = x0
     while x + dash <= x1:
-        parts.append(box(x, 0, z - width / 2, x + dash, 0.03, z + width / 2, color, bottom=False))
+        parts.append(flat(box(x, 0, z - width / 2, x + dash, 0.03, z + width / 2, color, bottom=False)))
         x += dash + gap
     return parts
 
@@ -523,7 +585,7 @@ def lines_along_z(x, z0, z1, dash, gap, width=0.3, color=LANE_WHITE):
     parts = []
     z = z0
     while z + dash <= z1:
-        parts.append(box(x - width / 2, 0, z, x + width / 2, 0.03, z + dash, color, bottom=False))
+        parts.append(flat(box(x - width / 2, 0, z, x + width / 2, 0.03, z + dash, color, bottom=False)))
         z += dash + gap
     return parts
 
@@ -639,7 +701,8 @@ def floor_deck():
         parts.append(loft([(x, 0.05, 16.0), (x + 0.9, 0.05, 16.0), (x + 0.9, 0.07, 16.0), (x, 0.07, 16.0)],
                           [(x + 1.2, 0.05, 20.4), (x + 2.1, 0.05, 20.4), (x + 2.1, 0.07, 20.4), (x + 1.2, 0.07, 20.4)],
                           EDGE_YELLOW, bottom=False))
-    return parts
+    # Markings and apron are a few centimetres high: their tops are all that shows.
+    return [flat(p) for p in parts]
 
 
 def lock_pad():
@@ -697,8 +760,8 @@ def crane_lv2():
     """Levels 10 to 24: a taller blue crane with a braced boom."""
     parts = gantry(CRANE_BLUE, CRANE_BLUE_LIGHT, CAB_WHITE, 20.0, CAB_WHITE)
     for z0 in range(-12, 17, 4):
-        parts.append(strut((0, 14.3, z0), (0, 15.3, z0 + 2), 0.16, 0.16, CAB_WHITE))
-        parts.append(strut((0, 15.3, z0 + 2), (0, 14.3, z0 + 4), 0.16, 0.16, CAB_WHITE))
+        parts.append(strut((0, 14.3, z0), (0, 15.3, z0 + 2), 0.16, 0.16, CAB_WHITE, sides=3))
+        parts.append(strut((0, 15.3, z0 + 2), (0, 14.3, z0 + 4), 0.16, 0.16, CAB_WHITE, sides=3))
     return parts
 
 
@@ -706,8 +769,8 @@ def crane_lv3():
     """Level 25: the gold crane, lamps on its A-frame."""
     parts = gantry(CRANE_GOLD, CRANE_GOLD_DARK, CRANE_BLACK, 21.0, CRANE_BLACK)
     for z0 in range(-12, 17, 4):
-        parts.append(strut((0, 14.3, z0), (0, 15.5, z0 + 2), 0.18, 0.18, CRANE_BLACK))
-        parts.append(strut((0, 15.5, z0 + 2), (0, 14.3, z0 + 4), 0.18, 0.18, CRANE_BLACK))
+        parts.append(strut((0, 14.3, z0), (0, 15.5, z0 + 2), 0.18, 0.18, CRANE_BLACK, sides=3))
+        parts.append(strut((0, 15.5, z0 + 2), (0, 14.3, z0 + 4), 0.18, 0.18, CRANE_BLACK, sides=3))
     parts.append(box(-0.45, 21.0, -0.95, 0.45, 21.7, -0.05, LAMP))
     for sx in (-2.8, 2.8):
         parts.append(box(sx - 0.4, 12.0, 1.4, sx + 0.4, 12.5, 2.3, LAMP))
@@ -725,22 +788,23 @@ def crane_trolley():
 
 
 def tree():
-    """A round tree, 6 high."""
+    """A round tree, 6 high. Its crown's undersides are left out: they look
+    down, and the camera is always high above the trees."""
     return [
         cylinder((0, 0, 0), 0.35, 2.2, TRUNK, segments=6, bottom=False),
-        cylinder((0, 1.8, 0), 2.0, 1.6, LEAF, segments=7, radius_top=2.3),
-        cylinder((0, 3.4, 0), 2.3, 1.6, LEAF_LIGHT, segments=7, radius_top=1.2),
-        cylinder((0, 5.0, 0), 1.2, 0.9, LEAF_LIGHT, segments=7, radius_top=0.2),
+        cylinder((0, 1.8, 0), 2.0, 1.6, LEAF, segments=7, bottom=False, radius_top=2.3),
+        cylinder((0, 3.4, 0), 2.3, 1.6, LEAF_LIGHT, segments=7, bottom=False, radius_top=1.2),
+        cylinder((0, 5.0, 0), 1.2, 0.9, LEAF_LIGHT, segments=7, bottom=False, radius_top=0.2),
     ]
 
 
 def pine():
-    """A pine, 8 high."""
+    """A pine, 8 high; the undersides of its layers left out, as the tree's."""
     return [
         cylinder((0, 0, 0), 0.3, 1.6, TRUNK, segments=6, bottom=False),
-        cylinder((0, 1.4, 0), 2.2, 2.8, PINE, segments=7, radius_top=0.9),
-        cylinder((0, 3.6, 0), 1.7, 2.6, PINE, segments=7, radius_top=0.5),
-        cylinder((0, 5.6, 0), 1.1, 2.4, LEAF, segments=7, radius_top=0.05),
+        cylinder((0, 1.4, 0), 2.2, 2.8, PINE, segments=7, bottom=False, radius_top=0.9),
+        cylinder((0, 3.6, 0), 1.7, 2.6, PINE, segments=7, bottom=False, radius_top=0.5),
+        cylinder((0, 5.6, 0), 1.1, 2.4, LEAF, segments=7, bottom=False, radius_top=0.0),
     ]
 
 
@@ -866,17 +930,52 @@ def to_gltf(point):
     return (-point[0], point[1], point[2])
 
 
+def hidden(points, solid, eps=1e-5):
+    """True when the face `points` lies wholly in `solid` (a closed convex one),
+    so it cannot be seen: inside it, or pressed against one of its faces from
+    outside. A face on one of its faces looking the same way stays (it shows)."""
+    if solid.planes is None:
+        return False
+    for normal, offset in solid.planes:
+        if any(dot(normal, p) - offset > eps for p in points):
+            return False
+    own = norm(newell(points))
+    for normal, offset in solid.planes:
+        if all(abs(dot(normal, p) - offset) <= eps for p in points) and dot(own, normal) > 0.999:
+            return False
+    return True
+
+
+def visible_faces(solids):
+    """Each solid's faces with those that lie wholly in another solid left out
+    (a leg's top inside the beam on it, a tree's layers' caps pressed together):
+    they cost the rasteriser a triangle each and never show. Faces keep their
+    solid's winding: counter-clockwise seen from outside, the first corner first."""
+    out = []
+    for i, solid in enumerate(solids):
+        middle = centroid([p for f in solid.faces for p in f[0]])
+        faces = []
+        for points, colour in solid.faces:
+            outward = solid.outward or sub(centroid(points), middle)
+            if dot(newell(points), outward) < 0:
+                points = [points[0]] + points[:0:-1]  # the first corner stays the fan's root
+            if any(hidden(points, other) for j, other in enumerate(solids) if j != i):
+                continue
+            faces.append((points, colour))
+        out.append(faces)
+    return out
+
+
 def build(name, solids):
     """The glTF document (as text) of a model made of `solids`."""
     vertices = {}  # (position, colour) -> index
     positions, colours, indices = [], [], []
-    for solid in solids:
-        middle = to_gltf(centroid([p for f in solid.faces for p in f[0]]))
-        for points, colour in solid.faces:
+    for faces in visible_faces(solids):
+        for points, colour in faces:
+            # Counter-clockwise seen from outside, as glTF wants its fronts:
+            # engine points are, and negating x turns the winding.
             pts = [to_gltf(p) for p in points]
-            # Counter-clockwise seen from outside, as glTF wants its fronts.
-            if dot(newell(pts), sub(centroid(pts), middle)) < 0:
-                pts.reverse()
+            pts = [pts[0]] + pts[:0:-1]
             rgba = linear_rgba16(colour)
             ids = []
             for p in pts:

@@ -4,6 +4,8 @@
 // no client-side arrays, no geometry shaders), so a browser build can follow.
 #include <GLES3/gl3.h>
 
+#include "engine/render/GlErrorCadence.h"
+
 namespace engine {
 
 // Logs (once per call site text) any pending GL error; true when there was none.

@@ -146,7 +146,7 @@ int ParticlePass::Draw(const SceneDrawList& scene) {
                  m_vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_vertices.size()));
     glBindVertexArray(0);
-    GlCheck("ParticlePass::Draw");
+    if (GlCheckEachPass()) GlCheck("ParticlePass::Draw");
     return static_cast<int>(m_vertices.size() / 3);
 }
 

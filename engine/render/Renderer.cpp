@@ -285,7 +285,7 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
-    GlCheck("Renderer::DrawScene");
+    if (GlCheckEachPass()) GlCheck("Renderer::DrawScene");
 }
 
 void Renderer::DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj) {
@@ -360,7 +360,7 @@ void Renderer::DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t beg
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     DrawUiGeometry(*m_batcher, Matrix4::Ortho(0, canvasSize.x, 0, canvasSize.y, -1, 1));
     glBindVertexArray(0);
-    GlCheck("Renderer::DrawCanvas");
+    if (GlCheckEachPass()) GlCheck("Renderer::DrawCanvas");
 }
 
 void Renderer::SyncGlyphPages() {
@@ -454,7 +454,10 @@ void Renderer::EndFrame() {
     if (!m_ready) return;
     FlushClear();
     m_text.Trim();
-    GlCheck("Renderer::EndFrame");
+    if (m_glCheck.Due())
+        GlCheck(GlCheckEachPass()
+                    ? "Renderer::EndFrame"
+                    : "one of the last 60 frames (the browser build reads GL errors once every 60 frames)");
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/platform/GpuContext.h"
+#include "engine/render/GlErrorCadence.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/MeshPass.h"
 #include "engine/render/ParticlePass.h"
@@ -130,6 +131,7 @@ private:
     uint32_t m_shadowVao = 0, m_shadowVbo = 0;
     uint32_t m_boundTexture = 0;
     RenderStats m_stats;
+    GlFrameCheck m_glCheck;  // when EndFrame reads GL errors
     double m_initSeconds = 0;
     bool m_ready = false;
     bool m_clearPending = false;  // BeginFrame's colour clear, not issued yet

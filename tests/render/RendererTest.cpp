@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlErrorCadence.h"
 #include "render/DemoScenes.h"
 #include "render/RenderTestEnv.h"
 
@@ -317,6 +319,29 @@ TEST_F(RendererTest, InterfaceBatchesFollowTextureChanges) {
     button.AddImage({10, 100, 272, 90}, btn);
     DrawUi(button, Color::black());
     EXPECT_EQ(renderer->Stats().uiBatches, 2);
+}
+
+// Which frame ends read GL errors: all of them at a period of 1 (the desktop),
+// the last of every 60 in the browser build, whatever the count has reached.
+TEST(GlFrameCheckTest, ReadsAtTheLastFrameOfEachPeriod) {
+    struct Case {
+        int period;
+        int frames;
+        std::vector<int> due;  // 1-based frame ends that read
+    };
+    const Case cases[] = {
+        {1, 4, {1, 2, 3, 4}},
+        {0, 3, {1, 2, 3}},
+        {3, 7, {3, 6}},
+        {60, 180, {60, 120, 180}},
+    };
+    for (const Case& c : cases) {
+        GlFrameCheck check(c.period);
+        std::vector<int> due;
+        for (int frame = 1; frame <= c.frames; ++frame)
+            if (check.Due()) due.push_back(frame);
+        EXPECT_EQ(due, c.due) << "period " << c.period;
+    }
 }
 
 }  // namespace
