@@ -211,8 +211,15 @@ void LayoutNode(GameObject* go, const UiRect& parentRect) {
         own = rt->RectIn(parentRect);
     }
     // A controller may add or remove children (recycling lists): walk a copy.
-    const std::vector<Transform*> children = go->transform().children();
-    for (Transform* child : children) LayoutNode(child->gameObject(), own);
+    // The copies of every level share one stack (read by index, as deeper
+    // levels push onto it), so the pass allocates nothing once it has grown.
+    static thread_local std::vector<Transform*> stack;
+    const std::vector<Transform*>& children = go->transform().children();
+    const size_t begin = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    for (size_t i = begin; i < end; ++i) LayoutNode(stack[i]->gameObject(), own);
+    stack.resize(begin);
 }
 
 }  // namespace
