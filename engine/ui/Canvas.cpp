@@ -53,7 +53,7 @@ void Canvas::OnDisable() {
 
 void Canvas::LateUpdate() {
     if (isRootCanvas()) {
-        UpdateLayout();
+        LayOutAsRoot();
         m_laidOutInFrame = Time::frameCount();
     }
 }
@@ -225,10 +225,13 @@ void LayoutNode(GameObject* go, const UiRect& parentRect) {
 }  // namespace
 
 void Canvas::UpdateLayout() {
-    Canvas* root = rootCanvas();
-    root->ApplyScreen();
-    const RectTransform* rt = root->rectTransform();
-    LayoutNode(root->gameObject(), rt ? rt->parentRect() : UiRect{});
+    rootCanvas()->LayOutAsRoot();
+}
+
+void Canvas::LayOutAsRoot() {
+    ApplyScreen();
+    const RectTransform* rt = rectTransform();
+    LayoutNode(gameObject(), rt ? rt->parentRect() : UiRect{});
 }
 
 void Canvas::UpdateAllLayouts() {
