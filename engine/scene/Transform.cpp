@@ -23,6 +23,7 @@ bool SameBits(const T& a, const T& b) {
 void Transform::SetLocalPosition(Vector3 p) {
     if (SameBits(m_localPosition, p)) return;
     m_localPosition = p;
+    m_localDirty = true;
     MarkDirty();
 }
 
@@ -30,6 +31,7 @@ void Transform::SetLocalRotation(Quaternion q) {
     q = q.normalized();
     if (SameBits(m_localRotation, q)) return;
     m_localRotation = q;
+    m_localDirty = true;
     MarkDirty();
 }
 
@@ -44,6 +46,7 @@ void Transform::SetLocalEulerAngles(Vector3 degrees) {
 void Transform::SetLocalScale(Vector3 s) {
     if (SameBits(m_localScale, s)) return;
     m_localScale = s;
+    m_localDirty = true;
     MarkDirty();
 }
 
@@ -52,6 +55,7 @@ void Transform::SetLocalPositionAndRotation(Vector3 p, Quaternion q) {
     if (SameBits(m_localPosition, p) && SameBits(m_localRotation, q)) return;
     m_localPosition = p;
     m_localRotation = q;
+    m_localDirty = true;
     MarkDirty();
 }
 
@@ -68,7 +72,13 @@ void Transform::MarkDirty() {
 
 void Transform::UpdateWorld() const {
     if (!m_dirty) return;
-    const Matrix4 local = Matrix4::TRS(m_localPosition, m_localRotation, m_localScale);
+    // The local matrix changes only when a local value does: a child of a
+    // moving parent recomputes its world matrix without rebuilding its own.
+    if (m_localDirty) {
+        m_local = Matrix4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_localDirty = false;
+    }
+    const Matrix4& local = m_local;
     if (m_parent) {
         m_parent->UpdateWorld();
         m_world = m_parent->m_world * local;
@@ -210,6 +220,7 @@ bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
             m_localScale = worldScale;
         }
     }
+    m_localDirty = true;
     m_dirty = false;  // force the walk: the whole subtree has a new world placement
     MarkDirty();
     m_gameObject->RefreshActive();

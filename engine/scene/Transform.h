@@ -112,6 +112,8 @@ private:
     Quaternion m_localRotation;
     Vector3 m_localScale = Vector3::one();
 
+    mutable bool m_localDirty = true;
+    mutable Matrix4 m_local;
     mutable bool m_dirty = true;
     mutable Matrix4 m_world;
     mutable Quaternion m_worldRotation;

@@ -53,7 +53,7 @@ void Canvas::OnDisable() {
 
 void Canvas::LateUpdate() {
     if (isRootCanvas()) {
-        UpdateLayout();
+        LayOutAsRoot();
         m_laidOutInFrame = Time::frameCount();
     }
 }
@@ -211,17 +211,27 @@ void LayoutNode(GameObject* go, const UiRect& parentRect) {
         own = rt->RectIn(parentRect);
     }
     // A controller may add or remove children (recycling lists): walk a copy.
-    const std::vector<Transform*> children = go->transform().children();
-    for (Transform* child : children) LayoutNode(child->gameObject(), own);
+    // The copies of every level share one stack (read by index, as deeper
+    // levels push onto it), so the pass allocates nothing once it has grown.
+    static thread_local std::vector<Transform*> stack;
+    const std::vector<Transform*>& children = go->transform().children();
+    const size_t begin = stack.size();
+    stack.insert(stack.end(), children.begin(), children.end());
+    const size_t end = stack.size();
+    for (size_t i = begin; i < end; ++i) LayoutNode(stack[i]->gameObject(), own);
+    stack.resize(begin);
 }
 
 }  // namespace
 
 void Canvas::UpdateLayout() {
-    Canvas* root = rootCanvas();
-    root->ApplyScreen();
-    const RectTransform* rt = root->rectTransform();
-    LayoutNode(root->gameObject(), rt ? rt->parentRect() : UiRect{});
+    rootCanvas()->LayOutAsRoot();
+}
+
+void Canvas::LayOutAsRoot() {
+    ApplyScreen();
+    const RectTransform* rt = rectTransform();
+    LayoutNode(gameObject(), rt ? rt->parentRect() : UiRect{});
 }
 
 void Canvas::UpdateAllLayouts() {

@@ -82,6 +82,8 @@ public:
 
 private:
     void ApplyScreen();
+    // The layout pass of this canvas, known to be a root.
+    void LayOutAsRoot();
 
     // The frame whose LateUpdate laid this root canvas out: drawing in that
     // same frame (the renderer right after the engine's tick) need not lay

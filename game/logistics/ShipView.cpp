@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -28,8 +29,15 @@ engine::Transform* Child(engine::GameObject* go, const char* path) {
     return child ? &child->transform() : nullptr;
 }
 
+// The world x of a marker on the ship, read without settling the marker's own
+// world matrix: the parent's matrix applied to the local position is the very
+// sum the marker's matrix would hold in its last column (the same products
+// added in the same order), so the value is the same bit for bit. The moving
+// ship's markers then stay dirty, and moving the ship does not walk them again.
 float X(const engine::Transform* t) {
-    return t ? t->position().x : 0.0f;
+    if (!t) return 0.0f;
+    const engine::Transform* parent = t->parent();
+    return parent ? parent->TransformPoint(t->localPosition()).x : t->localPosition().x;
 }
 
 }  // namespace
@@ -178,7 +186,7 @@ void ShipView::UpdateVeer(float dt) {
 
 void ShipView::UpdateSmoke() {
     if (!smokeFX) return;
-    const float x = smokeFX->transform().position().x;
+    const float x = X(&smokeFX->transform());
     const bool quiet = x > 20 && x < 40;
     if (quiet && smokeFX->isPlaying())
         smokeFX->Stop();
@@ -201,7 +209,12 @@ void ShipView::m_Update() {
     } else {
         const float c = mgr.IsClickBoost ? 2.0f : 1.0f;
         engine::Transform& t = ItemGO->transform();
-        const engine::Vector3 dir = engine::Quaternion::FromEuler(angle) * engine::Vector3::forward();
+        if (!m_dirValid || std::memcmp(&m_dirAngle, &angle, sizeof angle) != 0) {
+            m_dirAngle = angle;
+            m_dir = engine::Quaternion::FromEuler(angle) * engine::Vector3::forward();
+            m_dirValid = true;
+        }
+        const engine::Vector3 dir = m_dir;
         // Sailing moves the local position (the lane is not turned): writing a
         // world position back every frame would drift by rounding even standing still.
         const float step = speed * dt * std::max(c, m);

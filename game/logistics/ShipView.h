@@ -98,4 +98,8 @@ private:
     float m_veerYaw = 0;
     float m_veerTime = 0;
     float m_veerTimer = 0;
+    // The sailing direction, worked out again only when `angle` changes.
+    bool m_dirValid = false;
+    engine::Vector3 m_dirAngle;
+    engine::Vector3 m_dir;
 };

@@ -2,6 +2,7 @@
 // TipUpgradeProxy: the upgrade hint over a floor ("tipUpgrade"): shown while
 // the floor's panel is closed and the floor can be upgraded, popping up when
 // it appears, and facing the camera every frame.
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 class FloorView;
@@ -16,4 +17,11 @@ public:
     void Update() override;
 
     static void Register();
+
+private:
+    // What the last facing was worked out from, and what it set.
+    bool m_facingValid = false;
+    engine::Quaternion m_camRot;
+    engine::Quaternion m_parentRot;
+    engine::Quaternion m_facing;
 };

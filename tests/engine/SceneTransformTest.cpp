@@ -2,6 +2,8 @@
 // lookups and sibling order.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
@@ -53,6 +55,67 @@ TEST_F(SceneTransformTest, WorldPlacementComposesTheParentChain) {
     ExpectNear(child->transform().localPosition(), {2, 0, 0});
     ExpectNear(parent->transform().InverseTransformPoint(parent->transform().TransformPoint({1, 2, 3})),
                {1, 2, 3});
+}
+
+// Each way of changing a child's local values rebuilds its local matrix: after
+// the world matrix has been read once (and cached), every change still shows
+// in the world matrix, which equals that of a fresh object given the same
+// local values, bit for bit. Its position also equals the parent's matrix
+// applied to its local position, bit for bit (what readers of markers on a
+// moving object rely on to skip settling the marker).
+TEST_F(SceneTransformTest, EveryLocalChangeShowsInTheCachedWorldMatrix) {
+    struct Case {
+        const char* what;
+        void (*change)(Transform& t, Transform& other);
+    };
+    const Case cases[] = {
+        {"local position",
+         [](Transform& t, Transform&) {
+             t.SetLocalPosition({1.5f, -2, 3.25f});
+         }},
+        {"local rotation",
+         [](Transform& t, Transform&) {
+             t.SetLocalEulerAngles({10, 33, -7});
+         }},
+        {"local scale",
+         [](Transform& t, Transform&) {
+             t.SetLocalScale({0.5f, 2, 3});
+         }},
+        {"position and rotation",
+         [](Transform& t, Transform&) {
+             t.SetLocalPositionAndRotation({4, 5, 6}, Quaternion::FromEuler({0, 71, 0}));
+         }},
+        {"world position",
+         [](Transform& t, Transform&) {
+             t.SetPosition({-3, 8, 1});
+         }},
+        {"world rotation",
+         [](Transform& t, Transform&) {
+             t.SetEulerAngles({0, -45, 20});
+         }},
+        {"reparent keeping world", [](Transform& t, Transform& other) { t.SetParent(&other, true); }},
+        {"reparent keeping local", [](Transform& t, Transform& other) { t.SetParent(&other, false); }},
+    };
+    for (const Case& c : cases) {
+        Engine::Get().Reset();
+        GameObject* parent = Make("P");
+        GameObject* other = Make("O");
+        GameObject* child = Make("C", parent);
+        parent->transform().SetLocalPositionAndRotation({10, 1, -2}, Quaternion::FromEuler({0, -90, 0}));
+        other->transform().SetLocalPositionAndRotation({-7, 2, 5}, Quaternion::FromEuler({15, 30, 0}));
+        other->transform().SetLocalScale({2, 2, 2});
+        Transform& t = child->transform();
+        t.SetLocalPosition({0.3f, 0.7f, -1.1f});
+        (void)t.localToWorldMatrix();  // cached now
+        c.change(t, other->transform());
+        parent->transform().SetLocalPosition({10.125f, 1, -2});  // the parent moves too
+        GameObject* fresh = Make("F", t.parent()->gameObject());
+        fresh->transform().SetLocalPositionAndRotation(t.localPosition(), t.localRotation());
+        fresh->transform().SetLocalScale(t.localScale());
+        EXPECT_EQ(t.localToWorldMatrix(), fresh->transform().localToWorldMatrix()) << c.what;
+        const Vector3 viaParent = t.parent()->TransformPoint(t.localPosition());
+        EXPECT_EQ(std::memcmp(&viaParent, &t.localToWorldMatrix().m[12], sizeof viaParent), 0) << c.what;
+    }
 }
 
 TEST_F(SceneTransformTest, ReparentKeepsWorldPlacementOrLocalValuesOnRequest) {
