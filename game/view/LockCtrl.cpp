@@ -20,13 +20,7 @@
 namespace {
 
 constexpr const char* kUI = "uiUnlockCrane";
-// Below kUI.
-constexpr const char* kRoot = "Canvas/Root";
-constexpr const char* kBg = "Canvas/Root/UpgradePanel/bg";
-constexpr const char* kTxtCost = "Canvas/Root/UpgradePanel/bg/txtCoin";
-constexpr const char* kUnable = "Canvas/Root/UpgradePanel/bg/btnUnlock/unable";
-constexpr const char* kTri = "Canvas/Root/UpgradePanel/tri";
-constexpr const char* kBtnUnlock = "btnUnlock";
+using namespace UnlockPanel;  // the panel's parts, below kUI
 
 }  // namespace
 

@@ -28,6 +28,17 @@ class FactoryInfo;
 class FactoryView;
 class FloorInfo;
 
+// The parts of an unlock panel, below its object: the floor's lock panel and
+// the vehicle signs (UnlockCarUI) are made alike.
+namespace UnlockPanel {
+constexpr const char* kRoot = "Canvas/Root";
+constexpr const char* kBg = "Canvas/Root/UpgradePanel/bg";
+constexpr const char* kTxtCost = "Canvas/Root/UpgradePanel/bg/txtCoin";
+constexpr const char* kUnable = "Canvas/Root/UpgradePanel/bg/btnUnlock/unable";
+constexpr const char* kTri = "Canvas/Root/UpgradePanel/tri";
+constexpr const char* kBtnUnlock = "btnUnlock";
+}  // namespace UnlockPanel
+
 class LockCtrl {
 public:
     static constexpr float NEAR_Z = 15.9f;  // anchors at z >= 0

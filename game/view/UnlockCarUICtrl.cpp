@@ -22,13 +22,7 @@
 
 namespace {
 
-// Below the sign.
-constexpr const char* kRoot = "Canvas/Root";
-constexpr const char* kBg = "Canvas/Root/UpgradePanel/bg";
-constexpr const char* kTxtCost = "Canvas/Root/UpgradePanel/bg/txtCoin";
-constexpr const char* kUnable = "Canvas/Root/UpgradePanel/bg/btnUnlock/unable";
-constexpr const char* kTri = "Canvas/Root/UpgradePanel/tri";
-constexpr const char* kBtnUnlock = "btnUnlock";
+using namespace UnlockPanel;  // the panel's parts, below the sign
 
 }  // namespace
 

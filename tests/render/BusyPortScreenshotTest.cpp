@@ -38,21 +38,10 @@ protected:
         if (!Renderer()) GTEST_SKIP() << "no renderer";
     }
 
-    static engine::SceneRenderer* Renderer() {
-        static std::unique_ptr<engine::SceneRenderer> renderer = [] {
-            auto r = std::make_unique<engine::SceneRenderer>();
-            if (!r->Init(*rendertest::Context())) r.reset();
-            return r;
-        }();
-        return renderer.get();
-    }
+    static engine::SceneRenderer* Renderer() { return rendertest::SharedSceneRenderer(); }
 
     static bool Shoot(engine::Bitmap& out, const char* name = nullptr) {
-        Renderer()->Render(engine::Scene::Current());
-        if (!rendertest::Context()->ReadPixels(out)) return false;
-        if (name)
-            rendertest::Context()->SaveScreenshot(rendertest::OutputDir() / (std::string(name) + ".png"));
-        return true;
+        return rendertest::ShootScene(out, name ? name : "");
     }
 
     // Where a world point lands on the picture (top-left origin).

@@ -40,23 +40,9 @@ protected:
         Renderer();
     }
 
-    // One renderer for the whole binary, on the shared context.
-    static engine::SceneRenderer* Renderer() {
-        static std::unique_ptr<engine::SceneRenderer> renderer = [] {
-            auto r = std::make_unique<engine::SceneRenderer>();
-            if (!r->Init(*rendertest::Context())) r.reset();
-            return r;
-        }();
-        return renderer.get();
-    }
+    static engine::SceneRenderer* Renderer() { return rendertest::SharedSceneRenderer(); }
 
-    bool Shoot(const std::string& name, engine::Bitmap& out) {
-        if (!Renderer()) return false;
-        Renderer()->Render(engine::Scene::Current());
-        if (!rendertest::Context()->ReadPixels(out)) return false;
-        rendertest::Context()->SaveScreenshot(rendertest::OutputDir() / (name + ".png"));
-        return true;
-    }
+    bool Shoot(const std::string& name, engine::Bitmap& out) { return rendertest::ShootScene(out, name); }
 
     static engine::GameObject* Find(const std::string& window, const std::string& path) {
         engine::GameObject* root = engine::Scene::Current().FindRecursive(window);

@@ -41,14 +41,7 @@ protected:
         if (!Renderer()) GTEST_SKIP() << "no renderer";
     }
 
-    static engine::SceneRenderer* Renderer() {
-        static std::unique_ptr<engine::SceneRenderer> renderer = [] {
-            auto r = std::make_unique<engine::SceneRenderer>();
-            if (!r->Init(*rendertest::Context())) r.reset();
-            return r;
-        }();
-        return renderer.get();
-    }
+    static engine::SceneRenderer* Renderer() { return rendertest::SharedSceneRenderer(); }
 
     // Boots with the scene's camera in place (the boot builds it).
     void BootPort() {
@@ -58,12 +51,7 @@ protected:
         Run(1.0);  // the loading window's fade
     }
 
-    bool Shoot(const std::string& name, engine::Bitmap& out) {
-        Renderer()->Render(engine::Scene::Current());
-        if (!rendertest::Context()->ReadPixels(out)) return false;
-        rendertest::Context()->SaveScreenshot(rendertest::OutputDir() / (name + ".png"));
-        return true;
-    }
+    bool Shoot(const std::string& name, engine::Bitmap& out) { return rendertest::ShootScene(out, name); }
 
     static FactoryView* Port() { return FactoryViewMgr::Instance().currentFactoryView; }
     static FactoryInfo& Factory() { return *FactoryMgr::Instance().GetCurrentFactory(); }

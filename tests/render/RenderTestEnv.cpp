@@ -1,5 +1,7 @@
 #include "render/RenderTestEnv.h"
 
+#include "engine/scene/Scene.h"
+
 #include <cstdlib>
 #include <memory>
 
@@ -60,6 +62,27 @@ engine::Bitmap DrawFrame(const engine::SceneDrawList& scene, const engine::Color
     renderer->EndFrame();
     EXPECT_TRUE(Capture(img));
     return img;
+}
+
+engine::SceneRenderer* SharedSceneRenderer() {
+    static std::unique_ptr<engine::SceneRenderer> renderer = [] {
+        std::unique_ptr<engine::SceneRenderer> r;
+        if (Context()) {
+            r = std::make_unique<engine::SceneRenderer>();
+            if (!r->Init(*Context())) r.reset();
+        }
+        return r;
+    }();
+    return renderer.get();
+}
+
+bool ShootScene(engine::Bitmap& out, const std::string& name) {
+    engine::SceneRenderer* renderer = SharedSceneRenderer();
+    if (!renderer) return false;
+    renderer->Render(engine::Scene::Current());
+    if (!Context()->ReadPixels(out)) return false;
+    if (!name.empty()) Context()->SaveScreenshot(OutputDir() / (name + ".png"));
+    return true;
 }
 
 Rgb PixelAt(const engine::Bitmap& img, int x, int y) {

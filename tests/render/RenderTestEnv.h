@@ -8,6 +8,7 @@
 #include "engine/platform/OffscreenContext.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace rendertest {
 
@@ -25,6 +26,13 @@ bool Capture(engine::Bitmap& out);
 // One frame of `scene` on the shared renderer over `clear`, read back (a
 // failed read-back fails the test).
 engine::Bitmap DrawFrame(const engine::SceneDrawList& scene, const engine::Color& clear);
+
+// The scene renderer the game's screenshot tests share (one for the whole
+// binary, on the shared context); null without one.
+engine::SceneRenderer* SharedSceneRenderer();
+// Renders the current scene through it into `out`; with a name, the picture
+// is also saved as OutputDir()/name.png.
+bool ShootScene(engine::Bitmap& out, const std::string& name = {});
 
 struct Rgb {
     int r, g, b;
