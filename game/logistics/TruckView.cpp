@@ -208,8 +208,10 @@ void TruckView::StateEnter(CarState state) {
         case CarState::Truck_PutContainer:
             putContainerTimer = PUT_INTERVAL;
             Delay(0.3f, [this] {
-                if (targetFloor && info->CurState() == CarState::Truck_PutContainer)
+                if (targetFloor && info->CurState() == CarState::Truck_PutContainer && !addFxShown) {
                     targetFloor->ShowAddContainerFX(true);
+                    addFxShown = true;
+                }
             });
             break;
         default:
@@ -222,7 +224,9 @@ void TruckView::StateUpdate() {
 }
 
 void TruckView::StateExit(CarState state) {
-    if (state == CarState::Truck_PutContainer && targetFloor) targetFloor->ShowAddContainerFX(false);
+    if (state == CarState::Truck_PutContainer && targetFloor && addFxShown)
+        targetFloor->ShowAddContainerFX(false);
+    if (state == CarState::Truck_PutContainer) addFxShown = false;
     if (state == CarState::Truck_GetContainer) lineView.SetLine(nullptr);
 }
 
@@ -417,6 +421,8 @@ void TruckView::Clear() {
     boardings.clear();
     if (targetInfo && promised > 0) targetInfo->AddPreAddContainerCount(-promised);
     promised = 0;
+    if (targetFloor && addFxShown) targetFloor->ShowAddContainerFX(false);
+    addFxShown = false;
     targetFloor = nullptr;
     targetInfo = nullptr;
     waitFloor = retryFloor = false;

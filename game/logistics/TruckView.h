@@ -141,6 +141,7 @@ private:
     void ClearTrails();
 
     FloorView* targetFloor = nullptr;
+    bool addFxShown = false;  // this truck turned its floor's unloading smoke on
     FloorInfo* targetInfo = nullptr;
     int promised = 0;
     bool waitFloor = false;

@@ -62,7 +62,8 @@ void FloorView::SetData(FactoryView* _factoryView, FloorInfo* _floorInfo, float 
     m_refreshRoutine = engine::RoutineRunner::Main().Start(RefreshNextFrame(), "FloorRefresh", ItemGO);
     RefreshShowContainer();
     ShowStepModel(false);
-    ShowAddContainerFX(false);
+    addContainerUsers = 0;
+    if (addContainerFX) addContainerFX->Stop();
 }
 
 engine::Routine FloorView::RefreshNextFrame() {
@@ -204,9 +205,15 @@ engine::Transform* FloorView::GetNextPutContainerPos() const {
 }
 
 void FloorView::ShowAddContainerFX(bool isShow) {
-    if (!addContainerFX || addContainerFX->isPlaying() == isShow) return;
-    if (isShow)
+    addContainerUsers = std::max(0, addContainerUsers + (isShow ? 1 : -1));
+    const bool play = addContainerUsers > 0;
+    if (!addContainerFX || addContainerFX->isPlaying() == play) return;
+    if (play)
         addContainerFX->Play();
     else
         addContainerFX->Stop();
+}
+
+bool FloorView::AddContainerFXPlaying() const {
+    return addContainerFX && addContainerFX->isPlaying();
 }

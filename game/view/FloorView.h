@@ -74,6 +74,7 @@ public:
     engine::GameObject* animEarnGO = nullptr;
     // The smoke where trucks put containers down.
     engine::ParticleEmitter* addContainerFX = nullptr;
+    int addContainerUsers = 0;  // trucks unloading with the smoke on
     std::vector<engine::Transform*> stepModelList;
     std::vector<FxEarnProxy*> earnProxyList;
 
@@ -101,7 +102,10 @@ public:
     engine::Vector3 GetCurContainerPos() const;
     // The slot a truck puts its next container into (the last slot when full); null without slots.
     engine::Transform* GetNextPutContainerPos() const;
+    // The smoke where trucks put containers down: each unloading truck turns
+    // it on once and off once, and it plays while any of them unloads.
     void ShowAddContainerFX(bool isShow);
+    bool AddContainerFXPlaying() const;
     void RefreshProductView() {}
     void ProductComplete(ProductInfo*) {}
 

@@ -375,6 +375,24 @@ TEST_F(FactoryViewTest, TheStackAndItsSlotsFollowTheFloorsStock) {
             EXPECT_EQ(s->GetChild(j)->gameObject()->activeSelf(), j == 1);
 }
 
+// Two trucks unloading at one floor: the smoke stays until the last is done,
+// and an extra "off" cannot leave it owing one.
+TEST_F(FactoryViewTest, TheUnloadingSmokePlaysWhileAnyTruckUnloads) {
+    BootPort();
+    UnlockFloors(1);
+    FloorView& view = *ViewOf(Floor(1, 1));
+    ASSERT_FALSE(view.AddContainerFXPlaying());
+    const struct {
+        bool on;
+        bool playing;
+    } steps[] = {{true, true},   {true, true}, {false, true}, {false, false},
+                 {false, false}, {true, true}, {false, false}};
+    for (const auto& s : steps) {
+        view.ShowAddContainerFX(s.on);
+        EXPECT_EQ(view.AddContainerFXPlaying(), s.playing);
+    }
+}
+
 TEST_F(FactoryViewTest, EarnPopupsShowThePayWithoutTheBoostAndGoWithTheirFloor) {
     BootPort();
     UnlockFloors(1);
