@@ -33,12 +33,6 @@
 
 namespace {
 
-std::string Lines(const std::vector<std::string>& problems) {
-    std::string text;
-    for (const std::string& p : problems) text += "\n  " + p;
-    return text;
-}
-
 std::vector<std::string> Prefixed(const std::string& prefix, const std::vector<std::string>& paths) {
     std::vector<std::string> out;
     for (const std::string& p : paths) out.push_back(prefix + p);
@@ -125,7 +119,7 @@ TEST_F(PortContentTest, EveryMapHasTheChildrenThePortReads) {
                 if (!anim || !anim->controller())
                     out.push_back("the lock panel has no animator with \"Active\"");
             });
-        EXPECT_TRUE(problems.empty()) << map << ":" << Lines(problems);
+        EXPECT_TRUE(problems.empty()) << map << ":" << ProblemLines(problems);
     }
 }
 
@@ -162,7 +156,7 @@ TEST_F(PortContentTest, TheFloorHasItsStackPanelHintAndEffects) {
             if (stars && stars->transform().childCount() != 5) out.push_back("not five step stars");
             if (!root.GetComponent<engine::BoxCollider>()) out.push_back("no collider for taps");
         });
-    EXPECT_TRUE(problems.empty()) << Lines(problems);
+    EXPECT_TRUE(problems.empty()) << ProblemLines(problems);
 }
 
 TEST_F(PortContentTest, EveryCraneHasItsClipsBoxAndLevelLooks) {
@@ -184,7 +178,7 @@ TEST_F(PortContentTest, EveryCraneHasItsClipsBoxAndLevelLooks) {
                     out.push_back("no box with one look per floor");
                 if (links->List().size() != 3) out.push_back("not three level looks");
             });
-        EXPECT_TRUE(problems.empty()) << name << ":" << Lines(problems);
+        EXPECT_TRUE(problems.empty()) << name << ":" << ProblemLines(problems);
     }
 }
 
@@ -195,7 +189,7 @@ TEST_F(PortContentTest, TheCashPopupHasItsTextAndAnimation) {
             if (!text || !text->GetComponent<engine::Text>()) out.push_back("no text \"Energy_text\"");
             if (!root.GetComponentInChildren<engine::Animator>(true)) out.push_back("no animator");
         });
-    EXPECT_TRUE(problems.empty()) << Lines(problems);
+    EXPECT_TRUE(problems.empty()) << ProblemLines(problems);
 }
 
 }  // namespace

@@ -23,25 +23,6 @@
 
 namespace {
 
-std::vector<std::string> TemplatesUnder(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::filesystem::path root = engine::Resources::Root();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        std::filesystem::path rel = std::filesystem::relative(entry.path(), root);
-        rel.replace_extension();
-        names.push_back(rel.generic_string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Lines(const std::vector<std::string>& problems) {
-    std::string text;
-    for (const std::string& p : problems) text += "\n  " + p;
-    return text;
-}
-
 // Every emitter in the tree plays when shown and emits something; a one-shot
 // one is over within its effect's life (`life` seconds): a burst is born at
 // once, a rate keeps emitting for the duration.
@@ -74,7 +55,7 @@ TEST_F(ViewContentTest, EverySceneTemplateIsSound) {
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         const std::vector<std::string> problems = engine::TemplateCheck(name);
-        EXPECT_TRUE(problems.empty()) << name << ":" << Lines(problems);
+        EXPECT_TRUE(problems.empty()) << name << ":" << ProblemLines(problems);
     }
 }
 
@@ -88,7 +69,7 @@ TEST_F(ViewContentTest, EveryEffectInTheParticleFolderPlaysWhenShown) {
             folder + name, {""}, [](engine::GameObject& root, std::vector<std::string>& out) {
                 EffectPlaysWhenShown(root, 1, out);
             });
-        EXPECT_TRUE(problems.empty()) << name << ":" << Lines(problems);
+        EXPECT_TRUE(problems.empty()) << name << ":" << ProblemLines(problems);
     }
     const std::vector<std::string> problems =
         engine::TemplateCheck(folder + "FxFly", {FxCoinProxy::kIconPath},
@@ -97,7 +78,7 @@ TEST_F(ViewContentTest, EveryEffectInTheParticleFolderPlaysWhenShown) {
                                   if (icon && !icon->GetComponent<engine::Image>())
                                       out.push_back("imgIcon has no Image");
                               });
-    EXPECT_TRUE(problems.empty()) << "FxFly:" << Lines(problems);
+    EXPECT_TRUE(problems.empty()) << "FxFly:" << ProblemLines(problems);
 }
 
 // The panels play these themselves (on an upgrade, on a collect), so they wait to be played.
@@ -120,7 +101,7 @@ TEST_F(ViewContentTest, TheInterfaceEffectsHoldTheEmittersThePanelsPlay) {
                 if (e->sim.settings.burst <= 0) out.push_back("bursts nothing");
                 if (e->sprite.name.empty()) out.push_back("no sprite");
             });
-        EXPECT_TRUE(problems.empty()) << c.name << ":" << Lines(problems);
+        EXPECT_TRUE(problems.empty()) << c.name << ":" << ProblemLines(problems);
     }
 }
 

@@ -42,25 +42,6 @@ const std::map<std::string, std::vector<std::string>>& RequiredPaths() {
     return paths;
 }
 
-std::vector<std::string> UiTemplateNames() {
-    std::vector<std::string> names;
-    const std::filesystem::path root = engine::Resources::Root();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "ui")) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        std::filesystem::path rel = std::filesystem::relative(entry.path(), root);
-        rel.replace_extension();
-        names.push_back(rel.generic_string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Lines(const std::vector<std::string>& problems) {
-    std::string text;
-    for (const std::string& p : problems) text += "\n  " + p;
-    return text;
-}
-
 class WindowContentTest : public FreshProcess {
 protected:
     void SetUp() override {
@@ -70,19 +51,19 @@ protected:
 };
 
 TEST_F(WindowContentTest, EveryInterfaceTemplateIsSound) {
-    const std::vector<std::string> names = UiTemplateNames();
+    const std::vector<std::string> names = TemplatesUnder("ui");
     ASSERT_FALSE(names.empty());
     for (const std::string& name : names) {
         auto it = RequiredPaths().find(name);
         const std::vector<std::string> required =
             it == RequiredPaths().end() ? std::vector<std::string>{} : it->second;
         const std::vector<std::string> problems = engine::TemplateCheck(name, required);
-        EXPECT_TRUE(problems.empty()) << name << ":" << Lines(problems);
+        EXPECT_TRUE(problems.empty()) << name << ":" << ProblemLines(problems);
     }
 }
 
 TEST_F(WindowContentTest, EveryTemplateTheCodeNamesExists) {
-    const std::vector<std::string> names = UiTemplateNames();
+    const std::vector<std::string> names = TemplatesUnder("ui");
     for (const auto& [name, paths] : RequiredPaths())
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " is missing";
 }
@@ -95,14 +76,14 @@ TEST_F(WindowContentTest, EveryRegisteredWindowHasItsTemplateWithEveryDeclaredCo
     ASSERT_FALSE(WindowMgr::WindowClasses().empty());
     for (const WindowClass& cls : WindowMgr::WindowClasses()) {
         const std::vector<std::string> problems = WindowMgr::CheckWindow(cls.name);
-        EXPECT_TRUE(problems.empty()) << cls.name << ":" << Lines(problems);
+        EXPECT_TRUE(problems.empty()) << cls.name << ":" << ProblemLines(problems);
     }
 }
 
 // Each window template belongs to a registered window, which builds closed
 // with its controls bound and nothing reported.
 TEST_F(WindowContentTest, EveryWindowTemplateBelongsToARegisteredWindowThatBuildsClosed) {
-    for (const std::string& name : UiTemplateNames()) {
+    for (const std::string& name : TemplatesUnder("ui")) {
         if (name.rfind("ui/Win_", 0) != 0) continue;
         const std::string cls = name.substr(7);
         ASSERT_NE(WindowMgr::FindWindowClass(cls), nullptr) << name << " has no registered window class";

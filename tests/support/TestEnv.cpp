@@ -1,7 +1,10 @@
 #include "support/TestEnv.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
+#include "engine/resources/Resources.h"
 #include "game/core/GameApp.h"
 #include "game/data/SystemLanguage.h"
 
@@ -45,4 +48,23 @@ void GameHarness::Restart(int64_t awaySeconds) {
 
 std::filesystem::path GameHarness::TempDir() {
     return engine::DataDir::MakeTemporary("quayside-test-");
+}
+
+std::string ProblemLines(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& p : problems) text += "\n  " + p;
+    return text;
+}
+
+std::vector<std::string> TemplatesUnder(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::filesystem::path root = engine::Resources::Root();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        std::filesystem::path rel = std::filesystem::relative(entry.path(), root);
+        rel.replace_extension();
+        names.push_back(rel.generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "game/core/HeadlessGame.h"
@@ -45,3 +47,8 @@ protected:
 private:
     std::unique_ptr<HeadlessGame> m_game;
 };
+
+// Content checks: the problems found, one per line under the name they concern.
+std::string ProblemLines(const std::vector<std::string>& problems);
+// Every template under `folder` of the content, as its name ("Prefab/Floor/Floor_Crane"), sorted.
+std::vector<std::string> TemplatesUnder(const std::string& folder);
