@@ -26,30 +26,41 @@ namespace {
 // Faces are one colour each (face normals, face colours), so the colour is a
 // flat varying: a software rasteriser then interpolates one value per pixel.
 // Placement and tint come per instance (locations 3 to 10).
-const char* kMeshVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-layout(location = 10) in vec4 aTint;
-uniform mat4 uViewProj;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uViewDepth;   // world position to view depth: dot(xyz, world) + w
-uniform vec2 uFogRange;    // start, 1 / (end - start); 0 0 disables
+//
+// What both vertex programs share: the inputs, and the lit colour of the
+// face with the vertex's world position and view depth.
+#define QS_MESH_VS_COMMON                                                              \
+    "#version 300 es\n"                                                                \
+    "layout(location = 0) in vec3 aPos;\n"                                             \
+    "layout(location = 1) in vec3 aNormal;\n"                                          \
+    "layout(location = 2) in vec4 aColor;\n"                                           \
+    "layout(location = 3) in mat4 aModel;\n"                                           \
+    "layout(location = 7) in mat3 aNormalMatrix;\n"                                    \
+    "layout(location = 10) in vec4 aTint;\n"                                           \
+    "uniform mat4 uViewProj;\n"                                                        \
+    "uniform vec3 uLightDir;\n"                                                        \
+    "uniform vec3 uLightColor;\n"                                                      \
+    "uniform vec3 uAmbientSky;\n"                                                      \
+    "uniform vec3 uAmbientGround;\n"                                                   \
+    "uniform vec4 uViewDepth;  // world position to view depth: dot(xyz, world) + w\n" \
+    "uniform vec2 uFogRange;   // start, 1 / (end - start); 0 0 disables\n"            \
+    "vec4 LitFace(out vec4 world, out float depth) {\n"                                \
+    "    world = aModel * vec4(aPos, 1.0);\n"                                          \
+    "    vec3 n = normalize(aNormalMatrix * aNormal);\n"                               \
+    "    float diffuse = max(dot(n, -uLightDir), 0.0);\n"                              \
+    "    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);\n"          \
+    "    vec4 base = aColor * aTint;\n"                                                \
+    "    depth = dot(uViewDepth.xyz, world.xyz) + uViewDepth.w;\n"                     \
+    "    return vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);\n"         \
+    "}\n"
+
+const char* kMeshVs = QS_MESH_VS_COMMON R"(
 flat out vec4 vColor;  // one colour per face: nothing to interpolate
 out float vFog;
 void main() {
-    vec4 world = aModel * vec4(aPos, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec4 base = aColor * aTint;
-    vColor = vec4(base.rgb * (ambient + uLightColor * diffuse), base.a);
-    float depth = dot(uViewDepth.xyz, world.xyz) + uViewDepth.w;
+    vec4 world;
+    float depth;
+    vColor = LitFace(world, depth);
     vFog = (depth - uFogRange.x) * uFogRange.y;
     gl_Position = uViewProj * world;
 }
@@ -88,34 +99,20 @@ void main() {
 // which perspective-correct interpolation then gives every pixel exactly. The
 // fragment program only writes the colour it is handed, which on a software
 // rasteriser is a quarter cheaper than the fog of kMeshFsFogW.
-const char* kMeshVsFogged = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-layout(location = 10) in vec4 aTint;
-uniform mat4 uViewProj;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uViewDepth;   // world position to view depth: dot(xyz, world) + w
-uniform vec2 uFogRange;    // start, 1 / (end - start)
+const char* kMeshVsFogged = QS_MESH_VS_COMMON R"(
 uniform vec3 uFogColor;
 out vec4 vColor;
 void main() {
-    vec4 world = aModel * vec4(aPos, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec4 base = aColor * aTint;
-    float depth = dot(uViewDepth.xyz, world.xyz) + uViewDepth.w;
+    vec4 world;
+    float depth;
+    vec4 lit = LitFace(world, depth);
     float fog = clamp((depth - uFogRange.x) * uFogRange.y, 0.0, 1.0);
-    vColor = vec4(mix(base.rgb * (ambient + uLightColor * diffuse), uFogColor, fog), base.a);
+    vColor = vec4(mix(lit.rgb, uFogColor, fog), lit.a);
     gl_Position = uViewProj * world;
 }
 )";
+
+#undef QS_MESH_VS_COMMON
 
 const char* kMeshFsFogged = R"(#version 300 es
 precision highp float;
