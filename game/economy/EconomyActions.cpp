@@ -471,6 +471,7 @@ nlohmann::json DumpVehicles() {
     nlohmann::json kinds = nlohmann::json::object();
     nlohmann::json list = nlohmann::json::array();
     nlohmann::json live = nlohmann::json::array();
+    int inFlight = 0;
     for (CarType type : {CarType::Forklift, CarType::Truck}) {
         kinds[CarTypeName(type)] = {{"unlocked", cars.GetUnlockCount(type)},
                                     {"max", CarMgr::GetCarMaxCount(type)},
@@ -489,6 +490,8 @@ nlohmann::json DumpVehicles() {
             // Where it is in its round, what it carries, where it stands
             // (to a hundredth; null while no factory view shows the fleet).
             nlohmann::json position;
+            const int flying = car->View ? car->View->InFlightCount() : 0;
+            inFlight += flying;
             if (const CarView* view = car->View)
                 if (const engine::Transform* t = view->GetTransform()) {
                     const engine::Vector3 p = t->position();
@@ -500,6 +503,7 @@ nlohmann::json DumpVehicles() {
                             {"state", CarStateName(car->CurState())},
                             {"next", CarStateName(car->NextState)},
                             {"load", car->GetContainerCount()},
+                            {"inFlight", flying},
                             {"position", position}});
         }
     }
@@ -509,5 +513,8 @@ nlohmann::json DumpVehicles() {
             {"list", list},
             {"live", live},
             {"containers",
-             {{"loaded", ledger.loaded}, {"returned", ledger.returned}, {"landed", ledger.delivered}}}};
+             {{"loaded", ledger.loaded},
+              {"returned", ledger.returned},
+              {"landed", ledger.delivered},
+              {"inFlight", inFlight}}}};
 }

@@ -89,7 +89,7 @@ public:
     void AIMove(engine::Vector3 target, std::function<void()> callback);
     int TrailCount() const { return static_cast<int>(trailList.size()); }
     int CarriedCount() const;
-    int InFlightCount() const { return static_cast<int>(flights.size()); }
+    int InFlightCount() const override { return static_cast<int>(flights.size()); }
     FloorView* TargetFloor() const { return targetFloor; }
     // Containers promised to the target floor and not yet put down.
     int PromisedCount() const { return promised; }

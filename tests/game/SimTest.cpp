@@ -499,6 +499,16 @@ TEST_F(SimTest, TheSameSaveSeedAndActionsGiveTheSameRun) {
     EXPECT_EQ(dumps[0]["vehicles"]["kinds"]["Forklift"]["unlocked"], 8);
     EXPECT_EQ(dumps[0]["vehicles"]["kinds"]["Truck"]["unlocked"], 6);
     EXPECT_GT(dumps[0]["vehicles"]["containers"]["landed"].get<int>(), 100);
+    // Every container made is given back, carried, in the air or landed.
+    const auto& made = dumps[0]["vehicles"]["containers"];
+    int carried = 0, flying = 0;
+    for (const auto& v : dumps[0]["vehicles"]["live"]) {
+        carried += v["load"].get<int>();
+        flying += v["inFlight"].get<int>();
+    }
+    EXPECT_EQ(made["inFlight"].get<int>(), flying);
+    EXPECT_EQ(made["loaded"].get<int>() - made["returned"].get<int>(),
+              carried + flying + made["landed"].get<int>());
     int shipped = 0;
     for (const auto& floor : dumps[0]["realisedIncome"]) shipped += floor["containersPaid"].get<int>();
     EXPECT_GT(shipped, 100);
