@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "game/core/ToolMgr.h"
@@ -11,32 +10,8 @@
 #include "game/logistics/CarMgr.h"
 #include "game/ui/MsgTipWindow.h"
 
-namespace {
-
-constexpr const char* kCapacity = "txtNum";
-constexpr const char* kButton = "btnUnlock";
-constexpr const char* kCost = "btnUnlock/txtCount";
-constexpr const char* kUpgrade = "btnUnlock/txtUpgrade";
-constexpr const char* kLock = "btnUnlock/Lock";
-constexpr const char* kOK = "btnUnlock/imgOK";
-
-}  // namespace
-
-std::vector<const char*> UpgradeBuildItemView::ContentPaths() {
-    return {kCapacity, kButton, kCost, kUpgrade, kLock, kOK};
-}
-
-UpgradeBuildItemView::UpgradeBuildItemView(UpgradeBuildWindow* _window, engine::GameObject* go, CarType type)
-    : carType(type), ItemGO(go), window(_window) {
-    txtCapacity = Util::GetChildControl<engine::Text>(go, kCapacity);
-    btnUpgrade = Util::GetChildControl<engine::Button>(go, kButton);
-    txtCost = Util::GetChildControl<engine::Text>(go, kCost);
-    txtUpgrade = Util::GetChildControl<engine::Text>(go, kUpgrade);
-    lockGO = go->Find(kLock);
-    okGO = go->Find(kOK);
-    // Wired once: the window keeps its rows for the whole run.
-    if (btnUpgrade) btnUpgrade->onClick.AddListener([this] { OnUpgradeClick(); }, this);
-}
+UpgradeBuildItemView::UpgradeBuildItemView(UpgradeBuildWindow* window, std::string path, CarType type)
+    : ControlPanel(window, std::move(path)), carType(type), m_owner(window) {}
 
 void UpgradeBuildItemView::Refresh() {
     const CarMgr& cars = CarMgr::Instance();
@@ -66,18 +41,15 @@ void UpgradeBuildItemView::OnUpgradeClick() {
         engine::Tweens::Scale(txtCapacity->gameObject(), PUNCH_SCALE, PUNCH_TIME)
             .SetUpdate(true)
             .SetLoops(2, engine::LoopType::Yoyo);
-    if (window) window->RefreshAll();
+    if (m_owner) m_owner->RefreshAll();
 }
 
 void UpgradeBuildWindow::InitCtrl() {
-    itemList.clear();
-    if (!list) return;
-    engine::Transform& t = list->transform();
-    for (int i = 0; i < t.childCount() && i <= static_cast<int>(CarType::Truck); ++i)
-        itemList.push_back(std::make_unique<UpgradeBuildItemView>(this, t.GetChild(i)->gameObject(),
-                                                                  static_cast<CarType>(i)));
-    if (itemList.size() < 2)
-        engine::Log::Error("UpgradeBuildWindow: \"" + std::string(LIST) + "\" needs two rows");
+    // Wired once: the window keeps its rows for the whole run.
+    for (UpgradeBuildItemView* item : itemList) {
+        UpgradeBuildItemView* row = item;
+        if (row->btnUpgrade) row->btnUpgrade->onClick.AddListener([row] { row->OnUpgradeClick(); }, row);
+    }
 }
 
 void UpgradeBuildWindow::InitMsg() {
@@ -89,10 +61,10 @@ void UpgradeBuildWindow::ClearMsg() {
 }
 
 void UpgradeBuildWindow::RefreshAll() {
-    for (auto& item : itemList) item->Refresh();
+    for (UpgradeBuildItemView* item : itemList) item->Refresh();
 }
 
 UpgradeBuildItemView* UpgradeBuildWindow::GetUpgradeBuildItem(int index) const {
     if (index < 0 || index >= static_cast<int>(itemList.size())) return nullptr;
-    return itemList[index].get();
+    return itemList[index];
 }

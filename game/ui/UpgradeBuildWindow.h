@@ -1,13 +1,13 @@
 #pragma once
 // UpgradeBuildWindow: the warehouse window, opened by a tap on the warehouse.
-// One row per child of "Root/BG/BG/List" in child order (0 forklifts,
-// 1 trucks): the next upgrade's price, the capacity now and at the top level
+// One row per vehicle kind under "Root/BG/BG/List" ("Forklift", "Truck"): the next upgrade's price, the
+// capacity now and at the top level
 // ("3/11"), and the upgrade button, enabled exactly when the cash covers the
 // price and the kind is below its top level. The rows are read when the window
 // opens and after an upgrade made in it; cash changes while it is open do not
 // re-check them.
-#include <memory>
-#include <vector>
+#include <array>
+#include <string>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -16,23 +16,21 @@
 
 class UpgradeBuildWindow;
 
-class UpgradeBuildItemView {
+// One row, the window's child of its kind's name under the list.
+class UpgradeBuildItemView : public ControlPanel {
 public:
     static constexpr float PUNCH_SCALE = 1.1f;
     static constexpr float PUNCH_TIME = 0.2f;
 
-    UpgradeBuildItemView(UpgradeBuildWindow* window, engine::GameObject* go, CarType type);
-    UpgradeBuildItemView(const UpgradeBuildItemView&) = delete;
-    UpgradeBuildItemView& operator=(const UpgradeBuildItemView&) = delete;
+    UpgradeBuildItemView(UpgradeBuildWindow* window, std::string path, CarType type);
 
     CarType carType = CarType::Forklift;
-    engine::GameObject* ItemGO = nullptr;
-    engine::Text* txtCapacity = nullptr;
-    engine::Button* btnUpgrade = nullptr;
-    engine::Text* txtCost = nullptr;
-    engine::Text* txtUpgrade = nullptr;
-    engine::GameObject* lockGO = nullptr;
-    engine::GameObject* okGO = nullptr;
+    Control<engine::Text> txtCapacity{this, "txtNum"};
+    Control<engine::Button> btnUpgrade{this, "btnUnlock"};
+    Control<engine::Text> txtCost{this, "btnUnlock/txtCount"};
+    Control<engine::Text> txtUpgrade{this, "btnUnlock/txtUpgrade"};
+    Control<engine::GameObject> lockGO{this, "btnUnlock/Lock"};
+    Control<engine::GameObject> okGO{this, "btnUnlock/imgOK"};
 
     // Price, capacity, then the button.
     void Refresh();
@@ -42,11 +40,8 @@ public:
     void OnUpgradeClick();
     engine::GameObject* GetUpgradeBtn() const { return btnUpgrade ? btnUpgrade->gameObject() : nullptr; }
 
-    // The paths a row reads below its object (the content check reads them).
-    static std::vector<const char*> ContentPaths();
-
 private:
-    UpgradeBuildWindow* window = nullptr;
+    UpgradeBuildWindow* m_owner = nullptr;
 };
 
 class UpgradeBuildWindow : public BaseWindowWrapper<UpgradeBuildWindow> {
@@ -54,8 +49,10 @@ public:
     static constexpr const char* LIST = "Root/BG/BG/List";
 
     Control<engine::Button> btnClose{this, "Root/BG/btnClose"};
-    Control<engine::GameObject> list{this, LIST};
-    std::vector<std::unique_ptr<UpgradeBuildItemView>> itemList;
+    UpgradeBuildItemView forkliftRow{this, std::string(LIST) + "/Forklift", CarType::Forklift};
+    UpgradeBuildItemView truckRow{this, std::string(LIST) + "/Truck", CarType::Truck};
+    // In CarType order.
+    const std::array<UpgradeBuildItemView*, 2> itemList{&forkliftRow, &truckRow};
 
     void InitCtrl() override;
     void OnPreOpen() override { RefreshAll(); }
