@@ -121,6 +121,11 @@ void Frames(benchmark::State& state, PortFrame& f, Step before) {
         f.Frame();
     }
     state.counters["frame_cpu"] = benchmark::Counter((ProcessSeconds() - start) * 1e3 / state.iterations());
+    // What the last frame drew: a change that should lighten the frame shows here first.
+    const engine::RenderStats& drawn = f.renderer->renderer().Stats();
+    state.counters["triangles"] = drawn.triangles;
+    state.counters["draw_calls"] = drawn.drawCalls;
+    state.counters["ui_batches"] = drawn.uiBatches;
 }
 
 void BM_PortFrameStill(benchmark::State& state) {

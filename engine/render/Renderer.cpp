@@ -265,6 +265,10 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     m_meshPass.Draw(scene, m_meshes, m_stats);
+    // Hands the meshes to the driver now: a software rasteriser's threads then
+    // draw them while this thread still prepares and submits the interface,
+    // instead of everything waiting for the end of the frame.
+    glFlush();
     glDisable(GL_CULL_FACE);
 
     // Shadows, particles and world canvases blend over the meshes, depth-tested, not depth-writing.
