@@ -372,10 +372,12 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
         }
         const float cuts[2] = {fog.start, fog.end};
         CutIntoBands(m_meshOf[i]->Vertices(), depth, cuts, m_bands, planes);
+        bool drawn = false;
         const auto add = [&](int program, size_t from, size_t to) {
             int count = 0;
             for (size_t k = from; k < to; ++k) count += static_cast<int>(m_bands[k].size());
             if (count == 0) return;
+            drawn = true;
             const int first = static_cast<int>(m_cutVertices.size());
             for (size_t k = from; k < to; ++k)
                 m_cutVertices.insert(m_cutVertices.end(), m_bands[k].begin(), m_bands[k].end());
@@ -384,7 +386,7 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
         };
         add(1, 0, 1);             // nearer than the fog: no fog
         add(kFogByVertex, 1, 3);  // in the band, and past its end (every vertex fully fogged)
-        ++stats.meshDraws;
+        ++(drawn ? stats.meshDraws : stats.meshesCulled);  // its sphere reached into the view, none of it did
     };
     // Batches in order of their nearest instance; count each one's instances.
     m_batches.clear();
