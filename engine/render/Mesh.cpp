@@ -26,6 +26,7 @@ Mesh& Mesh::operator=(Mesh&& o) noexcept {
         m_radius = std::exchange(o.m_radius, 0.0f);
         m_boxCentre = std::exchange(o.m_boxCentre, Vector3{});
         m_boxHalf = std::exchange(o.m_boxHalf, Vector3{});
+        m_vertices = std::exchange(o.m_vertices, {});
     }
     return *this;
 }
@@ -61,6 +62,7 @@ bool Mesh::Upload(const MeshData& data) {
     data.Bounds(&lo, &hi);
     m_boxCentre = (lo + hi) * 0.5f;
     m_boxHalf = (hi - lo) * 0.5f;
+    m_vertices = data.vertices;
     return GlCheck("Mesh::Upload");
 }
 
@@ -87,6 +89,7 @@ void Mesh::Destroy() {
     m_vertexCount = 0;
     m_radius = 0;
     m_boxCentre = m_boxHalf = Vector3{};
+    m_vertices.clear();
 }
 
 }  // namespace engine

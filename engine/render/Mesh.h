@@ -1,7 +1,10 @@
 #pragma once
 // A mesh on the GPU: one vertex buffer of flat-shaded triangles and the
-// vertex array that describes it. Owned by one object, moves only.
+// vertex array that describes it. Owned by one object, moves only. The
+// triangles stay on the CPU too, for the mesh pass to cut a large mesh where
+// the fog starts and ends (see MeshPass).
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/MeshData.h"
 
@@ -27,6 +30,8 @@ public:
     // The box around the vertices, in the mesh's own space: its centre and half its size.
     Vector3 BoxCentre() const { return m_boxCentre; }
     Vector3 BoxHalfSize() const { return m_boxHalf; }
+    // The triangles as uploaded, three vertices each.
+    const std::vector<MeshVertex>& Vertices() const { return m_vertices; }
 
 private:
     uint32_t m_vao = 0;
@@ -34,6 +39,7 @@ private:
     int m_vertexCount = 0;
     float m_radius = 0;
     Vector3 m_boxCentre, m_boxHalf;
+    std::vector<MeshVertex> m_vertices;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -172,12 +173,84 @@ float LargestScale(const Matrix4& w) {
                                w.At(0, 2) * w.At(0, 2) + w.At(1, 2) * w.At(1, 2) + w.At(2, 2) * w.At(2, 2)}));
 }
 
+// Where the edge a-b meets depth `cut`, worked out from the same end whichever
+// way round the edge is given: two triangles sharing an edge, and the pieces
+// either side of a cut, get the same point to the last bit, so they meet
+// without cracks.
+Vector3 Crossing(Vector3 a, float da, Vector3 b, float db, float cut) {
+    if (std::tie(b.x, b.y, b.z) < std::tie(a.x, a.y, a.z)) std::swap(a, b), std::swap(da, db);
+    return a + (b - a) * ((cut - da) / (db - da));
+}
+
 }  // namespace
 
+void MeshPass::CutIntoBands(const std::vector<MeshVertex>& vertices, Vector4 depth, const float cuts[2],
+                            std::vector<MeshVertex> bands[3], std::span<const Vector4> keepInside) {
+    for (int k = 0; k < 3; ++k) bands[k].clear();
+    const auto depthOf = [&](Vector3 p) { return depth.x * p.x + depth.y * p.y + depth.z * p.z + depth.w; };
+    // A convex piece (positions and their depths), cut at each depth in turn.
+    struct Point {
+        Vector3 p;
+        float d;
+    };
+    std::vector<Point> piece, below, above;
+    for (size_t t = 0; t + 2 < vertices.size(); t += 3) {
+        const MeshVertex& face = vertices[t];
+        const auto outside = [&](const Vector4& p) {
+            const auto side = [&](Vector3 q) { return p.x * q.x + p.y * q.y + p.z * q.z + p.w; };
+            return side(face.position) < 0 && side(vertices[t + 1].position) < 0 &&
+                   side(vertices[t + 2].position) < 0;
+        };
+        if (std::any_of(keepInside.begin(), keepInside.end(), outside)) continue;
+        const float d0 = depthOf(face.position), d1 = depthOf(vertices[t + 1].position),
+                    d2 = depthOf(vertices[t + 2].position);
+        const float lo = std::min({d0, d1, d2}), hi = std::max({d0, d1, d2});
+        // Most triangles lie in one band: kept whole.
+        const int first = lo >= cuts[1] ? 2 : lo >= cuts[0] ? 1 : 0;
+        const int last = hi <= cuts[0] ? 0 : hi <= cuts[1] ? 1 : 2;
+        if (first == last) {
+            bands[first].insert(bands[first].end(), vertices.begin() + static_cast<ptrdiff_t>(t),
+                                vertices.begin() + static_cast<ptrdiff_t>(t + 3));
+            continue;
+        }
+        piece = {{face.position, d0}, {vertices[t + 1].position, d1}, {vertices[t + 2].position, d2}};
+        for (int band = first; band <= last && !piece.empty(); ++band) {
+            below.clear();
+            above.clear();
+            if (band == last) {
+                below.swap(piece);
+            } else {
+                const float cut = cuts[band];
+                for (size_t k = 0; k < piece.size(); ++k) {
+                    const Point& a = piece[k];
+                    const Point& b = piece[(k + 1) % piece.size()];
+                    if (a.d <= cut) below.push_back(a);
+                    if (a.d >= cut) above.push_back(a);
+                    if ((a.d < cut && b.d > cut) || (a.d > cut && b.d < cut)) {
+                        const Point c{Crossing(a.p, a.d, b.p, b.d, cut), cut};
+                        below.push_back(c);
+                        above.push_back(c);
+                    }
+                }
+                piece.swap(above);
+            }
+            // A fan over the convex piece, in the face's winding, normal and colour.
+            for (size_t k = 1; below.size() >= 3 && k + 1 < below.size(); ++k)
+                for (const Point* q : {&below[0], &below[k], &below[k + 1]})
+                    bands[band].push_back({q->p, face.normal, face.color});
+        }
+    }
+}
+
 MeshPass::~MeshPass() {
-    if (m_instanceBuffer) {
-        GLuint b = m_instanceBuffer;
-        glDeleteBuffers(1, &b);
+    for (uint32_t buffer : {m_instanceBuffer, m_cutBuffer})
+        if (buffer) {
+            GLuint b = buffer;
+            glDeleteBuffers(1, &b);
+        }
+    if (m_cutVao) {
+        GLuint a = m_cutVao;
+        glDeleteVertexArrays(1, &a);
     }
 }
 
@@ -187,9 +260,27 @@ bool MeshPass::Build() {
         !m_programs[2].Build("mesh-fog-w", kMeshVs, kMeshFsFogW) ||
         !m_programs[3].Build("mesh-fog-vertex", kMeshVsFogged, kMeshFsFogged))
         return false;
-    GLuint b = 0;
-    glGenBuffers(1, &b);
-    m_instanceBuffer = b;
+    GLuint b[2] = {};
+    glGenBuffers(2, b);
+    m_instanceBuffer = b[0];
+    m_cutBuffer = b[1];
+    // The cut pieces' vertex array: the layout of Mesh's, over the buffer streamed each frame.
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    m_cutVao = vao;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_cutBuffer);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
     return GlCheck("MeshPass::Build");
 }
 
@@ -214,7 +305,6 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
     m_order.resize(n);
     m_depth.resize(n);
     m_meshOf.resize(n);
-    m_batchOf.assign(n, -1);
     m_radius.resize(n);
     m_nearest.resize(n);
     m_farthest.resize(n);
@@ -256,18 +346,64 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
         return m_depth[a] + m_radius[a] < m_depth[b] + m_radius[b];
     });
 
+    // The fog program for what lies from `nearest` to `farthest` away.
+    const auto programFor = [&](float nearest, float farthest) {
+        if (!fogOn || farthest <= fog.start) return 1;
+        return nearest >= fog.start && farthest <= fog.end ? kFogByVertex : fogProgram;
+    };
+    // A large draw across the fog's start or end is cut there on the CPU:
+    // its nearer pieces drawn fog-free and the rest fogged per vertex, both
+    // exact, instead of all of it fogged per pixel.
+    const auto cutAtFog = [&](uint32_t i) {
+        const Matrix4& w = draws[i].world;
+        // View depth as a function of the mesh's own positions.
+        const auto column = [&](int c) {
+            return view.At(2, 0) * w.At(0, c) + view.At(2, 1) * w.At(1, c) + view.At(2, 2) * w.At(2, c);
+        };
+        const Vector4 depth{column(0), column(1), column(2), column(3) + view.At(2, 3)};
+        // The view volume's planes in the mesh's own space, to leave out what lies outside it.
+        Vector4 planes[6];
+        for (size_t p = 0; p < 6; ++p) {
+            const Vector4& f = frustum.planes[p];
+            const auto dot = [&](int c) {
+                return f.x * w.At(0, c) + f.y * w.At(1, c) + f.z * w.At(2, c) + f.w * w.At(3, c);
+            };
+            planes[p] = {dot(0), dot(1), dot(2), dot(3)};
+        }
+        const float cuts[2] = {fog.start, fog.end};
+        CutIntoBands(m_meshOf[i]->Vertices(), depth, cuts, m_bands, planes);
+        bool drawn = false;
+        const auto add = [&](int program, size_t from, size_t to) {
+            int count = 0;
+            for (size_t k = from; k < to; ++k) count += static_cast<int>(m_bands[k].size());
+            if (count == 0) return;
+            drawn = true;
+            const int first = static_cast<int>(m_cutVertices.size());
+            for (size_t k = from; k < to; ++k)
+                m_cutVertices.insert(m_cutVertices.end(), m_bands[k].begin(), m_bands[k].end());
+            m_slots.push_back({static_cast<uint32_t>(m_batches.size()), i});
+            m_batches.push_back({m_meshOf[i], program, first, count, 0, 1, true});
+        };
+        add(1, 0, 1);             // nearer than the fog: no fog
+        add(kFogByVertex, 1, 3);  // in the band, and past its end (every vertex fully fogged)
+        ++(drawn ? stats.meshDraws : stats.meshesCulled);  // its sphere reached into the view, none of it did
+    };
     // Batches in order of their nearest instance; count each one's instances.
     m_batches.clear();
     m_batchIndex.clear();
+    m_slots.clear();
+    m_cutVertices.clear();
     for (uint32_t i : m_order) {
         const Mesh* mesh = m_meshOf[i];
-        int program = 1;
-        if (fogOn && m_farthest[i] > fog.start)
-            program = m_nearest[i] >= fog.start && m_farthest[i] <= fog.end ? kFogByVertex : fogProgram;
+        const int program = programFor(m_nearest[i], m_farthest[i]);
+        if (program == fogProgram && m_farthest[i] - m_nearest[i] > kCutDepthSpan && m_cutVao) {
+            cutAtFog(i);
+            continue;
+        }
         const uintptr_t key = reinterpret_cast<uintptr_t>(mesh) | static_cast<uintptr_t>(program);
         auto [it, added] = m_batchIndex.try_emplace(key, static_cast<uint32_t>(m_batches.size()));
-        if (added) m_batches.push_back({mesh, program, 0, 0});
-        m_batchOf[i] = static_cast<int32_t>(it->second);
+        if (added) m_batches.push_back({mesh, program, 0, mesh->VertexCount(), 0, 0, false});
+        m_slots.push_back({it->second, i});
         ++m_batches[it->second].count;
     }
     if (m_batches.empty()) return;
@@ -280,10 +416,9 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
     }
     // Each draw into its batch's run, nearest first.
     m_instances.resize(total);
-    for (uint32_t i : m_order) {
-        if (m_batchOf[i] < 0) continue;
-        Instance& inst = m_instances[m_cursor[static_cast<size_t>(m_batchOf[i])]++];
-        const MeshDraw& d = draws[i];
+    for (const Slot& slot : m_slots) {
+        Instance& inst = m_instances[m_cursor[slot.batch]++];
+        const MeshDraw& d = draws[slot.draw];
         std::copy(d.world.m, d.world.m + 16, inst.model);
         NormalMatrix(d.world, inst.normal);
         inst.tint[0] = d.tint.r;
@@ -318,6 +453,11 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
         }
     }
 
+    if (!m_cutVertices.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, m_cutBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_cutVertices.size() * sizeof(MeshVertex)),
+                     m_cutVertices.data(), GL_STREAM_DRAW);
+    }
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(Instance)),
                  m_instances.data(), GL_STREAM_DRAW);
@@ -328,7 +468,10 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
             m_programs[b.program].Use();
             current = b.program;
         }
-        b.mesh->Bind();
+        if (b.cut)
+            glBindVertexArray(m_cutVao);
+        else
+            b.mesh->Bind();
         // The per-instance attributes live in the mesh's vertex array; point
         // them at this batch's run of the instance buffer.
         const size_t base = static_cast<size_t>(b.first) * sizeof(Instance);
@@ -341,11 +484,11 @@ void MeshPass::Draw(const SceneDrawList& scene, MeshLibrary& meshes, RenderStats
         for (GLuint c = 0; c < 4; ++c) attribute(kModelLocation + c, 4, offsetof(Instance, model) + c * 16);
         for (GLuint c = 0; c < 3; ++c) attribute(kNormalLocation + c, 3, offsetof(Instance, normal) + c * 12);
         attribute(kTintLocation, 4, offsetof(Instance, tint));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, b.mesh->VertexCount(), static_cast<GLsizei>(b.count));
+        glDrawArraysInstanced(GL_TRIANGLES, b.firstVertex, b.vertexCount, static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
         ++stats.meshBatches;
-        stats.meshDraws += static_cast<int>(b.count);
-        stats.triangles += b.mesh->VertexCount() / 3 * static_cast<int>(b.count);
+        if (!b.cut) stats.meshDraws += static_cast<int>(b.count);  // a cut draw is counted by cutAtFog
+        stats.triangles += b.vertexCount / 3 * static_cast<int>(b.count);
     }
     glBindVertexArray(0);
 }

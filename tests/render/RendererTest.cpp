@@ -142,21 +142,26 @@ TEST_F(RendererTest, MeshReachingIntoTheFogIsFoggedWhereItReaches) {
     EXPECT_GT(ColorDistance(PixelAt(img, farthest - 1, 640), lit), 40);
 }
 
-// A wall receding from 45 to 95 away, its face read pixel by pixel against
-// the fog of that pixel's own depth: with the whole wall inside the fog's band
-// (its fog worked out per vertex) and with the band's ends crossing it (per
-// pixel, clamped at both ends), every pixel gets the same fog.
+// A receding wall, its face read pixel by pixel against the fog of that
+// pixel's own depth: a long one (45 to 95 away) wholly inside the fog's band
+// (its fog worked out per vertex) and with the band's ends crossing it (cut
+// there into fog-free and per-vertex pieces), and a short one (20 to 32 away)
+// with either end of the band crossing it (fogged per pixel): every pixel
+// gets the same fog.
 TEST_F(RendererTest, FogOfEachPixelFollowsItsDepthWhereverTheFogIsWorkedOut) {
     struct Case {
         float start, end;
+        float middle, length;  // the wall's, along z
     };
-    for (const Case c : {Case{20, 200}, Case{60, 90}}) {
-        SCOPED_TRACE(testing::Message() << "fog from " << c.start << " to " << c.end);
+    for (const Case c :
+         {Case{20, 200, 60, 50}, Case{60, 90, 60, 50}, Case{24, 200, 16, 12}, Case{10, 28, 16, 12}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "fog from " << c.start << " to " << c.end << ", wall " << c.length);
         SceneDrawList s = Plain({0, 0, -10}, {0, 0, 0});
         const Color fogColor = Color::FromBytes(200, 220, 240);
         s.fog = {true, fogColor, c.start, c.end};
         const Color red{0.9f, 0.1f, 0.1f, 1};
-        s.AddMesh("Box", Matrix4::TRS({-3, 0, 60}, {}, {1, 2, 50}), red);  // its face at x = -2.5
+        s.AddMesh("Box", Matrix4::TRS({-3, 0, c.middle}, {}, {1, 2, c.length}), red);  // its face at x = -2.5
         const Bitmap img = DrawScene(s, Color::black());
         const Rgb lit = Lit(s.light, red, Vector3::right());
         const Matrix4 toWorld = s.camera.ViewProjection().Inverse();
@@ -168,7 +173,8 @@ TEST_F(RendererTest, FogOfEachPixelFollowsItsDepthWhereverTheFogIsWorkedOut) {
             if (std::abs(b.x - a.x) < 1e-6f) continue;
             const float t = (-2.5f - a.x) / (b.x - a.x);
             const float depth = a.z + (b.z - a.z) * t + 10;
-            if (t < 0 || depth < 46 || depth > 94) continue;  // off the wall, or at its ends
+            const float nearEnd = c.middle + 10 - c.length / 2, farEnd = c.middle + 10 + c.length / 2;
+            if (t < 0 || depth < nearEnd + 1 || depth > farEnd - 1) continue;  // off the wall, or at its ends
             const float f = Mathf::Clamp01((depth - c.start) / (c.end - c.start));
             const auto ch = [&](int l, float fogC) {
                 return static_cast<int>(
