@@ -374,12 +374,17 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
         }
     }
 
-    auto emitAll = [&](const HalfPlane* cs, int count) {
-        if (img.type == ImageType::Sliced && sprite && sprite->HasBorder()) {
-            // Nine cells: borders keep their size (scaled down together when
-            // the rect is smaller than both borders), the middle stretches.
-            float bl = sprite->borderLeft * img.borderScale, br = sprite->borderRight * img.borderScale;
-            float bb = sprite->borderBottom * img.borderScale, bt = sprite->borderTop * img.borderScale;
+    // Cell edges: borders keep their size when sliced (scaled down together
+    // when the rect is smaller than both borders) and the middle stretches;
+    // drawn simple, the cells keep their share of the sprite.
+    const bool sliced = img.type == ImageType::Sliced && sprite && sprite->HasBorder();
+    float xs[4] = {r.x, r.x, r.xMax(), r.xMax()}, ys[4] = {r.y, r.y, r.yMax(), r.yMax()};
+    float us[4] = {su0, su0, su1, su1}, vs[4] = {sv0, sv0, sv1, sv1};
+    if (sprite && sprite->HasBorder()) {
+        float bl = sprite->borderLeft, br = sprite->borderRight, bb = sprite->borderBottom,
+              bt = sprite->borderTop;
+        if (sliced) {
+            bl *= img.borderScale, br *= img.borderScale, bb *= img.borderScale, bt *= img.borderScale;
             if (bl + br > r.width && bl + br > 0) {
                 const float k = r.width / (bl + br);
                 bl *= k, br *= k;
@@ -388,13 +393,50 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                 const float k = r.height / (bb + bt);
                 bb *= k, bt *= k;
             }
-            const float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
-            const float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
-            const float du = su1 - su0, dv = sv1 - sv0;
-            const float us[4] = {su0, su0 + du * sprite->borderLeft / sprite->width,
-                                 su1 - du * sprite->borderRight / sprite->width, su1};
-            const float vs[4] = {sv0, sv0 + dv * sprite->borderBottom / sprite->height,
-                                 sv1 - dv * sprite->borderTop / sprite->height, sv1};
+        } else {
+            const float kx = r.width / sprite->width, ky = r.height / sprite->height;
+            bl *= kx, br *= kx, bb *= ky, bt *= ky;
+        }
+        xs[1] = r.x + bl, xs[2] = r.xMax() - br;
+        ys[1] = r.y + bb, ys[2] = r.yMax() - bt;
+        const float du = su1 - su0, dv = sv1 - sv0;
+        us[1] = su0 + du * sprite->borderLeft / sprite->width;
+        us[2] = su1 - du * sprite->borderRight / sprite->width;
+        vs[1] = sv0 + dv * sprite->borderBottom / sprite->height;
+        vs[2] = sv1 - dv * sprite->borderTop / sprite->height;
+    }
+    // From a to b by t, exactly a and b at the ends so neighbouring parts share edges.
+    auto mix = [](float a, float b, float t) { return t <= 0 ? a : t >= 1 ? b : a + (b - a) * t; };
+
+    auto emitAll = [&](const HalfPlane* cs, int count) {
+        if (sprite && !sprite->parts.empty()) {
+            // Textured parts first, then the solid ones: the parts do not
+            // overlap, so the order changes no pixel and the textured ones of
+            // a sprite stay one batch. Empty parts are not drawn.
+            for (const bool solid : {false, true})
+                for (const SpritePart& part : sprite->parts) {
+                    if (part.kind == SpritePart::Kind::Empty ||
+                        (part.kind == SpritePart::Kind::Solid) != solid)
+                        continue;
+                    const int i = part.cell % 3, j = part.cell / 3;
+                    if (i == 1 && j == 1 && sliced && !img.fillCenter) continue;
+                    const float x0 = mix(xs[i], xs[i + 1], part.x0), x1 = mix(xs[i], xs[i + 1], part.x1);
+                    const float y0 = mix(ys[j], ys[j + 1], part.y0), y1 = mix(ys[j], ys[j + 1], part.y1);
+                    const float u0 = mix(us[i], us[i + 1], part.x0), u1 = mix(us[i], us[i + 1], part.x1);
+                    const float v0 = mix(vs[j], vs[j + 1], part.y0), v1 = mix(vs[j], vs[j + 1], part.y1);
+                    if (!solid) {
+                        EmitQuad({x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, cmd.transform, color, tex, cs,
+                                 count);
+                        continue;
+                    }
+                    const Gradient g{MultiplyPacked(color, part.top), MultiplyPacked(color, part.bottom), v1,
+                                     v0};
+                    EmitQuad({x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, cmd.transform, color,
+                             {UiTextureKind::White, 0}, cs, count, &g);
+                }
+        } else if (sliced) {
+            // Without a picture to judge the parts by: the nine cells textured,
+            // a flat middle solid.
             const bool flatMiddle = img.fillCenter && sprite->flatCenter;
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
