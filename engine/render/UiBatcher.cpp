@@ -279,13 +279,20 @@ void UiBatcher::EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1
                          uint32_t color, UiTextureRef tex, const HalfPlane* cuts, int cutCount,
                          const Gradient* gradient) {
     if (r.width <= 0 || r.height <= 0) return;
+    EmitQuad(r.x, r.y, r.xMax(), r.yMax(), u0, v0, u1, v1, xf, color, tex, cuts, cutCount, gradient);
+}
+
+void UiBatcher::EmitQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                         const UiAffine& xf, uint32_t color, UiTextureRef tex, const HalfPlane* cuts,
+                         int cutCount, const Gradient* gradient) {
+    if (x1 <= x0 || y1 <= y0) return;
     Poly poly;
     poly.n = 4;
     // Counter-clockwise on screen; culling is off for the interface anyway.
-    poly.p[0] = {r.x, r.y, u0, v0};
-    poly.p[1] = {r.xMax(), r.y, u1, v0};
-    poly.p[2] = {r.xMax(), r.yMax(), u1, v1};
-    poly.p[3] = {r.x, r.yMax(), u0, v1};
+    poly.p[0] = {x0, y0, u0, v0};
+    poly.p[1] = {x1, y0, u1, v0};
+    poly.p[2] = {x1, y1, u1, v1};
+    poly.p[3] = {x0, y1, u0, v1};
     for (int i = 0; i < cutCount && poly.n >= 3; ++i) Clip(poly, cuts[i]);
     if (poly.n >= 3) EmitPoly(poly, xf, color, tex, gradient);
 }
@@ -425,14 +432,13 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                     const float u0 = mix(us[i], us[i + 1], part.x0), u1 = mix(us[i], us[i + 1], part.x1);
                     const float v0 = mix(vs[j], vs[j + 1], part.y0), v1 = mix(vs[j], vs[j + 1], part.y1);
                     if (!solid) {
-                        EmitQuad({x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, cmd.transform, color, tex, cs,
-                                 count);
+                        EmitQuad(x0, y0, x1, y1, u0, v0, u1, v1, cmd.transform, color, tex, cs, count);
                         continue;
                     }
                     const Gradient g{MultiplyPacked(color, part.top), MultiplyPacked(color, part.bottom), v1,
                                      v0};
-                    EmitQuad({x0, y0, x1 - x0, y1 - y0}, u0, v0, u1, v1, cmd.transform, color,
-                             {UiTextureKind::White, 0}, cs, count, &g);
+                    EmitQuad(x0, y0, x1, y1, u0, v0, u1, v1, cmd.transform, color, {UiTextureKind::White, 0},
+                             cs, count, &g);
                 }
         } else if (sliced) {
             // Without a picture to judge the parts by: the nine cells textured,
@@ -442,16 +448,16 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                 for (int i = 0; i < 3; ++i) {
                     const bool middle = i == 1 && j == 1;
                     if (middle && (!img.fillCenter || flatMiddle)) continue;
-                    EmitQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1],
-                             vs[j + 1], cmd.transform, color, tex, cs, count);
+                    EmitQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1],
+                             cmd.transform, color, tex, cs, count);
                 }
             if (flatMiddle) {
                 // Last, so the eight textured cells stay one batch (the cells do
                 // not overlap). vs[2] is the middle's top edge, vs[1] its bottom.
                 const Gradient g{MultiplyPacked(color, sprite->centerTop),
                                  MultiplyPacked(color, sprite->centerBottom), vs[2], vs[1]};
-                EmitQuad({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, us[1], vs[1], us[2], vs[2],
-                         cmd.transform, color, {UiTextureKind::White, 0}, cs, count, &g);
+                EmitQuad(xs[1], ys[1], xs[2], ys[2], us[1], vs[1], us[2], vs[2], cmd.transform, color,
+                         {UiTextureKind::White, 0}, cs, count, &g);
             }
         } else {
             EmitQuad(r, su0, sv0, su1, sv1, cmd.transform, color, tex, cs, count);

@@ -86,6 +86,11 @@ private:
     // (element space), transformed, clipped and appended.
     void EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1, const UiAffine& xf, uint32_t color,
                   UiTextureRef tex, const HalfPlane* cuts, int cutCount, const Gradient* gradient = nullptr);
+    // The same by its corners, so the parts of a sprite share their edges
+    // exactly (x + width need not land on the next part's x).
+    void EmitQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                  const UiAffine& xf, uint32_t color, UiTextureRef tex, const HalfPlane* cuts, int cutCount,
+                  const Gradient* gradient = nullptr);
     void EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex,
                   const Gradient* gradient = nullptr);
     static void Clip(Poly& poly, const HalfPlane& h);
