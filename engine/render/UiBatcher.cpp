@@ -75,7 +75,10 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, si
 }
 
 bool UiBatcher::Box::Overlaps(const Box& o) const {
-    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    // Neighbouring parts of a sprite share an edge; turned a hair (a world
+    // canvas's transform), their bounds still overlap by a sliver no pixel sees.
+    constexpr float kSliver = 1e-3f;
+    return x0 + kSliver < o.x1 && o.x0 + kSliver < x1 && y0 + kSliver < o.y1 && o.y0 + kSliver < y1;
 }
 
 size_t UiBatcher::BatchFor(UiTextureRef tex, bool opaque, const Box& box) {
