@@ -123,9 +123,11 @@ namespace {
 constexpr int kRowTolerance = 2, kLineTolerance = 3, kClearAlpha = 1;
 // The texels around a region that bilinear filtering reads into it.
 constexpr int kRing = 1;
-// Narrower solid or empty parts are left textured: they would add triangles
-// for too few pixels.
-constexpr float kMinPart = 2;
+// Narrower solid or empty parts (in picture pixels: 6 canvas units at the
+// atlas's two pixels per unit) are left textured: along every edge between two
+// parts the rasteriser shades the blocks it crosses once for each, which for a
+// thin band costs more than the texture fetches it saves.
+constexpr float kMinPart = 12;
 
 // The rows of [x0, x1) x [y0, y1) (picture pixels, y down) when each is one
 // colour and they follow a straight line from the first row to the last.
@@ -214,10 +216,7 @@ Piece Classify(const Bitmap& img, Piece p) {
         return p;
     }
     RowLine line;
-    // Only opaque flat parts are drawn solid: translucent ones would need a
-    // blended solid batch of their own beside the opaque one, and on a
-    // software rasteriser the extra draw calls cost more than the fetches saved.
-    if (FitRows(img, x0, y0, x1, y1, line) && line.top[3] == 255 && line.bottom[3] == 255) {
+    if (FitRows(img, x0, y0, x1, y1, line)) {
         p.kind = SpritePart::Kind::Solid;
         p.top = line.At(p.y0);
         p.bottom = line.At(p.y1);

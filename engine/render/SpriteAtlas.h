@@ -30,7 +30,7 @@ namespace engine {
 struct SpritePart {
     enum class Kind : uint8_t {
         Textured,  // sampled from the atlas
-        Solid,     // opaque, one colour per row on a straight vertical gradient: drawn untextured
+        Solid,     // one colour per row on a straight vertical gradient: drawn untextured
         Empty,     // fully transparent: not drawn at all
     };
     Kind kind = Kind::Textured;
