@@ -621,6 +621,26 @@ TEST_F(SpritePartsTest, AFlatBodyIsSolidAndOnlyTheRimTextured) {
     }
 }
 
+// On a canvas turned a hair (as world canvases come out), the bounds of
+// neighbouring parts overlap by a sliver: that must not split their batches.
+TEST_F(SpritePartsTest, PartsOnAHairTurnedCanvasKeepToTheirBatches) {
+    // A sprite on the body of another: its textured parts need a batch after
+    // the first one's solid parts, its solid parts may join those.
+    list.AddImage({0, 0, 200, 100}, Sprite("rimmed", ImageType::Sliced));
+    list.AddImage({40, 20, 120, 60}, Sprite("rimmed", ImageType::Sliced), Color::white(),
+                  UiAffine::Rotate(0.0001f, {100, 50}));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Batches().size(), 3u);
+    EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
+    EXPECT_EQ(b.Batches()[1].texture.kind, UiTextureKind::White);
+    EXPECT_EQ(b.Batches()[2].texture.kind, UiTextureKind::Sprites);
+    auto body = [](float w, float h) {
+        return (w - 20) * (h - 20) + 2 * 6.5f * (h - 20) + 2 * 6.5f * (w - 20);
+    };
+    EXPECT_NEAR(Measure(b, "turned a hair").solid, body(200, 100) + body(120, 60), 0.1f);
+}
+
 TEST_F(SpritePartsTest, ClearCornersAreNotDrawnAndABusySpriteStaysOneTexturedQuad) {
     list.AddImage({0, 0, 200, 100}, Sprite("clear", ImageType::Sliced));
     UiBatcher b(&atlas, nullptr);
