@@ -117,6 +117,56 @@ bool SpriteAtlas::Load(const std::filesystem::path& jsonPath) {
 
 namespace {
 
+// How far a region's rows may stray from one colour, and from the straight
+// line between its first and last rows (of 255, per channel), and the alpha
+// below which a texel counts as clear.
+constexpr int kRowTolerance = 2, kLineTolerance = 3, kClearAlpha = 1;
+// The texels around a region that bilinear filtering reads into it.
+constexpr int kRing = 1;
+// Narrower solid or empty parts (in picture pixels: 6 canvas units at the
+// atlas's two pixels per unit) are left textured: along every edge between two
+// parts the rasteriser shades the blocks it crosses once for each, which for a
+// thin band costs more than the texture fetches it saves.
+constexpr float kMinPart = 12;
+
+// The rows of [x0, x1) x [y0, y1) (picture pixels, y down) when each is one
+// colour and they follow a straight line from the first row to the last.
+struct RowLine {
+    const uint8_t* top = nullptr;
+    const uint8_t* bottom = nullptr;
+    int y0 = 0, y1 = 0;
+    // The colour at picture height `edgeY`, on the line through the pixel centres.
+    uint32_t At(float edgeY) const {
+        const float t = y1 - 1 > y0 ? (edgeY - (y0 + 0.5f)) / static_cast<float>(y1 - 1 - y0) : 0;
+        uint32_t packed = 0;
+        for (int c = 0; c < 4; ++c) {
+            const float v = top[c] + (bottom[c] - top[c]) * t;
+            packed |= static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)) << (8 * c);
+        }
+        return packed;
+    }
+};
+
+bool FitRows(const Bitmap& img, int x0, int y0, int x1, int y1, RowLine& line) {
+    if (x1 - x0 < 1 || y1 - y0 < 1) return false;
+    const uint8_t* top = img.At(x0, y0);
+    const uint8_t* bottom = img.At(x0, y1 - 1);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* first = img.At(x0, y);
+        // Where a straight line from the first row to the last puts this row.
+        const float t = y1 - 1 > y0 ? static_cast<float>(y - y0) / static_cast<float>(y1 - 1 - y0) : 0;
+        for (int c = 0; c < 4; ++c)
+            if (std::abs(first[c] - (top[c] + (bottom[c] - top[c]) * t)) > kLineTolerance) return false;
+        for (int x = x0 + 1; x < x1; ++x) {
+            const uint8_t* p = img.At(x, y);
+            for (int c = 0; c < 4; ++c)
+                if (std::abs(p[c] - first[c]) > kRowTolerance) return false;
+        }
+    }
+    line = {top, bottom, y0, y1};
+    return true;
+}
+
 // Fills in `sp.flatCenter` from the picture: every row of the middle cell
 // (and of the one-pixel ring bilinear filtering reaches into) is one colour,
 // and the rows follow a straight line from the top row to the bottom one.
@@ -134,34 +184,134 @@ void FindFlatCenter(Sprite& sp, const Bitmap& img) {
     const int y0 = std::max(static_cast<int>(std::floor(cy0)) - 1, static_cast<int>(py));
     const int y1 = std::min(static_cast<int>(std::ceil(cy1)) + 1, static_cast<int>(py + ph));
     if (x1 - x0 < 1 || y1 - y0 < 1 || cx1 <= cx0 || cy1 <= cy0) return;
-    constexpr int kRowTolerance = 2, kLineTolerance = 3;  // of 255, per channel
-    const uint8_t* top = img.At(x0, y0);
-    const uint8_t* bottom = img.At(x0, y1 - 1);
-    for (int y = y0; y < y1; ++y) {
-        const uint8_t* first = img.At(x0, y);
-        // Where a straight line from the first row to the last puts this row.
-        const float t = y1 - 1 > y0 ? static_cast<float>(y - y0) / static_cast<float>(y1 - 1 - y0) : 0;
-        for (int c = 0; c < 4; ++c)
-            if (std::abs(first[c] - (top[c] + (bottom[c] - top[c]) * t)) > kLineTolerance) return;
-        for (int x = x0 + 1; x < x1; ++x) {
-            const uint8_t* p = img.At(x, y);
-            for (int c = 0; c < 4; ++c)
-                if (std::abs(p[c] - first[c]) > kRowTolerance) return;
-        }
-    }
-    // Colours at the cell's edges, on the line through the pixel centres.
-    auto at = [&](float edgeY) {
-        const float t = y1 - 1 > y0 ? (edgeY - (y0 + 0.5f)) / static_cast<float>(y1 - 1 - y0) : 0;
-        uint32_t packed = 0;
-        for (int c = 0; c < 4; ++c) {
-            const float v = top[c] + (bottom[c] - top[c]) * t;
-            packed |= static_cast<uint32_t>(std::clamp(std::lround(v), 0L, 255L)) << (8 * c);
-        }
-        return packed;
-    };
-    sp.centerTop = at(cy0);
-    sp.centerBottom = at(cy1);
+    RowLine line;
+    if (!FitRows(img, x0, y0, x1, y1, line)) return;
+    // Colours at the cell's edges.
+    sp.centerTop = line.At(cy0);
+    sp.centerBottom = line.At(cy1);
     sp.flatCenter = true;
+}
+
+// A rectangle of the picture (pixels, y down) and what it holds.
+struct Piece {
+    float x0, y0, x1, y1;
+    SpritePart::Kind kind = SpritePart::Kind::Textured;
+    uint32_t top = 0, bottom = 0;  // Solid: colours at y0 and y1
+};
+
+// What the rectangle of `p` holds, judged with the ring filtering reads around
+// it (the atlas keeps clear space between sprites, so the ring may leave the sprite).
+Piece Classify(const Bitmap& img, Piece p) {
+    p.kind = SpritePart::Kind::Textured;
+    const int x0 = std::max(static_cast<int>(std::floor(p.x0)) - kRing, 0);
+    const int x1 = std::min(static_cast<int>(std::ceil(p.x1)) + kRing, img.Width());
+    const int y0 = std::max(static_cast<int>(std::floor(p.y0)) - kRing, 0);
+    const int y1 = std::min(static_cast<int>(std::ceil(p.y1)) + kRing, img.Height());
+    if (x1 <= x0 || y1 <= y0 || p.x1 < p.x0 || p.y1 < p.y0) return p;
+    bool clear = true;
+    for (int y = y0; y < y1 && clear; ++y)
+        for (int x = x0; x < x1 && clear; ++x) clear = img.At(x, y)[3] <= kClearAlpha;
+    if (clear) {
+        p.kind = SpritePart::Kind::Empty;
+        return p;
+    }
+    RowLine line;
+    if (FitRows(img, x0, y0, x1, y1, line)) {
+        p.kind = SpritePart::Kind::Solid;
+        p.top = line.At(p.y0);
+        p.bottom = line.At(p.y1);
+    }
+    return p;
+}
+
+// An edge cell, which stretches along one axis, as bands across its thickness
+// (columns when `acrossX`, rows otherwise), each grown as far as it stays empty
+// or flat; what is neither stays textured.
+void Bands(const Bitmap& img, const Piece& cell, bool acrossX, std::vector<Piece>& out) {
+    const float c0 = acrossX ? cell.x0 : cell.y0, c1 = acrossX ? cell.x1 : cell.y1;
+    std::vector<float> pos{c0};  // the whole texels inside the cell, and its ends
+    for (float k = std::ceil(c0); k < c1; ++k)
+        if (k > c0) pos.push_back(k);
+    pos.push_back(c1);
+    auto band = [&](size_t a, size_t b) {
+        Piece p = cell;
+        (acrossX ? p.x0 : p.y0) = pos[a];
+        (acrossX ? p.x1 : p.y1) = pos[b];
+        return p;
+    };
+    // The longest band from `a` whose kind passes `ok`, and where it ends.
+    auto grow = [&](size_t a, auto ok, Piece& found) {
+        size_t b = a;
+        while (b + 1 < pos.size()) {
+            const Piece p = Classify(img, band(a, b + 1));
+            if (!ok(p.kind)) break;
+            found = p, ++b;
+        }
+        return b;
+    };
+    const size_t first = out.size();
+    for (size_t a = 0; a + 1 < pos.size();) {
+        Piece found{};
+        size_t b = grow(
+            a, [](SpritePart::Kind k) { return k == SpritePart::Kind::Empty; }, found);
+        if (b == a || pos[b] - pos[a] < kMinPart)
+            b = grow(
+                a, [](SpritePart::Kind k) { return k != SpritePart::Kind::Textured; }, found);
+        if (b > a && pos[b] - pos[a] >= kMinPart) {
+            out.push_back(found);
+            a = b;
+            continue;
+        }
+        // One texel more of texture, joined to the textured band before it.
+        Piece p = band(a, a + 1);
+        if (out.size() > first && out.back().kind == SpritePart::Kind::Textured)
+            (acrossX ? out.back().x1 : out.back().y1) = pos[a + 1];
+        else
+            out.push_back(p);
+        ++a;
+    }
+}
+
+// Fills in `sp.parts`: every cell as textured, solid and empty rectangles.
+void FindParts(Sprite& sp, const Bitmap& img) {
+    sp.parts.clear();
+    const float px = sp.u0 * img.Width(), pw = (sp.u1 - sp.u0) * img.Width();
+    const float py = sp.v1 * img.Height(), ph = (sp.v0 - sp.v1) * img.Height();
+    const float sx = pw / sp.width, sy = ph / sp.height;  // pixels per canvas unit
+    // Cell edges in picture pixels: columns from the left, rows from the bottom (y down).
+    const float xs[4] = {px, px + sp.borderLeft * sx, px + pw - sp.borderRight * sx, px + pw};
+    const float ys[4] = {py + ph, py + ph - sp.borderBottom * sy, py + sp.borderTop * sy, py};
+    std::vector<Piece> pieces;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            // A cell may have no texels across (borders meeting in the middle)
+            // and still be stretched when drawn: it shows the line between them.
+            const Piece cell{xs[i], ys[j + 1], xs[i + 1], ys[j]};
+            const bool noBorder = (i == 0 && sp.borderLeft <= 0) || (i == 2 && sp.borderRight <= 0) ||
+                                  (j == 0 && sp.borderBottom <= 0) || (j == 2 && sp.borderTop <= 0);
+            if (noBorder) continue;  // never drawn: it has no size either
+            pieces.clear();
+            if (i == 1 && j == 1 && sp.flatCenter)
+                pieces.push_back({cell.x0, cell.y0, cell.x1, cell.y1, SpritePart::Kind::Solid, sp.centerTop,
+                                  sp.centerBottom});
+            else if ((i == 1) != (j == 1))
+                Bands(img, cell, j == 1, pieces);
+            else
+                // A corner (or a middle that is not flat) is judged whole: cut
+                // into quarters, the triangles and batches it took cost more
+                // than the few pixels it saved.
+                pieces.push_back(Classify(img, cell));
+            const float w = cell.x1 - cell.x0, h = cell.y1 - cell.y0;
+            for (const Piece& p : pieces) {
+                SpritePart part;
+                part.kind = p.kind;
+                part.cell = static_cast<uint8_t>(i + 3 * j);
+                if (w > 0) part.x0 = (p.x0 - cell.x0) / w, part.x1 = (p.x1 - cell.x0) / w;
+                if (h > 0) part.y0 = (cell.y1 - p.y1) / h, part.y1 = (cell.y1 - p.y0) / h;
+                part.top = p.top, part.bottom = p.bottom;
+                sp.parts.push_back(part);
+            }
+        }
 }
 
 }  // namespace
@@ -172,7 +322,10 @@ bool SpriteAtlas::UsePicture(Bitmap premultiplied) {
         return false;
     }
     m_image = std::move(premultiplied);
-    for (auto& [name, sprite] : m_sprites) FindFlatCenter(sprite, m_image);
+    for (auto& [name, sprite] : m_sprites) {
+        FindFlatCenter(sprite, m_image);
+        FindParts(sprite, m_image);
+    }
     return true;
 }
 

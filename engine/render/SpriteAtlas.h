@@ -10,16 +10,34 @@
 // x, y, w, h are atlas pixels (y from the top row); width and height are the
 // sprite's size in canvas units; border is left, bottom, right, top in canvas
 // units (the nine-slice insets; zeros for sprites that do not slice).
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+// A rectangle of one of a sprite's nine cells and how it is drawn. The cells
+// are numbered column + 3 * row from the bottom-left (a sprite without
+// borders is all cell 4); x0..x1 and y0..y1 are shares of the cell (0..1, y
+// from its bottom), so they follow the cell however it is stretched.
+struct SpritePart {
+    enum class Kind : uint8_t {
+        Textured,  // sampled from the atlas
+        Solid,     // one colour per row on a straight vertical gradient: drawn untextured
+        Empty,     // fully transparent: not drawn at all
+    };
+    Kind kind = Kind::Textured;
+    uint8_t cell = 4;
+    float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+    uint32_t top = 0, bottom = 0;  // Solid: colours at the top and bottom edges, premultiplied RGBA8
+};
 
 struct Sprite {
     std::string name;
@@ -36,6 +54,12 @@ struct Sprite {
     // filtered texture fetch for most of a panel's pixels.
     bool flatCenter = false;
     uint32_t centerTop = 0, centerBottom = 0;
+    // Every cell split into textured, solid and empty parts, found from the
+    // picture: edge cells as bands across their thickness, corners whole
+    // (empty without a picture, when the whole sprite is textured). On a
+    // software rasteriser a solid pixel costs a fraction of a filtered
+    // texture fetch, and an empty one nothing.
+    std::vector<SpritePart> parts;
 };
 
 class SpriteAtlas {
@@ -50,7 +74,8 @@ public:
     // Parses an index without a picture (tests, tools); sizes come from the index.
     bool LoadIndex(std::string_view json, std::string_view where);
     // Takes the atlas picture (premultiplied, the index's size) and finds the
-    // sprites whose middle cell is flat. Load calls it; tests hand it pictures.
+    // sprites whose middle cell is flat and the flat and empty parts of every
+    // cell. Load calls it; tests hand it pictures.
     bool UsePicture(Bitmap premultiplied);
     // Creates the GL texture from the loaded picture; needs a current context.
     bool Upload();

@@ -75,7 +75,10 @@ void UiBatcher::Build(const UiDrawList& list, float pixelScale, size_t begin, si
 }
 
 bool UiBatcher::Box::Overlaps(const Box& o) const {
-    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+    // Neighbouring parts of a sprite share an edge; turned a hair (a world
+    // canvas's transform), their bounds still overlap by a sliver no pixel sees.
+    constexpr float kSliver = 1e-3f;
+    return x0 + kSliver < o.x1 && o.x0 + kSliver < x1 && y0 + kSliver < o.y1 && o.y0 + kSliver < y1;
 }
 
 size_t UiBatcher::BatchFor(UiTextureRef tex, bool opaque, const Box& box) {
@@ -279,13 +282,20 @@ void UiBatcher::EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1
                          uint32_t color, UiTextureRef tex, const HalfPlane* cuts, int cutCount,
                          const Gradient* gradient) {
     if (r.width <= 0 || r.height <= 0) return;
+    EmitQuad(r.x, r.y, r.xMax(), r.yMax(), u0, v0, u1, v1, xf, color, tex, cuts, cutCount, gradient);
+}
+
+void UiBatcher::EmitQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                         const UiAffine& xf, uint32_t color, UiTextureRef tex, const HalfPlane* cuts,
+                         int cutCount, const Gradient* gradient) {
+    if (x1 <= x0 || y1 <= y0) return;
     Poly poly;
     poly.n = 4;
     // Counter-clockwise on screen; culling is off for the interface anyway.
-    poly.p[0] = {r.x, r.y, u0, v0};
-    poly.p[1] = {r.xMax(), r.y, u1, v0};
-    poly.p[2] = {r.xMax(), r.yMax(), u1, v1};
-    poly.p[3] = {r.x, r.yMax(), u0, v1};
+    poly.p[0] = {x0, y0, u0, v0};
+    poly.p[1] = {x1, y0, u1, v0};
+    poly.p[2] = {x1, y1, u1, v1};
+    poly.p[3] = {x0, y1, u0, v1};
     for (int i = 0; i < cutCount && poly.n >= 3; ++i) Clip(poly, cuts[i]);
     if (poly.n >= 3) EmitPoly(poly, xf, color, tex, gradient);
 }
@@ -374,12 +384,17 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
         }
     }
 
-    auto emitAll = [&](const HalfPlane* cs, int count) {
-        if (img.type == ImageType::Sliced && sprite && sprite->HasBorder()) {
-            // Nine cells: borders keep their size (scaled down together when
-            // the rect is smaller than both borders), the middle stretches.
-            float bl = sprite->borderLeft * img.borderScale, br = sprite->borderRight * img.borderScale;
-            float bb = sprite->borderBottom * img.borderScale, bt = sprite->borderTop * img.borderScale;
+    // Cell edges: borders keep their size when sliced (scaled down together
+    // when the rect is smaller than both borders) and the middle stretches;
+    // drawn simple, the cells keep their share of the sprite.
+    const bool sliced = img.type == ImageType::Sliced && sprite && sprite->HasBorder();
+    float xs[4] = {r.x, r.x, r.xMax(), r.xMax()}, ys[4] = {r.y, r.y, r.yMax(), r.yMax()};
+    float us[4] = {su0, su0, su1, su1}, vs[4] = {sv0, sv0, sv1, sv1};
+    if (sprite && sprite->HasBorder()) {
+        float bl = sprite->borderLeft, br = sprite->borderRight, bb = sprite->borderBottom,
+              bt = sprite->borderTop;
+        if (sliced) {
+            bl *= img.borderScale, br *= img.borderScale, bb *= img.borderScale, bt *= img.borderScale;
             if (bl + br > r.width && bl + br > 0) {
                 const float k = r.width / (bl + br);
                 bl *= k, br *= k;
@@ -388,28 +403,64 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                 const float k = r.height / (bb + bt);
                 bb *= k, bt *= k;
             }
-            const float xs[4] = {r.x, r.x + bl, r.xMax() - br, r.xMax()};
-            const float ys[4] = {r.y, r.y + bb, r.yMax() - bt, r.yMax()};
-            const float du = su1 - su0, dv = sv1 - sv0;
-            const float us[4] = {su0, su0 + du * sprite->borderLeft / sprite->width,
-                                 su1 - du * sprite->borderRight / sprite->width, su1};
-            const float vs[4] = {sv0, sv0 + dv * sprite->borderBottom / sprite->height,
-                                 sv1 - dv * sprite->borderTop / sprite->height, sv1};
+        } else {
+            const float kx = r.width / sprite->width, ky = r.height / sprite->height;
+            bl *= kx, br *= kx, bb *= ky, bt *= ky;
+        }
+        xs[1] = r.x + bl, xs[2] = r.xMax() - br;
+        ys[1] = r.y + bb, ys[2] = r.yMax() - bt;
+        const float du = su1 - su0, dv = sv1 - sv0;
+        us[1] = su0 + du * sprite->borderLeft / sprite->width;
+        us[2] = su1 - du * sprite->borderRight / sprite->width;
+        vs[1] = sv0 + dv * sprite->borderBottom / sprite->height;
+        vs[2] = sv1 - dv * sprite->borderTop / sprite->height;
+    }
+    // From a to b by t, exactly a and b at the ends so neighbouring parts share edges.
+    auto mix = [](float a, float b, float t) { return t <= 0 ? a : t >= 1 ? b : a + (b - a) * t; };
+
+    auto emitAll = [&](const HalfPlane* cs, int count) {
+        if (sprite && !sprite->parts.empty()) {
+            // Textured parts first, then the solid ones: the parts do not
+            // overlap, so the order changes no pixel and the textured ones of
+            // a sprite stay one batch. Empty parts are not drawn.
+            for (const bool solid : {false, true})
+                for (const SpritePart& part : sprite->parts) {
+                    if (part.kind == SpritePart::Kind::Empty ||
+                        (part.kind == SpritePart::Kind::Solid) != solid)
+                        continue;
+                    const int i = part.cell % 3, j = part.cell / 3;
+                    if (i == 1 && j == 1 && sliced && !img.fillCenter) continue;
+                    const float x0 = mix(xs[i], xs[i + 1], part.x0), x1 = mix(xs[i], xs[i + 1], part.x1);
+                    const float y0 = mix(ys[j], ys[j + 1], part.y0), y1 = mix(ys[j], ys[j + 1], part.y1);
+                    const float u0 = mix(us[i], us[i + 1], part.x0), u1 = mix(us[i], us[i + 1], part.x1);
+                    const float v0 = mix(vs[j], vs[j + 1], part.y0), v1 = mix(vs[j], vs[j + 1], part.y1);
+                    if (!solid) {
+                        EmitQuad(x0, y0, x1, y1, u0, v0, u1, v1, cmd.transform, color, tex, cs, count);
+                        continue;
+                    }
+                    const Gradient g{MultiplyPacked(color, part.top), MultiplyPacked(color, part.bottom), v1,
+                                     v0};
+                    EmitQuad(x0, y0, x1, y1, u0, v0, u1, v1, cmd.transform, color, {UiTextureKind::White, 0},
+                             cs, count, &g);
+                }
+        } else if (sliced) {
+            // Without a picture to judge the parts by: the nine cells textured,
+            // a flat middle solid.
             const bool flatMiddle = img.fillCenter && sprite->flatCenter;
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     const bool middle = i == 1 && j == 1;
                     if (middle && (!img.fillCenter || flatMiddle)) continue;
-                    EmitQuad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1],
-                             vs[j + 1], cmd.transform, color, tex, cs, count);
+                    EmitQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1],
+                             cmd.transform, color, tex, cs, count);
                 }
             if (flatMiddle) {
                 // Last, so the eight textured cells stay one batch (the cells do
                 // not overlap). vs[2] is the middle's top edge, vs[1] its bottom.
                 const Gradient g{MultiplyPacked(color, sprite->centerTop),
                                  MultiplyPacked(color, sprite->centerBottom), vs[2], vs[1]};
-                EmitQuad({xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]}, us[1], vs[1], us[2], vs[2],
-                         cmd.transform, color, {UiTextureKind::White, 0}, cs, count, &g);
+                EmitQuad(xs[1], ys[1], xs[2], ys[2], us[1], vs[1], us[2], vs[2], cmd.transform, color,
+                         {UiTextureKind::White, 0}, cs, count, &g);
             }
         } else {
             EmitQuad(r, su0, sv0, su1, sv1, cmd.transform, color, tex, cs, count);

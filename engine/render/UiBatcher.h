@@ -10,8 +10,10 @@
 // and one blending: opaque solid colours are drawn without. Triangles keep
 // submission order, except that one may join an earlier batch of its kind
 // when nothing drawn since overlaps it, which leaves every pixel the same.
-// The flat middle cell of a sliced sprite (see Sprite::flatCenter) is a solid
-// quad with its gradient at the corners.
+// Sprites are drawn part by part (see Sprite::parts): the flat parts of their
+// cells as solid quads with their gradient at the corners, the clear parts not
+// at all, only the rest textured. Without parts (no picture loaded) the flat
+// middle cell of a sliced sprite (Sprite::flatCenter) is still solid.
 #include <cstdint>
 #include <vector>
 
@@ -71,7 +73,7 @@ private:
         float nx = 0, ny = 0, d = 0;  // keeps nx*x + ny*y + d >= 0
     };
 
-    // Vertex colours of a flat middle cell: from `top` at v = vTop to `bottom`
+    // Vertex colours of a solid part: from `top` at v = vTop to `bottom`
     // at v = vBottom (premultiplied RGBA8, already tinted).
     struct Gradient {
         uint32_t top, bottom;
@@ -84,6 +86,11 @@ private:
     // (element space), transformed, clipped and appended.
     void EmitQuad(const UiRect& r, float u0, float v0, float u1, float v1, const UiAffine& xf, uint32_t color,
                   UiTextureRef tex, const HalfPlane* cuts, int cutCount, const Gradient* gradient = nullptr);
+    // The same by its corners, so the parts of a sprite share their edges
+    // exactly (x + width need not land on the next part's x).
+    void EmitQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                  const UiAffine& xf, uint32_t color, UiTextureRef tex, const HalfPlane* cuts, int cutCount,
+                  const Gradient* gradient = nullptr);
     void EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex,
                   const Gradient* gradient = nullptr);
     static void Clip(Poly& poly, const HalfPlane& h);

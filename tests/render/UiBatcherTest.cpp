@@ -3,6 +3,8 @@
 // batching in submission order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -302,14 +304,17 @@ TEST_F(UiBatcherTest, SolidColoursAreDrawnUntexturedInTheirOwnBatch) {
     EXPECT_EQ(b.Batches()[2].texture.kind, UiTextureKind::Sprites);
 }
 
-// A sliced sprite whose middle is a plain gradient: eight textured cells, then
-// the middle untextured and opaque with its gradient (tinted) at the corners.
+// A sliced sprite whose middle is a plain gradient and whose borders are a
+// fine check (textured all over): eight textured cells, then the middle
+// untextured and opaque with its gradient (tinted) at the corners.
 TEST_F(UiBatcherTest, FlatMiddleOfASlicedSpriteIsAnOpaqueGradientQuadDrawnLast) {
     Bitmap picture(256, 256);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 100; ++x) {
             uint8_t* p = picture.At(x, y);
-            p[0] = static_cast<uint8_t>(2 * y), p[1] = 100, p[2] = 50, p[3] = 255;
+            // The middle is pixels 20..80; filtering reads one more around it.
+            const bool border = x < 19 || x >= 81 || y < 19 || y >= 81;
+            p[0] = static_cast<uint8_t>(2 * y), p[1] = border && (x + y) % 2 ? 0 : 100, p[2] = 50, p[3] = 255;
         }
     ASSERT_TRUE(atlas.UsePicture(std::move(picture)));
     ASSERT_TRUE(atlas.Find("panel")->flatCenter);
@@ -481,6 +486,180 @@ TEST_F(UiBatcherTest, TextShadowIsDrawnUnderTheTextAndBothLandOnWholePixels) {
         EXPECT_NEAR(v.x * 2, std::round(v.x * 2), 1e-3);
         EXPECT_NEAR(v.y * 2, std::round(v.y * 2), 1e-3);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sprites painted for the part tests, at two pixels per unit with 10-unit borders:
+//   rimmed: a fine check in the outer 6 pixels, inside an opaque vertical gradient
+//   clear:  its four corner cells (and the pixel beyond them) clear, a check elsewhere
+//   busy:   a check all over, not sliced
+const char* kPartsIndex = R"({"width": 256, "height": 256, "sprites": {
+    "rimmed": {"x": 0, "y": 0, "w": 100, "h": 100, "width": 50, "height": 50, "border": [10, 10, 10, 10]},
+    "clear":  {"x": 128, "y": 0, "w": 100, "h": 100, "width": 50, "height": 50, "border": [10, 10, 10, 10]},
+    "busy":   {"x": 0, "y": 128, "w": 64, "h": 64, "width": 32, "height": 32}}})";
+
+class SpritePartsTest : public UiBatcherTest {
+protected:
+    void SetUp() override {
+        Log::Clear();
+        ASSERT_TRUE(atlas.LoadIndex(kPartsIndex, "parts"));
+        Bitmap picture(256, 256);
+        auto paint = [&](int x0, int y0, int size, auto colourAt) {
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const uint32_t c = colourAt(x, y);
+                    uint8_t* p = picture.At(x0 + x, y0 + y);
+                    for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(c >> (8 * k));
+                }
+        };
+        const auto check = [](int x, int y) { return (x + y) % 2 ? 0xFF204080u : 0xFFC0C0C0u; };
+        paint(0, 0, 100, [&](int x, int y) {
+            const bool rim = x < 6 || y < 6 || x >= 94 || y >= 94;
+            return rim ? check(x, y) : 0xFF326400u | static_cast<uint32_t>(2 * y);
+        });
+        paint(128, 0, 100, [&](int x, int y) {
+            const bool corner = (x < 21 || x >= 79) && (y < 21 || y >= 79);
+            return corner ? 0u : check(x, y);
+        });
+        paint(0, 128, 64, check);
+        ASSERT_TRUE(atlas.UsePicture(std::move(picture)));
+    }
+
+    // The premultiplied picture filtered at (u, v), as the texture unit reads it.
+    std::array<float, 4> Sample(float u, float v) const {
+        const Bitmap& img = atlas.Picture();
+        const float x = u * img.Width() - 0.5f, y = v * img.Height() - 0.5f;
+        const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+        const float fx = x - x0, fy = y - y0;
+        std::array<float, 4> out{};
+        for (int k = 0; k < 4; ++k) {
+            auto at = [&](int px, int py) {
+                px = std::clamp(px, 0, img.Width() - 1), py = std::clamp(py, 0, img.Height() - 1);
+                return static_cast<float>(img.At(px, py)[k]);
+            };
+            const float top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+            const float bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+            out[k] = top + (bottom - top) * fy;
+        }
+        return out;
+    }
+
+    struct Drawn {
+        float solid = 0, textured = 0;
+    };
+    // Area of the solid and the textured triangles; every solid corner is
+    // checked against the picture under it, every textured triangle must reach the rim.
+    Drawn Measure(const UiBatcher& b, const char* what) const {
+        Drawn d;
+        for (const UiBatch& batch : b.Batches())
+            for (uint32_t i = batch.firstIndex; i < batch.firstIndex + batch.indexCount; i += 3) {
+                const UiVertex* t[3];
+                for (int k = 0; k < 3; ++k) t[k] = &b.Vertices()[b.Indices()[i + k]];
+                const float area = std::fabs((t[1]->x - t[0]->x) * (t[2]->y - t[0]->y) -
+                                             (t[2]->x - t[0]->x) * (t[1]->y - t[0]->y)) *
+                                   0.5f;
+                if (batch.texture.kind == UiTextureKind::Sprites) {
+                    d.textured += area;
+                    float lo = 1e9f, hi = -1e9f;  // the triangle's picture pixels, both axes
+                    for (const UiVertex* v : t)
+                        for (float p : {v->u * 256, v->v * 256}) lo = std::min(lo, p), hi = std::max(hi, p);
+                    EXPECT_TRUE(lo < 7 || hi > 93) << what << ": textured away from the rim";
+                    continue;
+                }
+                d.solid += area;
+                for (const UiVertex* v : t) {
+                    const auto texel = Sample(v->u, v->v);
+                    for (int k = 0; k < 4; ++k)
+                        EXPECT_NEAR(static_cast<float>((v->color >> (8 * k)) & 0xFF), texel[k], 3)
+                            << what << " at u " << v->u << " v " << v->v;
+                }
+            }
+        return d;
+    }
+};
+
+// The body of a sprite with a textured rim is drawn solid in the colours the
+// texture shows there, only the rim textured, and nothing is lost or doubled.
+TEST_F(SpritePartsTest, AFlatBodyIsSolidAndOnlyTheRimTextured) {
+    // The rim and the pixel filtering reads past it: 7 of the 20 border pixels, 3.5 units.
+    const float bodyOf200x100 = 180 * 80 + 2 * (6.5f * 80) + 2 * (180 * 6.5f);
+    const struct {
+        const char* name;
+        UiRect rect;
+        ImageType type;
+        float borderScale, fill;
+        UiAffine xf;
+        float solid;  // expected solid area when known exactly, else -1 (some)
+    } cases[] = {
+        {"sliced", {0, 0, 200, 100}, ImageType::Sliced, 1, 1, UiAffine{}, bodyOf200x100},
+        {"turned", {0, 0, 200, 100}, ImageType::Sliced, 1, 1, UiAffine::Rotate(30, {100, 50}), bodyOf200x100},
+        {"half-size borders", {0, 0, 200, 100}, ImageType::Sliced, 0.5f, 1, UiAffine{}, -1},
+        {"smaller than its borders: corners only", {0, 0, 12, 12}, ImageType::Sliced, 1, 1, UiAffine{}, 0},
+        {"simple, stretched", {0, 0, 150, 50}, ImageType::Simple, 1, 1, UiAffine{}, -1},
+        {"cut by a fill", {0, 0, 200, 100}, ImageType::Sliced, 1, 0.6f, UiAffine{}, -1},
+    };
+    for (const auto& c : cases) {
+        UiDrawList l;
+        UiImage img = Sprite("rimmed", c.type);
+        img.borderScale = c.borderScale;
+        img.fillMethod = FillMethod::Horizontal;
+        img.fillAmount = c.fill;
+        l.AddImage(c.rect, img, Color::white(), c.xf);
+        UiBatcher b(&atlas, nullptr);
+        b.Build(l, 1);
+        const Drawn d = Measure(b, c.name);
+        EXPECT_NEAR(d.solid + d.textured, c.rect.width * c.rect.height * c.fill, 0.05f) << c.name;
+        if (c.solid >= 0)
+            EXPECT_NEAR(d.solid, c.solid, 0.05f) << c.name;
+        else
+            EXPECT_GT(d.solid, 0) << c.name;
+        EXPECT_LE(b.Batches().size(), 2u)
+            << c.name << ": the textured parts are one batch, the solid ones one";
+    }
+}
+
+// On a canvas turned a hair (as world canvases come out), the bounds of
+// neighbouring parts overlap by a sliver: that must not split their batches.
+TEST_F(SpritePartsTest, PartsOnAHairTurnedCanvasKeepToTheirBatches) {
+    // A sprite on the body of another: its textured parts need a batch after
+    // the first one's solid parts, its solid parts may join those.
+    list.AddImage({0, 0, 200, 100}, Sprite("rimmed", ImageType::Sliced));
+    list.AddImage({40, 20, 120, 60}, Sprite("rimmed", ImageType::Sliced), Color::white(),
+                  UiAffine::Rotate(0.0001f, {100, 50}));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    ASSERT_EQ(b.Batches().size(), 3u);
+    EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
+    EXPECT_EQ(b.Batches()[1].texture.kind, UiTextureKind::White);
+    EXPECT_EQ(b.Batches()[2].texture.kind, UiTextureKind::Sprites);
+    auto body = [](float w, float h) {
+        return (w - 20) * (h - 20) + 2 * 6.5f * (h - 20) + 2 * 6.5f * (w - 20);
+    };
+    EXPECT_NEAR(Measure(b, "turned a hair").solid, body(200, 100) + body(120, 60), 0.1f);
+}
+
+TEST_F(SpritePartsTest, ClearCornersAreNotDrawnAndABusySpriteStaysOneTexturedQuad) {
+    list.AddImage({0, 0, 200, 100}, Sprite("clear", ImageType::Sliced));
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    const Drawn d = Measure(b, "clear");
+    EXPECT_EQ(d.solid, 0);
+    EXPECT_NEAR(d.textured, 200 * 100 - 4 * 10 * 10, 0.05f);
+    for (const UiVertex& v : b.Vertices()) {
+        const bool inCornerX = v.x > 0 && v.x < 10 ? true : v.x > 190 && v.x < 200;
+        const bool inCornerY = v.y > 0 && v.y < 10 ? true : v.y > 90 && v.y < 100;
+        EXPECT_FALSE(inCornerX && inCornerY) << v.x << ", " << v.y;
+    }
+
+    UiDrawList busy;
+    busy.AddImage({0, 0, 64, 64}, Sprite("busy"), Color(1, 1, 1, 0.5f));
+    b.Build(busy, 1);
+    ASSERT_EQ(b.Batches().size(), 1u);
+    EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
+    EXPECT_EQ(b.Vertices().size(), 4u);
 }
 
 }  // namespace
