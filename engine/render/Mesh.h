@@ -23,6 +23,9 @@ public:
     void Draw() const;
     // Binds the vertex array (for a caller that adds attributes and draws itself).
     void Bind() const;
+    // Points attributes 0 to 2 (position, normal, colour) of the bound vertex
+    // array at the MeshVertex data in the bound GL_ARRAY_BUFFER.
+    static void PointAttributesAtBoundBuffer();
     void Destroy();
     int VertexCount() const { return m_vertexCount; }
     // Distance from the mesh's origin to its farthest vertex.

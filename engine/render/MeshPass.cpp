@@ -270,16 +270,7 @@ bool MeshPass::Build() {
     m_cutVao = vao;
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_cutBuffer);
-    const GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, color)));
+    Mesh::PointAttributesAtBoundBuffer();
     glBindVertexArray(0);
     return GlCheck("MeshPass::Build");
 }
