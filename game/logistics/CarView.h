@@ -35,6 +35,8 @@ public:
     virtual const engine::Transform* GetTransform() const { return nullptr; }
     // A floor was unlocked: a truck with nowhere to deliver tries again.
     virtual void OnFloorUnlock() {}
+    // Containers this vehicle holds: on a forklift's forks, on a truck's beds.
+    virtual int CarriedCount() const { return 0; }
     // Containers this vehicle has let go of that are still in the air (a
     // truck's, flying onto a floor's stack).
     virtual int InFlightCount() const { return 0; }

@@ -39,7 +39,7 @@ public:
     // The carried containers go back to the pool, counted as returned.
     void Clear() override;
 
-    int CarriedCount() const { return static_cast<int>(containerStack.size()); }
+    int CarriedCount() const override { return static_cast<int>(containerStack.size()); }
     const std::vector<Container*>& Carried() const { return containerStack; }
 
 private:

@@ -88,7 +88,7 @@ public:
     // z >= 0, entered at its start and run forward), an agent move on.
     void AIMove(engine::Vector3 target, std::function<void()> callback);
     int TrailCount() const { return static_cast<int>(trailList.size()); }
-    int CarriedCount() const;
+    int CarriedCount() const override;
     int InFlightCount() const override { return static_cast<int>(flights.size()); }
     FloorView* TargetFloor() const { return targetFloor; }
     // Containers promised to the target floor and not yet put down.

@@ -22,10 +22,8 @@
 #include "game/economy/FloorInfo.h"
 #include "game/logistics/CarMgr.h"
 #include "game/logistics/CraneAnimCtrl.h"
-#include "game/logistics/ForkliftView.h"
 #include "game/logistics/ShipMgr.h"
 #include "game/logistics/ShipView.h"
-#include "game/logistics/TruckView.h"
 #include "game/view/CraneView.h"
 #include "game/view/FactoryView.h"
 #include "game/view/FactoryViewMgr.h"
@@ -37,11 +35,7 @@ namespace {
 class CraneIncomeTest : public GameHarness {
 protected:
     void BootPort(int floors) {
-        Boot({}, 0);
-        const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
-        ASSERT_NE(scene, nullptr);
-        scene->Instantiate(nullptr);
-        ASSERT_TRUE(game().RunUntilStarted(200));
+        GameHarness::BootPort();
         CurrencyMgr::Instance().SetGold(1e30);
         for (int i = 1; i <= floors; ++i) ASSERT_TRUE(Floor(i).TryUnlock(true, false));
     }
@@ -50,15 +44,6 @@ protected:
         return *FactoryMgr::Instance().GetCurrentFactory()->FloorDic()[number - 1];
     }
     static CraneView& Crane(FloorInfo& floor) { return *Port()->GetFloorViewWithInfo(&floor)->craneView; }
-    // Containers on the forklifts, on the trucks and in the air between a truck and a floor.
-    static int64_t Carried() {
-        int64_t n = 0;
-        for (const auto& car : CarMgr::Instance().GetCarList(CarType::Forklift))
-            if (auto* f = dynamic_cast<ForkliftView*>(car->View)) n += f->CarriedCount();
-        for (const auto& car : CarMgr::Instance().GetCarList(CarType::Truck))
-            if (auto* t = dynamic_cast<TruckView*>(car->View)) n += t->CarriedCount() + t->InFlightCount();
-        return n;
-    }
 };
 
 struct IncomeCase {
@@ -95,7 +80,8 @@ TEST_P(CraneIncomeRun, EarnsWhatThePanelShows) {
             Run(1.0 / 30);
             lowest = std::min(lowest, floor.ContainerCount());
             if (frame % 30) continue;
-            ASSERT_EQ(ledger.loaded - ledger.returned, Carried() + ledger.delivered) << "frame " << frame;
+            ASSERT_EQ(ledger.loaded - ledger.returned, ContainersOnVehicles() + ledger.delivered)
+                << "frame " << frame;
             ASSERT_EQ(onFloor0 + ledger.delivered - delivered0,
                       floor.ContainerCount() + floor.ShippedCount + (crane.hasContainer ? 1 : 0))
                 << "frame " << frame;

@@ -123,11 +123,7 @@ TEST(LineQueue, WhenTheHeadLeavesTheNextMovesUpAndReportsItsArrivalOnceWithinACh
 class VehicleChainTest : public GameHarness {
 protected:
     void BootPort(int forklifts, int trucks) {
-        Boot({}, 0);
-        const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
-        ASSERT_NE(scene, nullptr);
-        scene->Instantiate(nullptr);
-        ASSERT_TRUE(game().RunUntilStarted(200));
+        GameHarness::BootPort();
         FloorInfo& floor = Floor();
         CurrencyMgr::Instance().AddCoin(floor.GetUnlockCost());
         ASSERT_TRUE(floor.TryUnlock(true, false));
@@ -295,21 +291,14 @@ TEST_F(VehicleChainTest, SixHundredSecondsMakeAndLoseNoContainerAndTheFloorEarns
     const auto& ledger = CarMgr::Instance().ledger;
     const int64_t stock0 = floor.ContainerCount() + floor.ShippedCount + (crane.hasContainer ? 1 : 0);
     const int shipped0 = floor.ShippedCount;
-    auto carried = [] {
-        int64_t n = 0;
-        for (const auto& car : CarMgr::Instance().GetCarList(CarType::Forklift))
-            if (auto* f = dynamic_cast<ForkliftView*>(car->View)) n += f->CarriedCount();
-        for (const auto& car : CarMgr::Instance().GetCarList(CarType::Truck))
-            if (auto* t = dynamic_cast<TruckView*>(car->View)) n += t->CarriedCount() + t->InFlightCount();
-        return n;
-    };
     int lowest = floor.ContainerCount();
     for (int frame = 0; frame < 600 * 30; ++frame) {
         Run(1.0 / 30);
         lowest = std::min(lowest, floor.ContainerCount());
         if (frame % 30) continue;
         // Warehouse -> vehicles -> floor: what was made is carried or landed.
-        ASSERT_EQ(ledger.loaded - ledger.returned, carried() + ledger.delivered) << "frame " << frame;
+        ASSERT_EQ(ledger.loaded - ledger.returned, ContainersOnVehicles() + ledger.delivered)
+            << "frame " << frame;
         // Floor -> crane -> ships: what landed is stocked, in the crane's hands or shipped.
         ASSERT_EQ(stock0 + ledger.delivered,
                   floor.ContainerCount() + floor.ShippedCount + (crane.hasContainer ? 1 : 0))

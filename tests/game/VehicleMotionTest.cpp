@@ -37,11 +37,7 @@ constexpr double kFrame = 1.0 / 30;
 class VehicleMotionTest : public GameHarness {
 protected:
     void BootPort(int trucks) {
-        Boot({}, 0);
-        const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
-        ASSERT_NE(scene, nullptr);
-        scene->Instantiate(nullptr);
-        ASSERT_TRUE(game().RunUntilStarted(200));
+        GameHarness::BootPort();
         FloorInfo& floor = *FactoryMgr::Instance().GetCurrentFactory()->FloorDic()[0];
         CurrencyMgr::Instance().AddCoin(floor.GetUnlockCost());
         ASSERT_TRUE(floor.TryUnlock(true, false));

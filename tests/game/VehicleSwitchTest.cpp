@@ -24,11 +24,7 @@ namespace {
 class VehicleSwitchTest : public GameHarness {};
 
 TEST_F(VehicleSwitchTest, SwitchesUpgradesAndUnlocksNeitherMakeNorLoseAContainer) {
-    Boot({}, 0);
-    const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
-    ASSERT_NE(scene, nullptr);
-    scene->Instantiate(nullptr);
-    ASSERT_TRUE(game().RunUntilStarted(200));
+    BootPort();
     CurrencyMgr::Instance().SetGold(1e30);
     FactoryMgr& fm = FactoryMgr::Instance();
     ASSERT_TRUE(fm.GetCurrentFactory()->FloorDic()[0]->TryUnlock(true, false));
@@ -46,17 +42,9 @@ TEST_F(VehicleSwitchTest, SwitchesUpgradesAndUnlocksNeitherMakeNorLoseAContainer
     for (int id : {1, 2})
         for (const auto& floor : fm.FindFactory(id)->FloorDic())
             stock0 += floor->ContainerCount() + floor->ShippedCount;
-    auto carried = [&] {
-        int64_t n = 0;
-        for (const auto& car : cars.GetCarList(CarType::Forklift))
-            if (auto* f = dynamic_cast<ForkliftView*>(car->View)) n += f->CarriedCount();
-        for (const auto& car : cars.GetCarList(CarType::Truck))
-            if (auto* t = dynamic_cast<TruckView*>(car->View)) n += t->CarriedCount() + t->InFlightCount();
-        return n;
-    };
     auto check = [&](const char* when, int step) {
         const auto& l = cars.ledger;
-        ASSERT_EQ(l.loaded - l.returned, carried() + l.delivered) << when << " step " << step;
+        ASSERT_EQ(l.loaded - l.returned, ContainersOnVehicles() + l.delivered) << when << " step " << step;
         int promised = 0;
         for (const auto& car : cars.GetCarList(CarType::Truck))
             if (auto* t = dynamic_cast<TruckView*>(car->View)) promised += t->PromisedCount();

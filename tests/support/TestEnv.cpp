@@ -5,8 +5,11 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/resources/Resources.h"
+#include "engine/resources/Template.h"
 #include "game/core/GameApp.h"
 #include "game/data/SystemLanguage.h"
+#include "game/logistics/CarMgr.h"
+#include "game/logistics/CarView.h"
 
 void FreshProcess::SetUp() {
     // The same language whatever the machine's locale.
@@ -35,6 +38,22 @@ void GameHarness::Boot(const std::filesystem::path& dataDir, int startFrames) {
     if (startFrames > 0) {
         ASSERT_TRUE(m_game->Started()) << "start-up did not reach Main";
     }
+}
+
+void GameHarness::BootPort() {
+    Boot({}, 0);
+    const engine::Template* scene = engine::Template::Load("Prefab/Scene/PortBackdrop");
+    ASSERT_NE(scene, nullptr);
+    scene->Instantiate(nullptr);
+    ASSERT_TRUE(m_game->RunUntilStarted(200));
+}
+
+int64_t GameHarness::ContainersOnVehicles() {
+    int64_t n = 0;
+    for (CarType type : {CarType::Forklift, CarType::Truck})
+        for (const auto& car : CarMgr::Instance().GetCarList(type))
+            if (const CarView* view = car->View) n += view->CarriedCount() + view->InFlightCount();
+    return n;
 }
 
 void GameHarness::Run(double seconds, float step) {

@@ -34,6 +34,10 @@ protected:
     void TearDown() override;
     // Boots and waits for Main; with `startFrames` 0 it returns before the first frame.
     void Boot(const std::filesystem::path& dataDir = {}, int startFrames = 200);
+    // Boots with the port's scene (camera, light, sea) in place and runs to Main.
+    void BootPort();
+    // Containers aboard every vehicle: held, or in the air between a truck and a floor.
+    static int64_t ContainersOnVehicles();
     // Runs frames of `step` seconds (game and wall clock together) for `seconds`.
     void Run(double seconds, float step = HeadlessGame::kStep);
     // Focus loss and quit, then a fresh process on the same store, booted again
