@@ -256,27 +256,18 @@ def container():
     post, rail, rim = 0.17, 0.14, 0.12  # post width, top rail height, roof rim width
     faces = []
 
-    def side(x):
-        # A long side (x = const); (z, y) to a point.
-        pt = lambda z, y: (x, y, z)
-        faces.append(([pt(l, h), pt(-l, h), pt(-l, h - rail), pt(-l + post, h - rail), pt(l - post, h - rail),
-                       pt(l, h - rail)], FRAME))
-        faces.append(([pt(-l, 0), pt(-l + post, 0), pt(-l + post, h - rail), pt(-l, h - rail)], FRAME))
-        faces.append(([pt(l - post, 0), pt(l, 0), pt(l, h - rail), pt(l - post, h - rail)], FRAME))
-        faces.append(([pt(-l + post, 0), pt(l - post, 0), pt(l - post, h - rail), pt(-l + post, h - rail)], WHITE))
-
-    def end(z):
-        pt = lambda x, y: (x, y, z)
-        faces.append(([pt(w, h), pt(-w, h), pt(-w, h - rail), pt(-w + post, h - rail), pt(w - post, h - rail),
-                       pt(w, h - rail)], FRAME))
-        faces.append(([pt(-w, 0), pt(-w + post, 0), pt(-w + post, h - rail), pt(-w, h - rail)], FRAME))
-        faces.append(([pt(w - post, 0), pt(w, 0), pt(w, h - rail), pt(w - post, h - rail)], FRAME))
-        faces.append(([pt(-w + post, 0), pt(w - post, 0), pt(w - post, h - rail), pt(-w + post, h - rail)], WHITE))
+    def wall(pt, a):
+        # One wall, `a` its half width; pt(u, y) places a point of it.
+        faces.append(([pt(a, h), pt(-a, h), pt(-a, h - rail), pt(-a + post, h - rail), pt(a - post, h - rail),
+                       pt(a, h - rail)], FRAME))
+        faces.append(([pt(-a, 0), pt(-a + post, 0), pt(-a + post, h - rail), pt(-a, h - rail)], FRAME))
+        faces.append(([pt(a - post, 0), pt(a, 0), pt(a, h - rail), pt(a - post, h - rail)], FRAME))
+        faces.append(([pt(-a + post, 0), pt(a - post, 0), pt(a - post, h - rail), pt(-a + post, h - rail)], WHITE))
 
     for sx in (-1, 1):
-        side(sx * w)
+        wall(lambda z, y, x=sx * w: (x, y, z), l)  # the long sides
     for sz in (-1, 1):
-        end(sz * l)
+        wall(lambda x, y, z=sz * l: (x, y, z), w)  # the ends
     # The roof: a white panel in a grey rim, the rim as four mitred strips.
     outer = [(-w, h, -l), (w, h, -l), (w, h, l), (-w, h, l)]
     inner = [(-w + rim, h, -l + rim), (w - rim, h, -l + rim), (w - rim, h, l - rim), (-w + rim, h, l - rim)]
