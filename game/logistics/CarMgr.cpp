@@ -18,6 +18,7 @@
 #include "game/logistics/TruckInfo.h"
 #include "game/logistics/TruckView.h"
 #include "game/view/FactoryView.h"
+#include "game/view/UnlockCarUICtrl.h"
 
 namespace {
 constexpr CarType kTypes[] = {CarType::Forklift, CarType::Truck};
@@ -321,6 +322,10 @@ ActionResult CarMgr::Unlock(CarType type) {
     if (!next) return ActionResult::Refuse(ActionReason::Max);  // every one unlocked: UnlockIsMax said so
     if (ActionResult paid = CurrencyMgr::Instance().MinusCoin(check.cost); !paid) return paid;
     next->Unlock();
+    // The dock's signs show the next price, or go once the fleet is full,
+    // however the vehicle was bought (a tap, the simulator, a test). A free
+    // unlock changes no cash, so GoldChange alone would leave "Free" up.
+    if (factoryView && factoryView->unlockCarUICtrl) factoryView->unlockCarUICtrl->RefreshAll(true);
     return check;
 }
 

@@ -124,13 +124,21 @@ TEST_F(PortSignsTest, TheSignsFollowTheFloorsTheFleetAndTheCash) {
     Run(0.2);
     EXPECT_FALSE(Shown(forklift.ItemGO));
     EXPECT_TRUE(Shown(truck.ItemGO));
+    // Bought without a tap (the simulator's actions): the truck's sign follows too.
+    ASSERT_TRUE(Cars().Unlock(CarType::Truck).IsOk());
+    EXPECT_EQ(truck.txtCost->text, ToolMgr::ACNum(Cars().GetUnlockCost(CarType::Truck), false, 3));
+    while (Cars().Unlock(CarType::Truck).IsOk()) {
+    }
+    EXPECT_FALSE(truck.IsShow);
+    Run(0.3);
+    EXPECT_FALSE(Shown(truck.ItemGO));
     // A dock shown again keeps a sign of a full fleet hidden.
     FactoryView* port = Port();
     port->ClearData();
     port->SetData(FactoryMgr::Instance().GetCurrentFactory(), false, false, nullptr);
     Run(0.2);
     EXPECT_FALSE(Shown(forklift.ItemGO));
-    EXPECT_TRUE(Shown(truck.ItemGO));
+    EXPECT_FALSE(Shown(truck.ItemGO));
 }
 
 // Taps reach the signs through the world canvas: each unlocks the next
