@@ -444,24 +444,14 @@ void UiBatcher::AddImage(const UiDrawCommand& cmd) {
                              cs, count, &g);
                 }
         } else if (sliced) {
-            // Without a picture to judge the parts by: the nine cells textured,
-            // a flat middle solid.
-            const bool flatMiddle = img.fillCenter && sprite->flatCenter;
+            // Without a picture to judge the parts by (an index alone): the
+            // nine cells, all textured.
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
-                    const bool middle = i == 1 && j == 1;
-                    if (middle && (!img.fillCenter || flatMiddle)) continue;
+                    if (i == 1 && j == 1 && !img.fillCenter) continue;
                     EmitQuad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1],
                              cmd.transform, color, tex, cs, count);
                 }
-            if (flatMiddle) {
-                // Last, so the eight textured cells stay one batch (the cells do
-                // not overlap). vs[2] is the middle's top edge, vs[1] its bottom.
-                const Gradient g{MultiplyPacked(color, sprite->centerTop),
-                                 MultiplyPacked(color, sprite->centerBottom), vs[2], vs[1]};
-                EmitQuad(xs[1], ys[1], xs[2], ys[2], us[1], vs[1], us[2], vs[2], cmd.transform, color,
-                         {UiTextureKind::White, 0}, cs, count, &g);
-            }
         } else {
             EmitQuad(r, su0, sv0, su1, sv1, cmd.transform, color, tex, cs, count);
         }

@@ -12,8 +12,8 @@
 // when nothing drawn since overlaps it, which leaves every pixel the same.
 // Sprites are drawn part by part (see Sprite::parts): the flat parts of their
 // cells as solid quads with their gradient at the corners, the clear parts not
-// at all, only the rest textured. Without parts (no picture loaded) the flat
-// middle cell of a sliced sprite (Sprite::flatCenter) is still solid.
+// at all, only the rest textured. Without parts (an index loaded without its
+// picture) every cell is textured.
 #include <cstdint>
 #include <vector>
 
