@@ -97,8 +97,8 @@ void UnlockCarUI::OnUnlockClick() {
         // The truck comes second: not before the forklift step is done.
         if (!GuideQuery::IsComplete(GuideType::UnlockForklift)) return;
     }
+    // A successful unlock has refreshed every sign of the dock (CarMgr::Unlock).
     if (!MsgTipWindow::ShowRefusal(CarMgr::Instance().Unlock(carType))) return;
-    Refresh(true);
     if (unableGO && unableGO->transform().parent()) Punch(unableGO->transform().parent()->gameObject());
     if (txtCost) Punch(txtCost->gameObject());
 }

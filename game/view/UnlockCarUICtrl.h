@@ -4,7 +4,8 @@
 // first of its kind), greys and shrinks while the cash does not cover it
 // (the lock panel's look), and hides once every vehicle of its kind is
 // unlocked or while the dock has no unlocked floor. A tap unlocks the next
-// vehicle of the kind through CarMgr, which checks and pays.
+// vehicle of the kind through CarMgr, which checks, pays and refreshes the
+// dock's signs, whoever asked for the unlock.
 //
 //   UnlockCarUICtrl .. Enable (the dock is shown: GoldChange re-checks every
 //                      sign's button, FloorUnlock re-checks its visibility,
@@ -59,7 +60,8 @@ public:
     void RefreshShowUI(bool needAnim);
     // Affordable: enabled, white, full size, pulsing; else greyed, tinted and at 0.75.
     void CheckButton();
-    // The guide's gate, then CarMgr.Unlock; a refusal shows its reason.
+    // The guide's gate, then CarMgr.Unlock (which refreshes the signs); a
+    // refusal shows its reason.
     void OnUnlockClick();
     // The "btnUnlock" child of the button (where the guide's hand points).
     engine::GameObject* GetUnlockBtn() const;
