@@ -30,6 +30,10 @@ public:
     virtual IntSize WindowSize() const = 0;
     // GL framebuffer object the frame is drawn into (0 is the window's own).
     virtual uint32_t Framebuffer() const = 0;
+    // Where the interface is drawn: the same colour as Framebuffer(), with no
+    // depth attached where that makes the software rasteriser draw the
+    // interface's rectangles faster (RenderTarget::ColorOnlyFramebuffer).
+    virtual uint32_t InterfaceFramebuffer() const { return Framebuffer(); }
     // Multisampling of Framebuffer(); 0 when it is single-sampled.
     virtual int Samples() const { return 0; }
     virtual bool MakeCurrent() = 0;

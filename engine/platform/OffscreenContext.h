@@ -32,6 +32,7 @@ public:
     IntSize DrawableSize() const override { return m_size; }
     IntSize WindowSize() const override { return m_size; }
     uint32_t Framebuffer() const override { return m_draw.Framebuffer(); }
+    uint32_t InterfaceFramebuffer() const override { return m_draw.ColorOnlyFramebuffer(); }
     int Samples() const override { return m_samples; }
     bool MakeCurrent() override;
     void Present() override;

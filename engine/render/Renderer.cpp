@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
@@ -90,6 +91,37 @@ void main() {
     outColor = vColor * texture(uTexture, vUv).r;
 }
 )";
+
+// Canvas units to clip space for a canvas lying parallel to the screen (a
+// panel turned to face the camera): a matrix without rotation or perspective
+// that puts every corner of what the canvas draws (`x0..x1`, `y0..y1`) within
+// a quarter of a pixel of where `canvasToClip` puts it, so the canvas's
+// rectangles stay exact rectangles on screen. None when the canvas is turned
+// away from the screen or reaches behind the near or past the far plane.
+std::optional<Matrix4> ScreenAlignedMatrix(const Matrix4& canvasToClip, float x0, float y0, float x1,
+                                           float y1, IntSize viewport) {
+    const Vector4 o = canvasToClip * Vector4(0, 0, 0, 1);
+    const Vector4 ex = canvasToClip * Vector4(1, 0, 0, 0);
+    const Vector4 ey = canvasToClip * Vector4(0, 1, 0, 0);
+    if (!(o.w > 0)) return std::nullopt;
+    Matrix4 flat;
+    flat.At(0, 0) = ex.x / o.w;
+    flat.At(1, 1) = ey.y / o.w;
+    flat.At(2, 2) = 0;
+    flat.At(0, 3) = o.x / o.w;
+    flat.At(1, 3) = o.y / o.w;
+    const float halfW = static_cast<float>(viewport.width) * 0.5f;
+    const float halfH = static_cast<float>(viewport.height) * 0.5f;
+    for (const float x : {x0, x1})
+        for (const float y : {y0, y1}) {
+            const Vector4 c = canvasToClip * Vector4(x, y, 0, 1);
+            if (!(c.w > 0) || c.z < -c.w || c.z > c.w) return std::nullopt;
+            const float dx = (c.x / c.w - (flat.At(0, 0) * x + flat.At(0, 3))) * halfW;
+            const float dy = (c.y / c.w - (flat.At(1, 1) * y + flat.At(1, 3))) * halfH;
+            if (std::abs(dx) > 0.25f || std::abs(dy) > 0.25f) return std::nullopt;
+        }
+    return flat;
+}
 
 struct ShadowVertex {
     float x, y, z;
@@ -201,7 +233,8 @@ void Renderer::BeginFrame(const Color& clearColor, bool clear) {
     // Another context (a second offscreen target, a tool) may have been made current meanwhile.
     if (!m_ready || !m_context->MakeCurrent()) return;
     m_viewport = m_context->DrawableSize();
-    glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
+    m_boundFramebuffer = m_context->Framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_boundFramebuffer);
     glViewport(0, 0, m_viewport.width, m_viewport.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -229,15 +262,23 @@ bool Renderer::Keep() {
     FlushClear();
     if (!(m_kept.Size() == m_viewport) && !m_kept.Create(m_viewport, 0, false, "Kept frame")) return false;
     RenderTarget::CopyColor(m_context->Framebuffer(), m_kept.Framebuffer(), m_viewport);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_context->Framebuffer());
+    m_boundFramebuffer = m_context->Framebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, m_boundFramebuffer);
     return GlCheck("Renderer::Keep");
 }
 
 bool Renderer::Restore() {
     if (!CanKeep() || !m_kept.Valid() || !(m_kept.Size() == m_viewport)) return false;
     RenderTarget::CopyColor(m_kept.Framebuffer(), m_context->Framebuffer(), m_viewport);
-    m_clearPending = false;  // the copy covers the whole drawable
+    m_boundFramebuffer = m_context->Framebuffer();  // CopyColor leaves its target bound
+    m_clearPending = false;                         // the copy covers the whole drawable
     return GlCheck("Renderer::Restore");
+}
+
+void Renderer::BindFramebuffer(uint32_t fbo) {
+    if (m_boundFramebuffer == fbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    m_boundFramebuffer = fbo;
 }
 
 void Renderer::BindTexture(const Texture& t) {
@@ -250,6 +291,7 @@ void Renderer::BindTexture(const Texture& t) {
 void Renderer::DrawScene(const SceneDrawList& scene) {
     if (!m_ready || !BuildWorldShaders()) return;
     const Matrix4 viewProj = scene.camera.ViewProjection();
+    BindFramebuffer(m_context->Framebuffer());
 
     // Each scene starts with its own depth. Opaque meshes: triangles are
     // clockwise seen from the front.
@@ -281,15 +323,42 @@ void Renderer::DrawScene(const SceneDrawList& scene) {
         ++m_stats.drawCalls;
         m_stats.triangles += triangles;
     }
-    for (const WorldCanvasDraw& canvas : scene.Canvases()) {
-        if (!canvas.list || canvas.list->Empty()) continue;
-        m_batcher->Build(*canvas.list, canvas.pixelsPerUnit);
-        DrawUiGeometry(*m_batcher, viewProj * canvas.canvasToWorld);
-    }
+    DrawWorldCanvases(scene, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
     if (GlCheckEachPass()) GlCheck("Renderer::DrawScene");
+}
+
+// A canvas facing the camera (a floor's panel, a sign) is interface placed in
+// the world: it is drawn over the scene, as a label would be, in the scene's
+// order of canvases, and a lamp post in front of it does not cut through its
+// text. Drawn so, its rectangles stay exact and it goes to the interface's
+// framebuffer, where a software rasteriser draws them several times faster.
+// A canvas turned away from the camera stays in the scene, depth-tested
+// against the meshes.
+void Renderer::DrawWorldCanvases(const SceneDrawList& scene, const Matrix4& viewProj) {
+    for (const WorldCanvasDraw& canvas : scene.Canvases()) {
+        if (!canvas.list || canvas.list->Empty()) continue;
+        m_batcher->Build(*canvas.list, canvas.pixelsPerUnit);
+        const std::vector<UiVertex>& verts = m_batcher->Vertices();
+        if (verts.empty()) continue;
+        float x0 = verts[0].x, y0 = verts[0].y, x1 = x0, y1 = y0;
+        for (const UiVertex& v : verts) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+        }
+        const Matrix4 toClip = viewProj * canvas.canvasToWorld;
+        if (const std::optional<Matrix4> flat = ScreenAlignedMatrix(toClip, x0, y0, x1, y1, m_viewport)) {
+            BindFramebuffer(m_context->InterfaceFramebuffer());
+            glDisable(GL_DEPTH_TEST);
+            DrawUiGeometry(*m_batcher, *flat);
+        } else {
+            BindFramebuffer(m_context->Framebuffer());
+            glEnable(GL_DEPTH_TEST);
+            DrawUiGeometry(*m_batcher, toClip);
+        }
+    }
 }
 
 void Renderer::DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj) {
@@ -358,6 +427,7 @@ void Renderer::DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t beg
     const float pixelScale = std::min(static_cast<float>(m_viewport.width) / canvasSize.x,
                                       static_cast<float>(m_viewport.height) / canvasSize.y);
     m_batcher->Build(list, pixelScale, begin, end);
+    BindFramebuffer(m_context->InterfaceFramebuffer());
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -111,6 +111,9 @@ private:
     void FlushClear();
     const Texture& TextureFor(UiTextureRef ref) const;
     void DrawShadows(const SceneDrawList& scene, const Matrix4& viewProj);
+    void DrawWorldCanvases(const SceneDrawList& scene, const Matrix4& viewProj);
+    // Binds `fbo` for drawing unless it is bound already (a switch ends llvmpipe's scene).
+    void BindFramebuffer(uint32_t fbo);
     void DrawTrails(const SceneDrawList& scene, const Matrix4& viewProj);
 
     GpuContext* m_context = nullptr;
@@ -130,6 +133,7 @@ private:
     uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     uint32_t m_shadowVao = 0, m_shadowVbo = 0;
     uint32_t m_boundTexture = 0;
+    uint32_t m_boundFramebuffer = 0;
     RenderStats m_stats;
     GlFrameCheck m_glCheck;  // when EndFrame reads GL errors
     double m_initSeconds = 0;

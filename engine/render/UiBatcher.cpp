@@ -214,9 +214,19 @@ void UiBatcher::Clip(Poly& poly, const HalfPlane& h) {
         const float db = h.nx * b.x + h.ny * b.y + h.d;
         if (da >= 0 && out.n < 24) out.p[out.n++] = a;
         if ((da >= 0) != (db >= 0) && out.n < 24) {
-            const float t = da / (da - db);
-            out.p[out.n++] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.u + (b.u - a.u) * t,
-                              a.v + (b.v - a.v) * t};
+            // Worked out from the same end of the edge whichever way the polygon runs along it,
+            // and exactly on an axis-aligned line: the two sides of a cut rectangle stay
+            // exactly parallel (a software rasteriser draws exact rectangles far faster).
+            const bool fromA = a.x < b.x || (a.x == b.x && a.y < b.y);
+            const PolyVertex& s = fromA ? a : b;
+            const PolyVertex& e = fromA ? b : a;
+            const float ds = fromA ? da : db, de = fromA ? db : da;
+            const float t = ds / (ds - de);
+            PolyVertex cross{s.x + (e.x - s.x) * t, s.y + (e.y - s.y) * t, s.u + (e.u - s.u) * t,
+                             s.v + (e.v - s.v) * t};
+            if (h.ny == 0) cross.x = -h.d / h.nx;
+            if (h.nx == 0) cross.y = -h.d / h.ny;
+            out.p[out.n++] = cross;
         }
     }
     poly = out;
@@ -224,12 +234,18 @@ void UiBatcher::Clip(Poly& poly, const HalfPlane& h) {
 
 void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex,
                          const Gradient* gradient) {
-    if (!xf.IsIdentity())
+    if (!xf.IsIdentity()) {
+        // A turn of a millionth or less (what a parent's rotation back to zero leaves in
+        // floating point) is no turn: rectangles stay exactly axis-aligned.
+        UiAffine t = xf;
+        const float scale = std::max(std::abs(t.a), std::abs(t.d));
+        if (std::abs(t.b) <= 1e-6f * scale && std::abs(t.c) <= 1e-6f * scale) t.b = t.c = 0;
         for (int i = 0; i < poly.n; ++i) {
-            const Vector2 p = xf.Apply({poly.p[i].x, poly.p[i].y});
+            const Vector2 p = t.Apply({poly.p[i].x, poly.p[i].y});
             poly.p[i].x = p.x;
             poly.p[i].y = p.y;
         }
+    }
     if (!m_clipStack.empty()) {
         const UiRect& c = m_clipStack.back();
         float x0 = poly.p[0].x, x1 = x0, y0 = poly.p[0].y, y1 = y0;

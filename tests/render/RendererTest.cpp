@@ -203,25 +203,59 @@ TEST_F(RendererTest, BlobShadowDarkensTheGroundUnderIt) {
     EXPECT_LT(edgeish.r, away.r);
 }
 
-TEST_F(RendererTest, WorldCanvasIsPlacedInTheSceneAndHiddenBehindMeshes) {
+// A canvas facing the camera is interface placed in the world: it lies where
+// its matrix puts it and is drawn over the meshes, even one in front of it. A
+// canvas turned away from the camera stays in the scene, behind what is nearer.
+TEST_F(RendererTest, WorldCanvasFacingTheCameraIsDrawnOverTheSceneOneTurnedAwayIsDepthTested) {
     SceneDrawList s = Plain({0, 0, -10}, {0, 0, 0});
     UiDrawList canvas;
     canvas.AddRect({0, 0, 100, 100}, Color::green());
     // 100 canvas units become 2 world units, centred on the origin, facing the camera.
-    s.AddWorldCanvas(&canvas, Matrix4::Translate({-1, -1, 0}) * Matrix4::Scale({0.02f, 0.02f, 0.02f}));
+    const Matrix4 facing = Matrix4::Translate({-1, -1, 0}) * Matrix4::Scale({0.02f, 0.02f, 0.02f});
+    s.AddWorldCanvas(&canvas, facing);
     Bitmap img = DrawScene(s, Color::black());
     EXPECT_LE(ColorDistance(PixelAt(img, 360, 640), {0, 255, 0}), 3);
     EXPECT_LE(ColorDistance(PixelAt(img, 20, 20), {0, 0, 0}), 3);
+    const Bitmap alone = img;
+    {
+        // Its edges are where the camera's perspective puts its corners.
+        const Matrix4 toClip = s.camera.ViewProjection() * facing;
+        const Vector4 lo = toClip * Vector4(0, 0, 0, 1), hi = toClip * Vector4(100, 100, 0, 1);
+        const float left = (lo.x / lo.w + 1) * 360, right = (hi.x / hi.w + 1) * 360;
+        const float top = (1 - hi.y / hi.w) * 640, bottom = (1 - lo.y / lo.w) * 640;  // rows from the top
+        auto green = [&](float x, float y) {
+            return ColorDistance(PixelAt(alone, static_cast<int>(x), static_cast<int>(y)), {0, 255, 0}) <= 3;
+        };
+        EXPECT_TRUE(green(left + 1, 640) && green(right - 1, 640) && green(360, top + 1) &&
+                    green(360, bottom - 1));
+        EXPECT_FALSE(green(left - 1.5f, 640) || green(right + 1, 640) || green(360, top - 1.5f) ||
+                     green(360, bottom + 1));
+    }
 
     s.AddMesh("Box", Matrix4::TRS({0, 0, -2}, {}, {0.5f, 0.5f, 0.5f}),
               Color::red());  // in front of the canvas
     s.AddMesh("Box", Matrix4::TRS({0.8f, 0.8f, 3}, {}, {0.3f, 0.3f, 0.3f}), Color::blue());  // behind it
     img = DrawScene(s, Color::black());
+    EXPECT_LE(ColorDistance(PixelAt(img, 360, 640), {0, 255, 0}), 3);
+    EXPECT_LE(ColorDistance(PixelAt(img, 360 + 60, 640 - 60), {0, 255, 0}), 3);
+    // Not a pixel of the canvas moved for being drawn as interface.
+    for (int y = 0; y < 1280; y += 7) {
+        for (int x = 0; x < 720; x += 7) {
+            if (ColorDistance(PixelAt(alone, x, y), {0, 255, 0}) <= 3) {
+                ASSERT_LE(ColorDistance(PixelAt(img, x, y), {0, 255, 0}), 3) << x << "," << y;
+            }
+        }
+    }
+
+    // Turned 30 degrees about the vertical: the box in front hides its middle.
+    SceneDrawList turned = Plain({0, 0, -10}, {0, 0, 0});
+    turned.AddWorldCanvas(&canvas, Matrix4::Rotate(Quaternion::AngleAxis(30, Vector3::up())) * facing);
+    turned.AddMesh("Box", Matrix4::TRS({0, 0, -2}, {}, {0.5f, 0.5f, 0.5f}), Color::red());
+    img = DrawScene(turned, Color::black());
     const Rgb centre = PixelAt(img, 360, 640);
     EXPECT_GT(centre.r, 100);
     EXPECT_LT(centre.g, 40);
-    // The box behind is covered where the canvas is.
-    EXPECT_LE(ColorDistance(PixelAt(img, 360 + 60, 640 - 60), {0, 255, 0}), 3);
+    EXPECT_LE(ColorDistance(PixelAt(img, 360, 640 - 100), {0, 255, 0}), 3);  // above the box: the canvas
 }
 
 TEST_F(RendererTest, NineSlicedPanelKeepsItsFrameAtEverySize) {

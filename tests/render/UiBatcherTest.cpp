@@ -267,6 +267,45 @@ TEST_F(UiBatcherTest, TransformsMoveScaleAndTurnElements) {
     }
 }
 
+// A software rasteriser draws exact screen rectangles far faster than
+// triangles, and takes a quad as one only when its sides are exactly parallel
+// to the axes and its texture coordinates and colours change exactly alike on
+// opposite sides. Float noise in a transform (a parent turned back to zero)
+// and cuts by clips and fills must not break that.
+TEST_F(UiBatcherTest, AxisAlignedQuadsStayExactRectanglesThroughNoiseClipsAndFills) {
+    const UiAffine noisy{1.25f, 3e-8f, -2e-8f, 1.25f, 7.3f, 11.1f};  // a turn of about 2e-8
+    UiImage bar = Sprite("panel", ImageType::Sliced);
+    bar.fillAmount = 0.37f;
+    bar.fillMethod = FillMethod::Horizontal;
+    list.AddImage({3.3f, 5.1f, 97.7f, 41.9f}, Sprite("panel", ImageType::Sliced), Color::white(), noisy);
+    list.PushClip({10.3f, 12.7f, 60.1f, 30.9f});
+    list.AddImage({0.7f, 0.3f, 90.9f, 70.1f}, Sprite("panel", ImageType::Sliced));
+    list.PopClip();
+    list.AddImage({20.1f, 80.3f, 150.7f, 20.9f}, bar, Color::white(), noisy);
+    UiBatcher b(&atlas, nullptr);
+    b.Build(list, 1);
+    const auto& v = b.Vertices();
+    const auto& idx = b.Indices();
+    ASSERT_EQ(idx.size() % 6, 0u);
+    int quads = 0;
+    for (size_t i = 0; i < idx.size(); i += 6, ++quads) {
+        // Each quad is the fan (a, b, c), (a, c, d) of its corners, starting at any of them.
+        ASSERT_EQ(idx[i], idx[i + 3]);
+        ASSERT_EQ(idx[i + 2], idx[i + 4]);
+        std::array<UiVertex, 4> c{v[idx[i]], v[idx[i + 1]], v[idx[i + 2]], v[idx[i + 5]]};
+        std::sort(c.begin(), c.end(),
+                  [](const UiVertex& a, const UiVertex& q) { return a.y != q.y ? a.y < q.y : a.x < q.x; });
+        const UiVertex &bl = c[0], &br = c[1], &tl = c[2], &tr = c[3];
+        EXPECT_TRUE(bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x) << "quad " << quads;
+        EXPECT_EQ(br.u - bl.u, tr.u - tl.u) << "quad " << quads;
+        EXPECT_EQ(br.v - bl.v, tr.v - tl.v) << "quad " << quads;
+        EXPECT_EQ(tl.u - bl.u, tr.u - br.u) << "quad " << quads;
+        EXPECT_EQ(tl.v - bl.v, tr.v - br.v) << "quad " << quads;
+        EXPECT_TRUE(bl.color == br.color && tl.color == tr.color) << "quad " << quads;
+    }
+    EXPECT_GE(quads, 15);
+}
+
 TEST_F(UiBatcherTest, ColoursArePremultiplied) {
     list.AddRect({0, 0, 10, 10}, Color(1, 0.5f, 0, 0.5f));
     UiBatcher b(&atlas, nullptr);
