@@ -131,7 +131,9 @@ bool OffscreenContext::MakeCurrent() {
 
 bool OffscreenContext::CreateTargets() {
     if (!m_draw.Create(m_size, m_samples, true, "Offscreen")) return false;
-    if (m_samples > 1 && !m_resolve.Create(m_size, 0, false, "Offscreen resolve")) return false;
+    if (m_samples > 1 &&
+        !m_resolve.Create(m_size, 0, false, "Offscreen resolve", RenderTarget::ColorFormat::Rgba8))
+        return false;
     glBindFramebuffer(GL_FRAMEBUFFER, m_draw.Framebuffer());
     return GlCheck("Offscreen targets");
 }

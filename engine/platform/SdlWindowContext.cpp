@@ -72,20 +72,27 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
             ctx->m_samples = samples;
     }
 
+    // On a software rasteriser the interface is drawn fastest into BGRA colour
+    // with no depth attached, which the window's own framebuffer cannot offer:
+    // the frame goes to a target of our own, copied into the window at Present
+    // (a memory copy there, under a millisecond at 720x1280).
+    ctx->m_ownTarget = !ctx->m_samples && RenderTarget::BgraColor();
+
     const IntSize drawable = ctx->DrawableSize();
     Log::Info(std::string("Window: SDL ") + SDL_GetCurrentVideoDriver() + ", " + std::to_string(w) + "x" +
               std::to_string(h) + " points, " + std::to_string(drawable.width) + "x" +
               std::to_string(drawable.height) + " pixels, swap interval " +
               std::to_string(SDL_GL_GetSwapInterval()) +
-              (ctx->m_samples ? ", " + std::to_string(ctx->m_samples) + "x MSAA" : ", no MSAA") + "; GL " +
-              DescribeGl());
+              (ctx->m_samples ? ", " + std::to_string(ctx->m_samples) + "x MSAA" : ", no MSAA") +
+              (ctx->m_ownTarget ? ", drawn into a BGRA target" : "") + "; GL " + DescribeGl());
     return ctx;
 }
 
 SdlWindowContext::~SdlWindowContext() {
-    if (m_multisampled.Valid() && m_glContext && MakeCurrent()) {
+    if ((m_multisampled.Valid() || m_software.Valid()) && m_glContext && MakeCurrent()) {
         m_multisampled.Destroy();
         m_resolved.Destroy();
+        m_software.Destroy();
     }
     if (m_glContext) SDL_GL_DeleteContext(m_glContext);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -122,31 +129,48 @@ bool SdlWindowContext::MakeCurrent() {
     return true;
 }
 
-uint32_t SdlWindowContext::Framebuffer() const {
-    if (!m_samples) return 0;
+RenderTarget* SdlWindowContext::Target() const {
+    RenderTarget* target = m_samples ? &m_multisampled : m_ownTarget ? &m_software : nullptr;
+    if (!target) return nullptr;
     const IntSize size = DrawableSize();
-    if (!(m_multisampled.Size() == size) && size.width > 0 && size.height > 0)
-        m_multisampled.Create(size, m_samples, true, "Window");
-    return m_multisampled.Framebuffer();
+    if (!(target->Size() == size) && size.width > 0 && size.height > 0)
+        target->Create(size, m_samples, true, "Window");
+    return target->Valid() ? target : nullptr;  // a refused one is logged; the window itself still works
 }
 
-void SdlWindowContext::ResolveIntoWindow() {
+uint32_t SdlWindowContext::Framebuffer() const {
+    const RenderTarget* target = Target();
+    return target ? target->Framebuffer() : 0;
+}
+
+uint32_t SdlWindowContext::InterfaceFramebuffer() const {
+    const RenderTarget* target = Target();
+    return target ? target->ColorOnlyFramebuffer() : 0;
+}
+
+void SdlWindowContext::CopyIntoWindow() {
+    if (m_ownTarget && m_software.Valid()) {
+        RenderTarget::CopyColor(m_software.Framebuffer(), 0, m_software.Size());
+        return;
+    }
     if (!m_multisampled.Valid()) return;
     // GLES resolves only between identical formats, and the window's own
     // (often RGB8 or BGRA8) is not ours: resolve, then copy with conversion.
     const IntSize size = m_multisampled.Size();
-    if (!(m_resolved.Size() == size) && !m_resolved.Create(size, 0, false, "Window resolve")) return;
+    if (!(m_resolved.Size() == size) &&
+        !m_resolved.Create(size, 0, false, "Window resolve", RenderTarget::ColorFormat::Rgba8))
+        return;
     RenderTarget::CopyColor(m_multisampled.Framebuffer(), m_resolved.Framebuffer(), size);
     RenderTarget::CopyColor(m_resolved.Framebuffer(), 0, size);
 }
 
 void SdlWindowContext::Present() {
-    ResolveIntoWindow();
+    CopyIntoWindow();
     SDL_GL_SwapWindow(m_window);
 }
 
 bool SdlWindowContext::ReadPixels(Bitmap& out) {
-    ResolveIntoWindow();
+    CopyIntoWindow();
     return ReadFramebuffer(0, DrawableSize(), out);
 }
 

@@ -22,9 +22,9 @@ struct WindowOptions {
     int logicalHeight = 1280;
     // Multisampling of the frame on a GPU; 0 for none. The window itself is
     // single-sampled: the frame is drawn into a multisampled target and
-    // resolved into it at Present. A software rasteriser draws straight into
-    // the window instead (4x the fill, and a slow first swap, for edges a
-    // 720x1280 portrait screen hardly shows) unless `multisampleInSoftware`.
+    // resolved into it at Present. A software rasteriser draws single-sampled
+    // instead (4x the fill, and a slow first swap, for edges a 720x1280
+    // portrait screen hardly shows) unless `multisampleInSoftware`.
     int samples = 4;
     bool vsync = true;
     bool multisampleInSoftware = false;
@@ -42,8 +42,12 @@ public:
     IntSize DrawableSize() const override;
     IntSize WindowSize() const override;
     // The multisampled target when there is one (kept at the drawable's
-    // size), else the window's own framebuffer.
+    // size); on a software rasteriser a BGRA target of our own, so that the
+    // interface can go to its colour without depth (InterfaceFramebuffer);
+    // else the window's own framebuffer. Either is copied into the window at
+    // Present.
     uint32_t Framebuffer() const override;
+    uint32_t InterfaceFramebuffer() const override;
     int Samples() const override { return m_samples; }
     // Refreshes a second of the display the window is on; 0 when SDL cannot tell.
     int RefreshRate() const;
@@ -66,13 +70,17 @@ public:
     explicit SdlWindowContext(PrivateTag) {}
 
 private:
-    void ResolveIntoWindow();
+    // The target drawn into, sized to the drawable; null when that is the window itself.
+    RenderTarget* Target() const;
+    void CopyIntoWindow();
 
     SDL_Window* m_window = nullptr;
     SdlInput m_input;
     int m_samples = 0;
     mutable RenderTarget m_multisampled;  // follows the drawable's size
     RenderTarget m_resolved;              // single-sampled step between it and the window
+    mutable RenderTarget m_software;      // BGRA, follows the drawable's size
+    bool m_ownTarget = false;             // software rasteriser: draw into m_software
     void* m_glContext = nullptr;          // SDL_GLContext
     bool m_quit = false;
 };

@@ -16,7 +16,7 @@ RenderTarget::~RenderTarget() {
     Destroy();
 }
 
-bool RenderTarget::Create(IntSize size, int samples, bool depth, const char* what) {
+bool RenderTarget::Create(IntSize size, int samples, bool depth, const char* what, ColorFormat format) {
     Destroy();
     if (size.width <= 0 || size.height <= 0) {
         Log::Error(std::string(what) + ": bad target size " + std::to_string(size.width) + "x" +
@@ -35,7 +35,7 @@ bool RenderTarget::Create(IntSize size, int samples, bool depth, const char* wha
     };
     m_size = size;
     m_samples = samples > 1 ? samples : 0;
-    const bool bgra = m_samples == 0 && BgraColor();
+    const bool bgra = m_samples == 0 && format == ColorFormat::Preferred && BgraColor();
     if (bgra) {
         glGenTextures(1, &m_colorTexture);
         glBindTexture(GL_TEXTURE_2D, m_colorTexture);

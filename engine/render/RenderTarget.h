@@ -25,8 +25,12 @@ public:
     RenderTarget(const RenderTarget&) = delete;
     RenderTarget& operator=(const RenderTarget&) = delete;
 
+    // RGBA8 for a target a multisampled one is resolved into (a resolve
+    // needs the same format on both sides), else whatever suits the driver.
+    enum class ColorFormat { Preferred, Rgba8 };
     // (Re)allocates the target; false, logged, when the driver refuses it.
-    bool Create(IntSize size, int samples, bool depth, const char* what);
+    bool Create(IntSize size, int samples, bool depth, const char* what,
+                ColorFormat format = ColorFormat::Preferred);
     void Destroy();
 
     bool Valid() const { return m_fbo != 0; }
