@@ -224,6 +224,30 @@ Piece Classify(const Bitmap& img, Piece p) {
     return p;
 }
 
+// A textured piece shrunk to the texels that are not clear, grown by the ring
+// filtering reads around them: the clear margin of an icon (a round button's
+// corners, a star's) is not drawn at all.
+Piece Trimmed(const Bitmap& img, Piece p) {
+    if (p.kind != SpritePart::Kind::Textured) return p;
+    const int x0 = std::max(static_cast<int>(std::floor(p.x0)), 0);
+    const int x1 = std::min(static_cast<int>(std::ceil(p.x1)), img.Width());
+    const int y0 = std::max(static_cast<int>(std::floor(p.y0)), 0);
+    const int y1 = std::min(static_cast<int>(std::ceil(p.y1)), img.Height());
+    int bx0 = x1, bx1 = x0, by0 = y1, by1 = y0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (img.At(x, y)[3] > kClearAlpha) {
+                bx0 = std::min(bx0, x), bx1 = std::max(bx1, x + 1);
+                by0 = std::min(by0, y), by1 = std::max(by1, y + 1);
+            }
+    if (bx1 <= bx0 || by1 <= by0) return p;  // Classify found something in the ring only
+    p.x0 = std::max(p.x0, static_cast<float>(bx0 - kRing));
+    p.x1 = std::min(p.x1, static_cast<float>(bx1 + kRing));
+    p.y0 = std::max(p.y0, static_cast<float>(by0 - kRing));
+    p.y1 = std::min(p.y1, static_cast<float>(by1 + kRing));
+    return p;
+}
+
 // An edge cell, which stretches along one axis, as bands across its thickness
 // (columns when `acrossX`, rows otherwise), each grown as far as it stays empty
 // or flat; what is neither stays textured.
@@ -299,8 +323,8 @@ void FindParts(Sprite& sp, const Bitmap& img) {
             else
                 // A corner (or a middle that is not flat) is judged whole: cut
                 // into quarters, the triangles and batches it took cost more
-                // than the few pixels it saved.
-                pieces.push_back(Classify(img, cell));
+                // than the few pixels it saved. Its clear margin is left out.
+                pieces.push_back(Trimmed(img, Classify(img, cell)));
             const float w = cell.x1 - cell.x0, h = cell.y1 - cell.y0;
             for (const Piece& p : pieces) {
                 SpritePart part;
@@ -334,7 +358,9 @@ bool SpriteAtlas::Upload() {
         Log::Error("SpriteAtlas: no picture loaded to upload");
         return false;
     }
-    // Sprites are drawn smaller than they are rasterised (high-DPI first), so mipmaps.
+    // Bilinear, no mipmaps: at 720x1280 a sprite is drawn at about half its
+    // texel size (the atlas is rasterised for high-DPI screens), which bilinear
+    // filtering still covers, and a trilinear fetch would cost twice as much.
     return m_texture.Create(m_image.Width(), m_image.Height(), TextureFormat::Rgba8, m_image.Pixels().data(),
                             {true, false});
 }

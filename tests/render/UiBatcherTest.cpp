@@ -538,7 +538,8 @@ namespace {
 const char* kPartsIndex = R"({"width": 256, "height": 256, "sprites": {
     "rimmed": {"x": 0, "y": 0, "w": 100, "h": 100, "width": 50, "height": 50, "border": [10, 10, 10, 10]},
     "clear":  {"x": 128, "y": 0, "w": 100, "h": 100, "width": 50, "height": 50, "border": [10, 10, 10, 10]},
-    "busy":   {"x": 0, "y": 128, "w": 64, "h": 64, "width": 32, "height": 32}}})";
+    "busy":   {"x": 0, "y": 128, "w": 64, "h": 64, "width": 32, "height": 32},
+    "margin": {"x": 128, "y": 128, "w": 64, "h": 64, "width": 64, "height": 64}}})";
 
 class SpritePartsTest : public UiBatcherTest {
 protected:
@@ -564,6 +565,9 @@ protected:
             return corner ? 0u : check(x, y);
         });
         paint(0, 128, 64, check);
+        // An icon on a clear margin: texels 20..43 across, 12..51 down.
+        paint(128, 128, 64,
+              [&](int x, int y) { return x >= 20 && x < 44 && y >= 12 && y < 52 ? check(x, y) : 0u; });
         ASSERT_TRUE(atlas.UsePicture(std::move(picture)));
     }
 
@@ -699,6 +703,19 @@ TEST_F(SpritePartsTest, ClearCornersAreNotDrawnAndABusySpriteStaysOneTexturedQua
     ASSERT_EQ(b.Batches().size(), 1u);
     EXPECT_EQ(b.Batches()[0].texture.kind, UiTextureKind::Sprites);
     EXPECT_EQ(b.Vertices().size(), 4u);
+
+    // The icon's clear margin is not drawn: one textured quad over what is
+    // not clear and the texel ring filtering reads around it.
+    UiDrawList icon;
+    icon.AddImage({100, 200, 64, 64}, Sprite("margin"));
+    b.Build(icon, 1);
+    ASSERT_EQ(b.Vertices().size(), 4u);
+    const Box box = Bounds(b);
+    EXPECT_FLOAT_EQ(box.x0, 100 + 19);
+    EXPECT_FLOAT_EQ(box.x1, 100 + 45);
+    EXPECT_FLOAT_EQ(box.y0, 200 + (64 - 53));  // canvas y runs up, picture rows down
+    EXPECT_FLOAT_EQ(box.y1, 200 + (64 - 11));
+    EXPECT_FLOAT_EQ(b.Vertices()[0].u * 256, 128 + (b.Vertices()[0].x - 100));
 }
 
 }  // namespace
