@@ -235,8 +235,10 @@ void UiBatcher::Clip(Poly& poly, const HalfPlane& h) {
 void UiBatcher::EmitPoly(Poly& poly, const UiAffine& xf, uint32_t color, UiTextureRef tex,
                          const Gradient* gradient) {
     if (!xf.IsIdentity()) {
-        // A turn of a millionth or less (what a parent's rotation back to zero leaves in
-        // floating point) is no turn: rectangles stay exactly axis-aligned.
+        // A turn of a millionth or less (what a tween's turn back to zero or a
+        // full circle leaves in floating point) is no turn: rectangles stay
+        // exactly axis-aligned. (A canvas turned in the world composes its
+        // elements' transforms exactly already: Canvas.cpp, DrawNode.)
         UiAffine t = xf;
         const float scale = std::max(std::abs(t.a), std::abs(t.d));
         if (std::abs(t.b) <= 1e-6f * scale && std::abs(t.c) <= 1e-6f * scale) t.b = t.c = 0;

@@ -50,6 +50,10 @@ struct UiAffine {
     // True when the transform keeps rectangles axis-aligned (no rotation or shear).
     constexpr bool IsAxisAligned() const { return b == 0 && c == 0; }
     constexpr bool operator==(const UiAffine&) const = default;
+    // The part of `m` that acts on the z = 0 plane (x and y, translation).
+    static UiAffine FromMatrix(const Matrix4& m) {
+        return {m.At(0, 0), m.At(1, 0), m.At(0, 1), m.At(1, 1), m.At(0, 3), m.At(1, 3)};
+    }
     static constexpr UiAffine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static constexpr UiAffine Scale(float sx, float sy, Vector2 pivot = {}) {
         return {sx, 0, 0, sy, pivot.x - sx * pivot.x, pivot.y - sy * pivot.y};

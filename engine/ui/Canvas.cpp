@@ -106,20 +106,22 @@ Vector2 Canvas::size() const {
     return rt ? rt->size() : Vector2{};
 }
 
-Matrix4 Canvas::WorldToCanvasSpace() const {
+Matrix4 Canvas::RootToCanvasSpace() const {
     Canvas* root = rootCanvas();
     root->ApplyScreen();
     const RectTransform* rt = root->rectTransform();
     const UiRect r = rt ? rt->rect() : UiRect{};
-    return Matrix4::Translate({-r.x, -r.y, 0}) * root->gameObject()->transform().worldToLocalMatrix();
+    return Matrix4::Translate({-r.x, -r.y, 0});
+}
+
+Matrix4 Canvas::WorldToCanvasSpace() const {
+    return RootToCanvasSpace() * rootCanvas()->gameObject()->transform().worldToLocalMatrix();
 }
 
 Matrix4 Canvas::CanvasToWorld() const {
-    Canvas* root = rootCanvas();
-    root->ApplyScreen();
-    const RectTransform* rt = root->rectTransform();
-    const UiRect r = rt ? rt->rect() : UiRect{};
-    return root->gameObject()->transform().localToWorldMatrix() * Matrix4::Translate({r.x, r.y, 0});
+    const Matrix4 toCanvas = RootToCanvasSpace();
+    return rootCanvas()->gameObject()->transform().localToWorldMatrix() *
+           Matrix4::Translate({-toCanvas.At(0, 3), -toCanvas.At(1, 3), 0});
 }
 
 // --------------------------------------------------------- screen placement
@@ -252,8 +254,12 @@ float GroupAlphaStep(const GameObject* go, float inherited) {
     return inherited;
 }
 
-void DrawNode(GameObject* go, const Canvas* group, const Matrix4& worldToCanvas, float alpha,
-              UiDrawList& out) {
+// `toCanvas` takes `go`'s own space to canvas space; each child composes its
+// local placement onto it. Going from the world and back instead (the root's
+// inverse times each element's world matrix) leaves turns of a few times 1e-8
+// in the elements of a canvas turned in the world (a panel facing the
+// camera), and their rectangles would no longer be exact.
+void DrawNode(GameObject* go, const Canvas* group, const Matrix4& toCanvas, float alpha, UiDrawList& out) {
     if (!go->activeInHierarchy() || go->destroyed()) return;
     if (const Canvas* c = go->GetComponent<Canvas>(); c && c != group && c->sortingGroup() == c) return;
     alpha = GroupAlphaStep(go, alpha);
@@ -263,14 +269,17 @@ void DrawNode(GameObject* go, const Canvas* group, const Matrix4& worldToCanvas,
     const RectMask2D* rectMask = go->GetComponent<RectMask2D>();
     const bool clips = rt && ((mask && mask->enabled()) || (rectMask && rectMask->enabled()));
     const bool drawOwn = !(mask && mask->enabled() && !mask->showMaskGraphic);
-    if (rt && drawOwn) {
-        const UiAffine toCanvas = rt->ToCanvasSpace(worldToCanvas);
+    const UiAffine affine = UiAffine::FromMatrix(toCanvas);
+    if (rt && drawOwn)
         for (Graphic* g : go->GetComponents<Graphic>())
-            if (g->enabled()) g->AddToDrawList(out, toCanvas, alpha);
-    }
-    if (clips) out.PushClip(rt->RectInCanvas(worldToCanvas));
+            if (g->enabled()) g->AddToDrawList(out, affine, alpha);
+    if (clips) out.PushClip(rt->RectUnder(affine));
     const std::vector<Transform*> children = go->transform().children();
-    for (Transform* child : children) DrawNode(child->gameObject(), group, worldToCanvas, alpha, out);
+    for (Transform* child : children) {
+        const Transform& t = *child;
+        DrawNode(child->gameObject(), group,
+                 toCanvas * Matrix4::TRS(t.localPosition(), t.localRotation(), t.localScale()), alpha, out);
+    }
     if (clips) out.PopClip();
 }
 
@@ -282,7 +291,12 @@ void Canvas::BuildDrawList(UiDrawList& out) {
     // Alpha of groups above a nested sorting group still applies to it.
     const Transform* parent = gameObject()->transform().parent();
     const float inherited = parent ? CanvasGroup::EffectiveAlpha(parent->gameObject()) : 1.0f;
-    DrawNode(gameObject(), this, rootCanvas()->WorldToCanvasSpace(), inherited, out);
+    // The root's own space is canvas space moved by its rect's corner; a
+    // nested group starts from its place in the world.
+    const Matrix4 toCanvas = rootCanvas() == this
+                                 ? RootToCanvasSpace()
+                                 : WorldToCanvasSpace() * gameObject()->transform().localToWorldMatrix();
+    DrawNode(gameObject(), this, toCanvas, inherited, out);
 }
 
 }  // namespace engine

@@ -61,6 +61,8 @@ public:
     // canvas units) and back.
     Matrix4 WorldToCanvasSpace() const;
     Matrix4 CanvasToWorld() const;
+    // The root canvas's own space to canvas space: a move by its rect's corner.
+    Matrix4 RootToCanvasSpace() const;
 
     // Layout pass of this canvas's root (see above).
     void UpdateLayout();

@@ -16,10 +16,6 @@ Vector2 LerpUnclamped(Vector2 a, Vector2 b, Vector2 t) {
     return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
 }
 
-UiAffine Affine2D(const Matrix4& m) {
-    return {m.At(0, 0), m.At(1, 0), m.At(0, 1), m.At(1, 1), m.At(0, 3), m.At(1, 3)};
-}
-
 }  // namespace
 
 // ----------------------------------------------------------- anchors, size
@@ -209,12 +205,12 @@ Canvas* RectTransform::canvas() const {
 UiAffine RectTransform::ToCanvasSpace() const {
     UpdatePlacement();
     const Canvas* c = canvas();
-    if (!c) return Affine2D(gameObject()->transform().localToWorldMatrix());
+    if (!c) return UiAffine::FromMatrix(gameObject()->transform().localToWorldMatrix());
     return ToCanvasSpace(c->rootCanvas()->WorldToCanvasSpace());
 }
 
 UiAffine RectTransform::ToCanvasSpace(const Matrix4& worldToCanvas) const {
-    return Affine2D(worldToCanvas * gameObject()->transform().localToWorldMatrix());
+    return UiAffine::FromMatrix(worldToCanvas * gameObject()->transform().localToWorldMatrix());
 }
 
 UiRect RectTransform::RectInCanvas() const {
@@ -224,7 +220,10 @@ UiRect RectTransform::RectInCanvas() const {
 }
 
 UiRect RectTransform::RectInCanvas(const Matrix4& worldToCanvas) const {
-    const UiAffine a = ToCanvasSpace(worldToCanvas);
+    return RectUnder(ToCanvasSpace(worldToCanvas));
+}
+
+UiRect RectTransform::RectUnder(const UiAffine& a) const {
     const UiRect r = rect();
     const Vector2 p[4] = {a.Apply({r.x, r.y}), a.Apply({r.x, r.yMax()}), a.Apply({r.xMax(), r.yMax()}),
                           a.Apply({r.xMax(), r.y})};

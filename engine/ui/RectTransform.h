@@ -87,10 +87,11 @@ public:
     // Axis-aligned bounds of the element in its root canvas's space.
     UiRect RectInCanvas() const;
     // The same as placed by the last layout pass, given the root canvas's
-    // Canvas::WorldToCanvasSpace: drawing a canvas right after its layout
-    // works it out once instead of laying the canvas out again per element.
+    // Canvas::WorldToCanvasSpace (no layout pass per element).
     UiAffine ToCanvasSpace(const Matrix4& worldToCanvas) const;
     UiRect RectInCanvas(const Matrix4& worldToCanvas) const;
+    // Axis-aligned bounds of the element's rect under `toCanvas` (its own space to canvas space).
+    UiRect RectUnder(const UiAffine& toCanvas) const;
 
     // Writes the pivot position into the Transform (done by every setter and
     // by each layout pass of the canvas, so parents that changed size are followed).

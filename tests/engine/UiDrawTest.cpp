@@ -107,6 +107,33 @@ TEST_F(UiDraw, TemplateWidgetsBecomeDrawCommandsInOrder) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A world canvas turned to face a camera (a floor's panel) hands its
+// elements transforms composed below the canvas, not through the world and
+// back: an element neither turned nor scaled comes out exactly so, and its
+// rectangles stay exact rectangles for the renderer.
+TEST_F(UiDraw, ATurnedWorldCanvasGivesItsElementsExactTransforms) {
+    GameObject* win =
+        Build(R"({"name": "Panel", "components": [{"type": "Canvas", "renderMode": "WorldSpace"}],
+      "rect": {"sizeDelta": [390, 270]},
+      "children": [{"name": "Body", "rect": {"anchoredPosition": [12.5, -7.25], "sizeDelta": [300, 80]},
+                    "components": [{"type": "Image"}],
+                    "children": [{"name": "Icon", "rect": {"anchoredPosition": [-40, 3], "sizeDelta": [64, 64]},
+                                  "components": [{"type": "Image"}]}]}]})");
+    ASSERT_NE(win, nullptr);
+    win->transform().SetPosition({-31.7f, 6.4f, 12.9f});
+    win->transform().SetEulerAngles({47.3f, 21.9f, 0});
+    win->transform().SetLocalScale({0.05f, 0.05f, 0.05f});
+    UiDrawList list;
+    win->GetComponent<Canvas>()->BuildDrawList(list);
+    ASSERT_EQ(list.Commands().size(), 2u);
+    for (const UiDrawCommand& cmd : list.Commands()) {
+        EXPECT_EQ(cmd.transform.b, 0);
+        EXPECT_EQ(cmd.transform.c, 0);
+        EXPECT_EQ(cmd.transform.a, 1);
+        EXPECT_EQ(cmd.transform.d, 1);
+    }
+}
+
 TEST_F(UiDraw, FadedOutGroupDrawsNothing) {
     GameObject* win = Build(kWindow);
     ASSERT_NE(win, nullptr);
