@@ -233,7 +233,10 @@ void Renderer::BeginFrame(const Color& clearColor, bool clear) {
     // Another context (a second offscreen target, a tool) may have been made current meanwhile.
     if (!m_ready || !m_context->MakeCurrent()) return;
     m_viewport = m_context->DrawableSize();
-    m_boundFramebuffer = m_context->Framebuffer();
+    // The frame's two framebuffers, asked for once (a window's may follow its size).
+    m_sceneFramebuffer = m_context->Framebuffer();
+    m_interfaceFramebuffer = m_context->InterfaceFramebuffer();
+    m_boundFramebuffer = m_sceneFramebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, m_boundFramebuffer);
     glViewport(0, 0, m_viewport.width, m_viewport.height);
     glDisable(GL_SCISSOR_TEST);
@@ -261,17 +264,17 @@ bool Renderer::Keep() {
     if (!CanKeep() || m_viewport.width <= 0 || m_viewport.height <= 0) return false;
     FlushClear();
     if (!(m_kept.Size() == m_viewport) && !m_kept.Create(m_viewport, 0, false, "Kept frame")) return false;
-    RenderTarget::CopyColor(m_context->Framebuffer(), m_kept.Framebuffer(), m_viewport);
-    m_boundFramebuffer = m_context->Framebuffer();
+    RenderTarget::CopyColor(m_sceneFramebuffer, m_kept.Framebuffer(), m_viewport);
+    m_boundFramebuffer = m_sceneFramebuffer;
     glBindFramebuffer(GL_FRAMEBUFFER, m_boundFramebuffer);
     return GlCheck("Renderer::Keep");
 }
 
 bool Renderer::Restore() {
     if (!CanKeep() || !m_kept.Valid() || !(m_kept.Size() == m_viewport)) return false;
-    RenderTarget::CopyColor(m_kept.Framebuffer(), m_context->Framebuffer(), m_viewport);
-    m_boundFramebuffer = m_context->Framebuffer();  // CopyColor leaves its target bound
-    m_clearPending = false;                         // the copy covers the whole drawable
+    RenderTarget::CopyColor(m_kept.Framebuffer(), m_sceneFramebuffer, m_viewport);
+    m_boundFramebuffer = m_sceneFramebuffer;  // CopyColor leaves its target bound
+    m_clearPending = false;                   // the copy covers the whole drawable
     return GlCheck("Renderer::Restore");
 }
 
@@ -291,7 +294,7 @@ void Renderer::BindTexture(const Texture& t) {
 void Renderer::DrawScene(const SceneDrawList& scene) {
     if (!m_ready || !BuildWorldShaders()) return;
     const Matrix4 viewProj = scene.camera.ViewProjection();
-    BindFramebuffer(m_context->Framebuffer());
+    BindFramebuffer(m_sceneFramebuffer);
 
     // Each scene starts with its own depth. Opaque meshes: triangles are
     // clockwise seen from the front.
@@ -350,11 +353,11 @@ void Renderer::DrawWorldCanvases(const SceneDrawList& scene, const Matrix4& view
         }
         const Matrix4 toClip = viewProj * canvas.canvasToWorld;
         if (const std::optional<Matrix4> flat = ScreenAlignedMatrix(toClip, x0, y0, x1, y1, m_viewport)) {
-            BindFramebuffer(m_context->InterfaceFramebuffer());
+            BindFramebuffer(m_interfaceFramebuffer);
             glDisable(GL_DEPTH_TEST);
             DrawUiGeometry(*m_batcher, *flat);
         } else {
-            BindFramebuffer(m_context->Framebuffer());
+            BindFramebuffer(m_sceneFramebuffer);
             glEnable(GL_DEPTH_TEST);
             DrawUiGeometry(*m_batcher, toClip);
         }
@@ -427,7 +430,7 @@ void Renderer::DrawCanvas(const UiDrawList& list, Vector2 canvasSize, size_t beg
     const float pixelScale = std::min(static_cast<float>(m_viewport.width) / canvasSize.x,
                                       static_cast<float>(m_viewport.height) / canvasSize.y);
     m_batcher->Build(list, pixelScale, begin, end);
-    BindFramebuffer(m_context->InterfaceFramebuffer());
+    BindFramebuffer(m_interfaceFramebuffer);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

@@ -133,6 +133,8 @@ private:
     uint32_t m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
     uint32_t m_shadowVao = 0, m_shadowVbo = 0;
     uint32_t m_boundTexture = 0;
+    uint32_t m_sceneFramebuffer = 0;      // the context's, for this frame
+    uint32_t m_interfaceFramebuffer = 0;  // the same colour, no depth where that pays
     uint32_t m_boundFramebuffer = 0;
     RenderStats m_stats;
     GlFrameCheck m_glCheck;  // when EndFrame reads GL errors
