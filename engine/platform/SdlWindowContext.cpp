@@ -68,7 +68,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
         glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         const int samples = std::min(options.samples, static_cast<int>(maxSamples));
         // A refused target is logged; drawing straight into the window still works.
-        if (samples > 1 && ctx->m_multisampled.Create(ctx->DrawableSize(), samples, true, "Window"))
+        if (samples > 1 && ctx->m_target.Create(ctx->DrawableSize(), samples, true, "Window"))
             ctx->m_samples = samples;
     }
 
@@ -76,7 +76,7 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
     // with no depth attached, which the window's own framebuffer cannot offer:
     // the frame goes to a target of our own, copied into the window at Present
     // (a memory copy there, under a millisecond at 720x1280).
-    ctx->m_ownTarget = !ctx->m_samples && RenderTarget::BgraColor();
+    ctx->m_ownTarget = ctx->m_samples || RenderTarget::BgraColor();
 
     const IntSize drawable = ctx->DrawableSize();
     Log::Info(std::string("Window: SDL ") + SDL_GetCurrentVideoDriver() + ", " + std::to_string(w) + "x" +
@@ -84,15 +84,15 @@ std::unique_ptr<SdlWindowContext> SdlWindowContext::Create(const WindowOptions& 
               std::to_string(drawable.height) + " pixels, swap interval " +
               std::to_string(SDL_GL_GetSwapInterval()) +
               (ctx->m_samples ? ", " + std::to_string(ctx->m_samples) + "x MSAA" : ", no MSAA") +
-              (ctx->m_ownTarget ? ", drawn into a BGRA target" : "") + "; GL " + DescribeGl());
+              (ctx->m_ownTarget && !ctx->m_samples ? ", drawn into a BGRA target" : "") + "; GL " +
+              DescribeGl());
     return ctx;
 }
 
 SdlWindowContext::~SdlWindowContext() {
-    if ((m_multisampled.Valid() || m_software.Valid()) && m_glContext && MakeCurrent()) {
-        m_multisampled.Destroy();
+    if (m_target.Valid() && m_glContext && MakeCurrent()) {
+        m_target.Destroy();
         m_resolved.Destroy();
-        m_software.Destroy();
     }
     if (m_glContext) SDL_GL_DeleteContext(m_glContext);
     if (m_window) SDL_DestroyWindow(m_window);
@@ -129,13 +129,12 @@ bool SdlWindowContext::MakeCurrent() {
     return true;
 }
 
-RenderTarget* SdlWindowContext::Target() const {
-    RenderTarget* target = m_samples ? &m_multisampled : m_ownTarget ? &m_software : nullptr;
-    if (!target) return nullptr;
+const RenderTarget* SdlWindowContext::Target() const {
+    if (!m_ownTarget) return nullptr;
     const IntSize size = DrawableSize();
-    if (!(target->Size() == size) && size.width > 0 && size.height > 0)
-        target->Create(size, m_samples, true, "Window");
-    return target->Valid() ? target : nullptr;  // a refused one is logged; the window itself still works
+    if (!(m_target.Size() == size) && size.width > 0 && size.height > 0)
+        m_target.Create(size, m_samples, true, "Window");
+    return m_target.Valid() ? &m_target : nullptr;  // a refused one is logged; the window itself still works
 }
 
 uint32_t SdlWindowContext::Framebuffer() const {
@@ -149,18 +148,18 @@ uint32_t SdlWindowContext::InterfaceFramebuffer() const {
 }
 
 void SdlWindowContext::CopyIntoWindow() {
-    if (m_ownTarget && m_software.Valid()) {
-        RenderTarget::CopyColor(m_software.Framebuffer(), 0, m_software.Size());
+    if (!m_ownTarget || !m_target.Valid()) return;
+    const IntSize size = m_target.Size();
+    if (!m_samples) {
+        RenderTarget::CopyColor(m_target.Framebuffer(), 0, size);
         return;
     }
-    if (!m_multisampled.Valid()) return;
     // GLES resolves only between identical formats, and the window's own
     // (often RGB8 or BGRA8) is not ours: resolve, then copy with conversion.
-    const IntSize size = m_multisampled.Size();
     if (!(m_resolved.Size() == size) &&
         !m_resolved.Create(size, 0, false, "Window resolve", RenderTarget::ColorFormat::Rgba8))
         return;
-    RenderTarget::CopyColor(m_multisampled.Framebuffer(), m_resolved.Framebuffer(), size);
+    RenderTarget::CopyColor(m_target.Framebuffer(), m_resolved.Framebuffer(), size);
     RenderTarget::CopyColor(m_resolved.Framebuffer(), 0, size);
 }
 

@@ -71,17 +71,18 @@ public:
 
 private:
     // The target drawn into, sized to the drawable; null when that is the window itself.
-    RenderTarget* Target() const;
+    const RenderTarget* Target() const;
     void CopyIntoWindow();
 
     SDL_Window* m_window = nullptr;
     SdlInput m_input;
     int m_samples = 0;
-    mutable RenderTarget m_multisampled;  // follows the drawable's size
-    RenderTarget m_resolved;              // single-sampled step between it and the window
-    mutable RenderTarget m_software;      // BGRA, follows the drawable's size
-    bool m_ownTarget = false;             // software rasteriser: draw into m_software
-    void* m_glContext = nullptr;          // SDL_GLContext
+    // What the frame is drawn into when not the window itself: multisampled
+    // on a GPU, BGRA on a software rasteriser. It follows the drawable's size.
+    mutable RenderTarget m_target;
+    RenderTarget m_resolved;  // single-sampled step between a multisampled target and the window
+    bool m_ownTarget = false;
+    void* m_glContext = nullptr;  // SDL_GLContext
     bool m_quit = false;
 };
 
